@@ -1,0 +1,41 @@
+#pragma once
+
+#include "core/conversioni.h"
+#include "core/testi.h"
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace bevometro {
+
+inline constexpr double SogliaGuida = 0.5;        // g/L; strictly above it the person may not drive
+inline constexpr std::int32_t PesoSpeciale = 900; // weights from here on show no level
+
+// What the calculate command writes on the result form. An empty optional means "leave the control
+// as it is".
+struct EsitoCalcolo {
+    std::optional<double> livello;           // the unrounded level, when one was estimated
+    std::optional<std::string> livelloTesto; // Label3: "0.580 g/L", or "..."
+    std::optional<std::string> immagine;     // Image2: the picture's resource name
+    std::optional<std::string> verdetto;     // Label5
+    std::optional<std::string> testo;        // Memo1, lines separated by CR LF
+};
+
+struct RichiestaCalcolo {
+    std::string_view pesoTesto;
+    bool uomo = false;
+    bool pieno = true;
+    std::span<const std::string> voci;
+};
+
+// The calculate command without its user interface. `bevuto` is emptied first and then filled as the
+// estimation goes. Throws EConvertError for a weight that is not a whole number or an unreadable count.
+EsitoCalcolo Calcola(const RichiestaCalcolo& richiesta, const FormatSettings& fmt, const CaricaTesto& carica,
+                     std::string& bevuto);
+
+// "EConvertError error raised, with message : ..." as the message box shows it.
+std::string MessaggioErrore(const Exception& errore);
+
+} // namespace bevometro

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "core/conversioni.h"
+
+#include <array>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace bevometro {
+
+inline constexpr int NumeroBevande = 15;
+
+struct Bevanda {
+    std::string_view voceIniziale; // the drink list's entry text at start, "n. 0 " + label
+    std::string_view immagine;     // name of the drink's 38 x 38 picture
+};
+
+// The fifteen drinks in list order; index + 1 is the drink's number.
+extern const std::array<Bevanda, NumeroBevande> Catalogo;
+
+std::array<std::string, NumeroBevande> VociIniziali();
+
+// The count held in an entry text, rounded to tenths (halves to even). EConvertError when the count
+// part is not a number.
+double LeggiQuantita(std::string_view voce, const FormatSettings& fmt);
+
+// A new entry text with count `quantita` and the label of `voce`.
+std::string ComponiVoce(std::string_view voce, double quantita, const FormatSettings& fmt);
+
+// Picture name of drink `numero` (1 to 15); the empty text for any other number.
+std::string NomeImmagine(int numero);
+
+// Every entry back to count 0, in list order.
+void Azzera(std::span<std::string> voci, const FormatSettings& fmt);
+
+} // namespace bevometro

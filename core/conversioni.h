@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace bevometro {
+
+// Base of the program's own failures; the calculate command shows className() to the user.
+class Exception : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+    virtual const char* className() const noexcept { return "Exception"; }
+};
+
+// A text that is not the number it should be. The message is the text in double quotes followed by
+// " is an invalid integer" or " is an invalid float".
+class EConvertError : public Exception {
+public:
+    using Exception::Exception;
+    const char* className() const noexcept override { return "EConvertError"; }
+};
+
+// The regional settings that the conversions depend on; passed in, never read from the environment.
+struct FormatSettings {
+    std::string decimalSeparator = "."; // UTF-8, one character
+};
+
+// Whole number (the weight): optional sign and decimal digits; anything else, or a value outside the
+// signed 32-bit range, is an EConvertError.
+std::int32_t StrToInt(std::string_view text);
+
+// Decimal number (a count): the first decimal separator of `fmt`, or a full stop, is the decimal point;
+// characters up to code 32 at either end are ignored.
+double StrToFloat(std::string_view text, const FormatSettings& fmt);
+
+// General format: at most 15 significant digits, no trailing zeros, `fmt`'s decimal separator.
+std::string FloatToStr(double value, const FormatSettings& fmt);
+
+// The pattern "0.000": at least one digit before the separator, exactly three after it.
+std::string FormatFloat000(double value, const FormatSettings& fmt);
+
+// Nearest whole number, exact halves to the even neighbour.
+double ArrotondaPari(double value);
+
+} // namespace bevometro

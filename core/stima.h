@@ -1,0 +1,29 @@
+#pragma once
+
+#include "core/conversioni.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace bevometro {
+
+// g/L per reference unit: [sex: 0 woman, 1 man][stomach: 0 empty, 1 full][drink][weight column].
+extern const double TabellaAlcolemia[2][2][15][6];
+
+struct Soggetto {
+    bool uomo = false;
+    bool pieno = true;
+    std::int32_t peso = 75;
+};
+
+// Level that one reference unit of drink `bevanda` (0 to 14) yields, interpolated between the
+// tabulated weights of the sex. Weights below 0 count as 0 kg, above 500 as 500 kg.
+double TassoPerUnita(bool uomo, bool pieno, std::int32_t peso, int bevanda);
+
+// Level of all drinks counted in `voci` (the fifteen entry texts in list order). Appends each counted
+// entry text and CR LF to `bevuto`; lines appended before a failure stay.
+double CalcolaTasso(const Soggetto& soggetto, std::span<const std::string> voci, const FormatSettings& fmt,
+                    std::string& bevuto);
+
+} // namespace bevometro
