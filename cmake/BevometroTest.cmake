@@ -22,3 +22,25 @@ function(bevometro_add_test)
         TIMEOUT ${T_TIMEOUT}
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${T_ENVIRONMENT}")
 endfunction()
+
+set(BEVOMETRO_FUZZ_SECONDS 30 CACHE STRING "Length of each fuzzing run inside the test suite")
+
+# Registers one libFuzzer target and a CTest run of it (label "fuzz") that starts from the committed
+# seed corpus. New inputs go to a corpus in the build tree, so the run never writes to the sources.
+#
+#   bevometro_add_fuzzer(NAME fuzz_x SOURCES fuzz.cpp LIBS bevometro_core CORPUS corpus)
+function(bevometro_add_fuzzer)
+    cmake_parse_arguments(F "" "NAME;CORPUS;LABEL" "SOURCES;LIBS" ${ARGN})
+    add_executable(${F_NAME} ${F_SOURCES})
+    target_link_libraries(${F_NAME} PRIVATE ${F_LIBS})
+    target_link_options(${F_NAME} PRIVATE -fsanitize=fuzzer)
+    set(work ${CMAKE_CURRENT_BINARY_DIR}/${F_NAME}-corpus)
+    file(MAKE_DIRECTORY ${work})
+    add_test(NAME ${F_NAME}
+        COMMAND ${F_NAME} -max_total_time=${BEVOMETRO_FUZZ_SECONDS} -timeout=10 -rss_limit_mb=4096
+                ${work} ${CMAKE_CURRENT_SOURCE_DIR}/${F_CORPUS})
+    set_tests_properties(${F_NAME} PROPERTIES
+        LABELS "fuzz;${F_LABEL}"
+        TIMEOUT 600
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// The handheld system's calls that the forms make, with the meaning of their arguments kept: UTF-16
+// texts, opaque handles, and the numeric flags and indices of the original system.
+namespace platform {
+
+using BOOL = int;
+using UINT = unsigned int;
+using LPCWSTR = const char16_t*;
+using LPWSTR = char16_t*;
+
+using HWND = struct HWND__*;
+using HINSTANCE = struct HINSTANCE__*;
+using HDC = struct HDC__*;
+// An owning handle to a loaded bitmap: freed by DeleteObject, or by the TBitmap it is handed to.
+using HBITMAP = struct HBITMAP__*;
+
+struct RECT {
+    std::int32_t left = 0;
+    std::int32_t top = 0;
+    std::int32_t right = 0;
+    std::int32_t bottom = 0;
+};
+
+inline constexpr int SW_RESTORE = 9;
+inline constexpr UINT SPI_GETWORKAREA = 48;
+inline constexpr int SM_CXBORDER = 5;
+inline constexpr int SM_CYMENU = 15;
+inline constexpr UINT DT_WORDBREAK = 0x00010;
+inline constexpr UINT DT_EDITCONTROL = 0x02000;
+inline constexpr UINT DT_END_ELLIPSIS = 0x08000;
+inline constexpr UINT DT_WORD_ELLIPSIS = 0x40000;
+
+// The program's module instance, for the loads below.
+HINSTANCE HInstance();
+
+// A top-level window titled `windowName` in this or another running program of this user; 0 if none.
+HWND FindWindowW(LPCWSTR className, LPCWSTR windowName);
+BOOL ShowWindow(HWND window, int command);
+BOOL SetForegroundWindow(HWND window);
+
+// An embedded bitmap found by name without regard to case; null for an unknown or empty name.
+HBITMAP LoadBitmapW(HINSTANCE instance, LPCWSTR name);
+BOOL DeleteObject(HBITMAP bitmap);
+
+// String-table text `id` copied into `buffer` (at most size - 1 units and a terminating 0); returns the
+// number of units copied, 0 when there is no such text.
+int LoadStringW(HINSTANCE instance, UINT id, LPWSTR buffer, int size);
+
+int DrawTextW(HDC dc, LPCWSTR text, int length, RECT* rect, UINT format);
+
+BOOL SystemParametersInfoW(UINT action, UINT param, void* value, UINT winIni);
+int GetSystemMetrics(int index);
+
+// The decimal separator of the device's regional settings (the system locale), as UTF-8.
+std::string DecimalSeparator();
+
+} // namespace platform
