@@ -1,0 +1,220 @@
+#include "settings/ini.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace bevometro {
+namespace {
+
+constexpr std::string_view kBom = "\xEF\xBB\xBF";
+constexpr std::string_view kFineRiga = "\r\n";
+constexpr std::string_view kBlank = " \t";
+
+enum class Tipo { Vuota, Commento, Sezione, Chiave, Altro };
+
+struct Analisi {
+    Tipo tipo = Tipo::Altro;
+    std::string_view nome;
+    std::size_t inizioValore = 0;
+};
+
+std::string_view Rifila(std::string_view testo) {
+    const auto inizio = testo.find_first_not_of(kBlank);
+    if (inizio == std::string_view::npos) {
+        return {};
+    }
+    const auto fine = testo.find_last_not_of(kBlank);
+    return testo.substr(inizio, fine - inizio + 1);
+}
+
+Analisi Analizza(std::string_view riga) {
+    const std::string_view rifilata = Rifila(riga);
+    if (rifilata.empty()) {
+        return {Tipo::Vuota, {}, 0};
+    }
+    if (rifilata.front() == ';' || rifilata.front() == '#') {
+        return {Tipo::Commento, {}, 0};
+    }
+    if (rifilata.front() == '[') {
+        const auto chiusa = rifilata.find(']');
+        if (chiusa != std::string_view::npos) {
+            return {Tipo::Sezione, Rifila(rifilata.substr(1, chiusa - 1)), 0};
+        }
+    }
+    const auto uguale = riga.find('=');
+    if (uguale != std::string_view::npos) {
+        const std::string_view nome = Rifila(riga.substr(0, uguale));
+        if (!nome.empty()) {
+            return {Tipo::Chiave, nome, uguale + 1};
+        }
+    }
+    return {Tipo::Altro, {}, 0};
+}
+
+char Minuscola(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool StessoNome(std::string_view a, std::string_view b) {
+    return std::ranges::equal(a, b, [](char x, char y) { return Minuscola(x) == Minuscola(y); });
+}
+
+void Verifica(bool condizione, const char* motivo) {
+    if (!condizione) {
+        throw std::invalid_argument(motivo);
+    }
+}
+
+bool SenzaACapo(std::string_view testo) {
+    return testo.find_first_of("\r\n") == std::string_view::npos;
+}
+
+} // namespace
+
+IniFile::IniFile(std::string_view testo) {
+    if (testo.starts_with(kBom)) {
+        bom_ = true;
+        testo.remove_prefix(kBom.size());
+    }
+    memoria_.assign(testo);
+    std::size_t inizio = 0;
+    while (inizio < memoria_.size()) {
+        auto fine = memoria_.find('\n', inizio);
+        const std::size_t dopo = fine == std::string::npos ? memoria_.size() : fine + 1;
+        if (fine == std::string::npos) {
+            fine = memoria_.size();
+        }
+        if (fine > inizio && memoria_[fine - 1] == '\r') {
+            --fine;
+        }
+        righe_.push_back({inizio, fine - inizio});
+        inizio = dopo;
+    }
+}
+
+std::string_view IniFile::TestoDi(const Riga& riga) const {
+    return std::string_view(memoria_).substr(riga.inizio, riga.lunghezza);
+}
+
+IniFile::Riga IniFile::NuovaRiga(std::string_view testo) {
+    const Riga riga{memoria_.size(), testo.size()};
+    memoria_.append(testo);
+    return riga;
+}
+
+std::optional<std::size_t> IniFile::TrovaChiave(std::string_view sezione, std::string_view chiave) const {
+    bool dentro = false;
+    for (std::size_t i = 0; i < righe_.size(); ++i) {
+        const Analisi analisi = Analizza(TestoDi(righe_[i]));
+        if (analisi.tipo == Tipo::Sezione) {
+            dentro = StessoNome(analisi.nome, sezione);
+        } else if (dentro && analisi.tipo == Tipo::Chiave && StessoNome(analisi.nome, chiave)) {
+            return i;
+        }
+    }
+    return std::nullopt;
+}
+
+// Index of the line after which a new key of the section goes: its last line that is neither blank
+// nor a comment, so that the blank line before the next section stays where it is.
+std::optional<std::size_t> IniFile::FineSezione(std::string_view sezione) const {
+    std::optional<std::size_t> ultima;
+    bool dentro = false;
+    for (std::size_t i = 0; i < righe_.size(); ++i) {
+        const Analisi analisi = Analizza(TestoDi(righe_[i]));
+        if (analisi.tipo == Tipo::Sezione) {
+            if (ultima) {
+                return ultima;
+            }
+            dentro = StessoNome(analisi.nome, sezione);
+        }
+        if (dentro && analisi.tipo != Tipo::Vuota && analisi.tipo != Tipo::Commento) {
+            ultima = i;
+        }
+    }
+    return ultima;
+}
+
+std::optional<std::string> IniFile::Valore(std::string_view sezione, std::string_view chiave) const {
+    const auto indice = TrovaChiave(sezione, chiave);
+    if (!indice) {
+        return std::nullopt;
+    }
+    const std::string_view riga = TestoDi(righe_[*indice]);
+    return std::string(riga.substr(Analizza(riga).inizioValore));
+}
+
+void IniFile::Imposta(std::string_view sezione, std::string_view chiave, std::string_view valore) {
+    const std::string intestazione = "[" + std::string(sezione) + "]";
+    const std::string voce = std::string(chiave) + "=" + std::string(valore);
+    const Analisi comeSezione = Analizza(intestazione);
+    const Analisi comeVoce = Analizza(voce);
+    Verifica(!sezione.empty() && SenzaACapo(intestazione) && comeSezione.tipo == Tipo::Sezione &&
+                 comeSezione.nome == sezione,
+             "not a valid INI section name");
+    Verifica(SenzaACapo(chiave) && comeVoce.tipo == Tipo::Chiave && comeVoce.nome == chiave,
+             "not a valid INI key name");
+    Verifica(valore.find('\n') == std::string_view::npos, "INI value with a line break");
+
+    if (const auto indice = TrovaChiave(sezione, chiave)) {
+        const std::string_view vecchia = TestoDi(righe_[*indice]);
+        righe_[*indice] =
+            NuovaRiga(std::string(vecchia.substr(0, Analizza(vecchia).inizioValore)) + std::string(valore));
+        return;
+    }
+    if (const auto fine = FineSezione(sezione)) {
+        righe_.insert(righe_.begin() + static_cast<std::ptrdiff_t>(*fine) + 1, NuovaRiga(voce));
+        return;
+    }
+    if (!righe_.empty() && Analizza(TestoDi(righe_.back())).tipo != Tipo::Vuota) {
+        righe_.push_back(NuovaRiga(""));
+    }
+    righe_.push_back(NuovaRiga(intestazione));
+    righe_.push_back(NuovaRiga(voce));
+}
+
+void IniFile::Rimuovi(std::string_view sezione, std::string_view chiave) {
+    bool dentro = false;
+    std::erase_if(righe_, [&](const Riga& riga) {
+        const Analisi analisi = Analizza(TestoDi(riga));
+        if (analisi.tipo == Tipo::Sezione) {
+            dentro = StessoNome(analisi.nome, sezione);
+        }
+        return dentro && analisi.tipo == Tipo::Chiave && StessoNome(analisi.nome, chiave);
+    });
+}
+
+std::string IniFile::Testo() const {
+    std::size_t dimensione = bom_ ? kBom.size() : 0;
+    for (const Riga& riga : righe_) {
+        dimensione += riga.lunghezza + kFineRiga.size();
+    }
+    std::string testo;
+    testo.reserve(dimensione);
+    if (bom_) {
+        testo.append(kBom);
+    }
+    for (const Riga& riga : righe_) {
+        testo.append(TestoDi(riga));
+        testo.append(kFineRiga);
+    }
+    return testo;
+}
+
+std::vector<IniFile::Voce> IniFile::Voci() const {
+    std::vector<Voce> voci;
+    std::string_view sezione;
+    for (const Riga& riga : righe_) {
+        const std::string_view testo = TestoDi(riga);
+        const Analisi analisi = Analizza(testo);
+        if (analisi.tipo == Tipo::Sezione) {
+            sezione = analisi.nome;
+        } else if (analisi.tipo == Tipo::Chiave) {
+            voci.push_back({std::string(sezione), std::string(analisi.nome),
+                            std::string(testo.substr(analisi.inizioValore))});
+        }
+    }
+    return voci;
+}
+
+} // namespace bevometro

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace bevometro {
+
+// An INI document kept line by line, so that whatever the file holds besides the values we change
+// (comments, blank lines, other sections and keys, lines that are not INI at all) is written back as
+// it was. Lines are split at LF, one CR before it is dropped, and written back ending with CR LF.
+// A UTF-8 byte-order mark at the start is kept. Section and key names are trimmed of blanks and tabs
+// and compared without regard to ASCII letter case; a value is everything after the first '=', as is.
+// Lines starting with ';' or '#' are comments. Where a key occurs more than once in a section, or a
+// section more than once in the file, the first occurrence wins, both for reading and for writing.
+class IniFile {
+public:
+    struct Voce {
+        std::string sezione;
+        std::string chiave;
+        std::string valore;
+        bool operator==(const Voce&) const = default;
+    };
+
+    IniFile() = default;
+    explicit IniFile(std::string_view testo);
+
+    std::optional<std::string> Valore(std::string_view sezione, std::string_view chiave) const;
+
+    // Replaces the value in place, or adds the key after the last entry of the section, or adds the
+    // section (after a blank line) at the end. Throws std::invalid_argument for a line break in any
+    // argument, an empty or '='-holding key, or a ']' in the section name.
+    void Imposta(std::string_view sezione, std::string_view chiave, std::string_view valore);
+
+    // Removes every occurrence of the key, so that no later duplicate comes to light.
+    void Rimuovi(std::string_view sezione, std::string_view chiave);
+
+    std::string Testo() const;
+
+    // Every key in file order, with the section it lies in ("" before the first section).
+    std::vector<Voce> Voci() const;
+
+private:
+    struct Riga {
+        std::size_t inizio;
+        std::size_t lunghezza;
+    };
+
+    std::string_view TestoDi(const Riga& riga) const;
+    Riga NuovaRiga(std::string_view testo);
+    std::optional<std::size_t> TrovaChiave(std::string_view sezione, std::string_view chiave) const;
+    std::optional<std::size_t> FineSezione(std::string_view sezione) const;
+
+    // The file's bytes followed by the lines added since; rows point into it.
+    std::string memoria_;
+    std::vector<Riga> righe_;
+    bool bom_ = false;
+};
+
+} // namespace bevometro

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "settings/ini.h"
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+namespace bevometro {
+
+// The subject's settings as the entry form keeps them between runs.
+struct Settaggi {
+    bool uomo = false;
+    bool vuoto = false;
+    std::string peso = "75";
+    bool operator==(const Settaggi&) const = default;
+};
+
+// A settings file that could not be written; the message names the file and the reason.
+class ErroreSettaggi : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The running program's own file (the target of /proc/self/exe). Throws ErroreSettaggi if unknown.
+std::filesystem::path PercorsoEseguibile();
+
+// "bevometro.ini" in the directory of `eseguibile`; the root directory when it has none.
+std::filesystem::path PercorsoSettaggi(const std::filesystem::path& eseguibile);
+
+Settaggi SettaggiDaIni(const IniFile& ini);
+void ScriviSettaggiInIni(IniFile& ini, const Settaggi& settaggi);
+
+// Never throws for what the file holds: a missing, unreadable or non-regular file gives the defaults.
+Settaggi LeggiSettaggi(const std::filesystem::path& file);
+
+// Keeps everything else the file holds and replaces it atomically: a new file is written and synced
+// beside it, then renamed over it, so the file is always either the old one or the new one, whole.
+// A symbolic link is followed and its target replaced. Temporary files left by a writer that was
+// killed are removed by the next write. Throws ErroreSettaggi, leaving the old file as it was, when
+// the file cannot be read or replaced, or when the weight text holds a line break.
+void ScriviSettaggi(const std::filesystem::path& file, const Settaggi& settaggi);
+
+} // namespace bevometro
