@@ -1,0 +1,371 @@
+#pragma once
+
+#include "platform/graphics.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QToolButton>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+// The controls of the component library. Each control is its Qt widget (a subclass of it), placed in
+// its parent's client area at designed pixel positions; Qt's parent-child ownership frees it with its
+// form. Properties are getter/setter pairs named as in the designs (Caption/SetCaption,
+// Left/SetLeft ...); texts are UTF-8 std::string; events are std::function members named as the designs
+// name them (OnClick ...), unset by default.
+namespace platform {
+
+class TObject {
+public:
+    virtual ~TObject() = default;
+};
+
+class TControl;
+
+enum TMouseButton { mbLeft, mbRight, mbMiddle };
+enum TShiftStateFlag : unsigned {
+    ssShift = 1,
+    ssAlt = 2,
+    ssCtrl = 4,
+    ssLeft = 8,
+    ssRight = 16,
+    ssMiddle = 32
+};
+using TShiftState = unsigned;
+enum TAlignment { taLeftJustify, taRightJustify, taCenter };
+enum TUDBtnType { btNext, btPrev };
+enum TOwnerDrawStateFlag : unsigned { odSelected = 1, odFocused = 2, odDisabled = 4 };
+using TOwnerDrawState = unsigned;
+
+using TNotifyEvent = std::function<void(TObject* Sender)>;
+using TMouseEvent =
+    std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
+using TMeasureItemEvent = std::function<void(TControl* Control, int Index, int& Height)>;
+using TDrawItemEvent =
+    std::function<void(TControl* Control, int Index, const TRect& Rect, TOwnerDrawState State)>;
+using TUDClickEvent = std::function<void(TObject* Sender, TUDBtnType Button)>;
+
+// What every control has: place and size in its parent's client area, visibility, an own font, focus
+// and an accessible name.
+class TControl : public TObject {
+public:
+    int Left() const;
+    void SetLeft(int left);
+    int Top() const;
+    void SetTop(int top);
+    int Width() const;
+    void SetWidth(int width);
+    int Height() const;
+    void SetHeight(int height);
+    void SetBounds(int left, int top, int width, int height);
+    bool Visible() const;
+    void SetVisible(bool visible);
+    bool Enabled() const;
+    void SetEnabled(bool enabled);
+    bool TabStop() const;
+    void SetTabStop(bool tabStop);
+    void SetFocus();
+    bool Focused() const;
+    // The control's own font; the first change detaches it from the parent's font.
+    TFont* Font();
+    void SetAccessibleName(const std::string& name);
+
+    QWidget* Widget() const { return widget_; }
+    // Where child controls go: the widget itself, or an inner area (a form's client area, a group box
+    // below its caption).
+    virtual QWidget* ClientWidget() const { return widget_; }
+
+protected:
+    explicit TControl(QWidget* self);
+    // Applies the font's colour to the palette roles that this kind of widget draws text with.
+    virtual void ApplyFontColor(const QColor& color);
+
+private:
+    QWidget* widget_;
+    std::unique_ptr<TFont> font_;
+};
+
+class TLabel : public QLabel, public TControl {
+public:
+    explicit TLabel(TControl* parent);
+
+    std::string Caption() const;
+    void SetCaption(const std::string& caption);
+    TAlignment Alignment() const { return alignment_; }
+    void SetAlignment(TAlignment alignment);
+    bool WordWrap() const;
+    void SetWordWrap(bool wordWrap);
+    // Background colour; shown only when the label is not transparent.
+    TColor Color() const { return color_; }
+    void SetColor(TColor color);
+    bool Transparent() const { return transparent_; }
+    void SetTransparent(bool transparent);
+
+private:
+    void applyBackground();
+
+    TAlignment alignment_ = taLeftJustify;
+    TColor color_ = clDefault;
+    bool transparent_ = true;
+};
+
+// A picture that can act as a button: with an OnClick it takes the focus and Space or Enter press it,
+// and it reports itself to accessibility clients as a push button.
+class TImage : public QAbstractButton, public TControl {
+public:
+    explicit TImage(TControl* parent);
+
+    TPicture* Picture() { return &picture_; }
+    bool Stretch() const { return stretch_; }
+    void SetStretch(bool stretch);
+
+    TNotifyEvent OnClick;
+    TMouseEvent OnMouseDown;
+    TMouseEvent OnMouseUp;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool hitButton(const QPoint& pos) const override;
+
+private:
+    TPicture picture_;
+    bool stretch_ = false;
+};
+
+class TEdit : public QLineEdit, public TControl {
+public:
+    explicit TEdit(TControl* parent);
+
+    std::string Text() const;
+    void SetText(const std::string& text);
+    TColor Color() const { return color_; }
+    void SetColor(TColor color);
+
+    TNotifyEvent OnChange;
+
+protected:
+    void ApplyFontColor(const QColor& color) override;
+
+private:
+    TColor color_ = clWindow;
+};
+
+class TRadioButton : public QRadioButton, public TControl {
+public:
+    explicit TRadioButton(TControl* parent);
+
+    std::string Caption() const;
+    void SetCaption(const std::string& caption);
+    bool Checked() const;
+    void SetChecked(bool checked);
+
+    TNotifyEvent OnClick;
+};
+
+// A framed box with a caption; radio buttons placed in it exclude each other.
+class TGroupBox : public QGroupBox, public TControl {
+public:
+    explicit TGroupBox(TControl* parent);
+
+    std::string Caption() const;
+    void SetCaption(const std::string& caption);
+    QWidget* ClientWidget() const override { return client_; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QWidget* client_;
+};
+
+class TButton : public QPushButton, public TControl {
+public:
+    explicit TButton(TControl* parent);
+
+    std::string Caption() const;
+    void SetCaption(const std::string& caption);
+
+    TNotifyEvent OnClick;
+
+protected:
+    void ApplyFontColor(const QColor& color) override;
+};
+
+// The entries of a list box, by index.
+class TStrings {
+public:
+    explicit TStrings(QListWidget* list)
+        : list_(list) {}
+
+    int Count() const;
+    std::string Strings(int index) const;
+    // Replaces the text of entry `index`; the selection stays where it is and the entry is redrawn.
+    void SetStrings(int index, const std::string& text);
+    int Add(const std::string& text);
+    void Clear();
+
+private:
+    QListWidget* list_;
+};
+
+enum TListBoxStyle { lbStandard, lbOwnerDrawFixed };
+
+// A single-selection list box. With lbOwnerDrawFixed every entry has one height (ItemHeight, or what
+// OnMeasureItem gives) and is drawn by OnDrawItem on a canvas that arrives with the list's font, the
+// brush in the selection colour (font in the selected-text colour) for the selected entry and in the
+// window colour (font in the window-text colour) for the others.
+class TListBox : public QListWidget, public TControl {
+public:
+    explicit TListBox(TControl* parent);
+
+    TStrings* Items() { return &items_; }
+    // -1 when no entry is selected.
+    int ItemIndex() const;
+    void SetItemIndex(int index);
+    TListBoxStyle Style() const { return style_; }
+    void SetStyle(TListBoxStyle style);
+    int ItemHeight() const { return itemHeight_; }
+    void SetItemHeight(int height);
+    TColor Color() const { return color_; }
+    void SetColor(TColor color);
+
+    TMeasureItemEvent OnMeasureItem;
+    TDrawItemEvent OnDrawItem;
+    TNotifyEvent OnClick;
+
+protected:
+    void ApplyFontColor(const QColor& color) override;
+
+private:
+    friend class OwnerDrawDelegate;
+    int measuredHeight(int index);
+
+    TStrings items_;
+    TListBoxStyle style_ = lbStandard;
+    int itemHeight_ = 0;
+    TColor color_ = clWindow;
+};
+
+// A vertical track bar with its minimum at the top. OnChange fires only for a change made by the user
+// (mouse, keyboard, wheel); a position set from code is clamped to the range and fires nothing.
+class TTrackBar : public QSlider, public TControl {
+public:
+    explicit TTrackBar(TControl* parent);
+
+    int Min() const;
+    void SetMin(int min);
+    int Max() const;
+    void SetMax(int max);
+    int Position() const;
+    void SetPosition(int position);
+
+    TNotifyEvent OnChange;
+};
+
+// Two stacked arrow buttons, each half the control's height: the upper one is btNext, the lower one
+// btPrev. Every click reaches OnClick, also at the ends of the control's own position range, and holding
+// an arrow repeats the click. The position moves by Increment within Min..Max.
+class TUpDown : public QWidget, public TControl {
+public:
+    explicit TUpDown(TControl* parent);
+
+    int Min() const { return min_; }
+    void SetMin(int min);
+    int Max() const { return max_; }
+    void SetMax(int max);
+    int Position() const { return position_; }
+    void SetPosition(int position);
+    int Increment() const { return increment_; }
+    void SetIncrement(int increment) { increment_ = increment; }
+
+    QToolButton* Button(TUDBtnType button) const { return button == btNext ? next_ : prev_; }
+
+    TUDClickEvent OnClick;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void clicked(TUDBtnType button);
+
+    QToolButton* next_;
+    QToolButton* prev_;
+    int min_ = 0;
+    int max_ = 100;
+    int position_ = 0;
+    int increment_ = 1;
+};
+
+enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth, ssAutoHorizontal, ssAutoVertical, ssAutoBoth };
+
+// A multi-line text; its Text is its lines joined by CR LF.
+class TMemo : public QPlainTextEdit, public TControl {
+public:
+    explicit TMemo(TControl* parent);
+
+    std::string Text() const;
+    void SetText(const std::string& text);
+    bool ReadOnly() const;
+    void SetReadOnly(bool readOnly);
+    bool WordWrap() const;
+    void SetWordWrap(bool wordWrap);
+    TScrollStyle ScrollBars() const { return scrollBars_; }
+    void SetScrollBars(TScrollStyle scrollBars);
+    TColor Color() const { return color_; }
+    void SetColor(TColor color);
+
+protected:
+    void ApplyFontColor(const QColor& color) override;
+
+private:
+    TScrollStyle scrollBars_ = ssNone;
+    TColor color_ = clWindow;
+};
+
+class TMainMenu;
+
+// An item of a main menu; constructing it appends it to the menu, which owns it.
+class TMenuItem : public QAction, public TObject {
+public:
+    explicit TMenuItem(TMainMenu* menu);
+
+    std::string Caption() const;
+    void SetCaption(const std::string& caption);
+
+    TNotifyEvent OnClick;
+};
+
+// A form's main menu: its items appear in the device's menu bar while the form is the foreground form.
+class TMainMenu : public QObject, public TObject {
+public:
+    explicit TMainMenu(QObject* owner);
+
+    const std::vector<TMenuItem*>& Items() const { return items_; }
+    int Count() const { return static_cast<int>(items_.size()); }
+
+    // Called after the items changed.
+    std::function<void()> OnChange;
+
+private:
+    friend class TMenuItem;
+    void add(TMenuItem* item);
+
+    std::vector<TMenuItem*> items_;
+};
+
+} // namespace platform

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QWidget>
+
+#include <vector>
+
+class QLabel;
+class QMenuBar;
+class QToolButton;
+
+namespace platform {
+
+class TForm;
+
+// The handheld's display and window manager: one top-level window of 240 x 320 with a top bar (the
+// foreground form's caption and a close button), the work area where forms lie in one z-order, and a
+// bottom menu bar with the foreground form's menu. The active form is the top visible form while the
+// host window has the activation; a form that stops being the active one gets OnDeactivate once.
+class DeviceScreen : public QWidget {
+    Q_OBJECT
+public:
+    // The process's device screen, made on first use (needs the QApplication).
+    static DeviceScreen* instance();
+
+    // Visible forms from the top down.
+    std::vector<TForm*> visibleForms() const;
+    TForm* topForm() const;
+    TForm* activeForm() const { return active_; }
+    int zRank(const TForm* form) const;
+
+    void minimize();
+    void restore();
+
+    QLabel* captionBar() const { return caption_; }
+    QToolButton* closeButton() const { return close_; }
+    QMenuBar* menuBar() const { return menuBar_; }
+
+    // Called by TForm.
+    void addForm(TForm* form);
+    void removeForm(TForm* form);
+    void bringToTop(TForm* form);
+    void formVisibilityChanged(TForm* form);
+    void formCaptionChanged(TForm* form);
+    void formMenuChanged(TForm* form);
+    void activate();
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    DeviceScreen();
+    void update();
+    void showMenuOf(TForm* form);
+
+    std::vector<TForm*> zOrder_;
+    TForm* active_ = nullptr;
+    TForm* menuShown_ = nullptr;
+    bool hostActive_ = true;
+    QLabel* caption_;
+    QToolButton* close_;
+    QMenuBar* menuBar_;
+};
+
+} // namespace platform

@@ -1,0 +1,138 @@
+#pragma once
+
+#include "platform/controls.h"
+#include "platform/window_registry.h"
+
+#include <QFrame>
+
+#include <exception>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog };
+enum TBorderIcon : unsigned { biSystemMenu = 1, biMinimize = 2, biMaximize = 4 };
+using TBorderIcons = unsigned;
+
+// A top-level window of the device screen. A form builds its design (its controls, their places and
+// event bindings) in its constructor; the application's CreateForm then sets the caller's reference and
+// only after that fires OnCreate. Width and Height are the outer size; controls sit in the client area
+// inside the 1-pixel border. A form is created hidden.
+class TForm : public QFrame, public TControl, public SystemWindow {
+public:
+    TForm();
+    ~TForm() override;
+
+    std::string Caption() const { return caption_; }
+    void SetCaption(const std::string& caption);
+    TMainMenu* Menu() const { return menu_; }
+    void SetMenu(TMainMenu* menu);
+    TFormBorderStyle BorderStyle() const { return borderStyle_; }
+    void SetBorderStyle(TFormBorderStyle style);
+    TBorderIcons BorderIcons() const { return borderIcons_; }
+    void SetBorderIcons(TBorderIcons icons) { borderIcons_ = icons; }
+    TColor Color() const { return color_; }
+    void SetColor(TColor color);
+    int ClientWidth() const;
+    int ClientHeight() const;
+
+    // Visible and on top of the device's forms.
+    void Show();
+    void Hide();
+    // Hides the form; closing the application's main form terminates the application instead.
+    void Close();
+    // The form's window handle, for SetForegroundWindow and FindWindowW.
+    HWND Handle() const { return handle_; }
+    // True while the form is the device's active window.
+    bool Active() const;
+
+    QWidget* ClientWidget() const override { return client_; }
+
+    TNotifyEvent OnCreate;
+    TNotifyEvent OnDestroy;
+    TNotifyEvent OnDeactivate;
+
+    // SystemWindow
+    std::u16string windowTitle() const override;
+    int zRank() const override;
+    void restoreWindow() override;
+    void foregroundWindow() override;
+
+    // Run by the application: OnCreate once the reference is set, OnDestroy before the form is freed.
+    void DoCreate();
+    void DoDestroy();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QWidget* client_;
+    std::string caption_;
+    TMainMenu* menu_ = nullptr;
+    TFormBorderStyle borderStyle_ = bsSizeable;
+    TBorderIcons borderIcons_ = biSystemMenu | biMinimize | biMaximize;
+    TColor color_ = clBtnFace;
+    HWND handle_ = nullptr;
+    bool destroyed_ = false;
+};
+
+// The application object. `Application` is the process's one, replaced for their lifetime by
+// instances that tests create.
+class TApplication {
+public:
+    TApplication();
+    ~TApplication();
+    TApplication(const TApplication&) = delete;
+    TApplication& operator=(const TApplication&) = delete;
+
+    std::string Title() const { return title_; }
+    void SetTitle(const std::string& title);
+    // Creates the widget toolkit (unless it already exists), maps the designs' font names, and takes
+    // the application icon from the registered resource MAINICON of type ICO.
+    void Initialize();
+
+    // Builds the form, sets `reference`, then fires its OnCreate; an exception from OnCreate is
+    // reported and creation goes on. The first form created becomes the main form.
+    template <class T> void CreateForm(T*& reference) {
+        T* form = new T();
+        reference = form;
+        adopt(form);
+    }
+    TForm* MainForm() const { return mainForm_; }
+
+    // Shows the main form and runs the event loop until Terminate; then destroys the forms (last
+    // created first), each after its OnDestroy.
+    void Run();
+    void Terminate();
+    bool Terminated() const { return terminated_; }
+    // Destroys the remaining forms as Run does at its end.
+    void DestroyForms();
+
+    // How an exception escaping a Create handler is reported: on standard error, and in a message box
+    // when a display is there.
+    void HandleException(const std::exception& error);
+
+private:
+    void adopt(TForm* form);
+
+    std::string title_;
+    std::vector<TForm*> forms_;
+    TForm* mainForm_ = nullptr;
+    bool terminated_ = false;
+    TApplication* previous_;
+};
+
+extern TApplication* Application;
+
+// The component library's resource list: named, typed data registered before Initialize (the
+// application icon is MAINICON of type ICO). `data` is the content of the resource.
+void RegisterResource(const std::string& name, const std::string& type, const std::string& data);
+// The registered content, or nullptr.
+const std::string* FindResource(const std::string& name, const std::string& type);
+
+// A modal box with the text and one OK button; returns when the user has closed it. Tests answer it
+// through QApplication::activeModalWidget().
+void ShowMessage(const std::string& text);
+
+} // namespace platform
