@@ -1,0 +1,186 @@
+// Writes one PNG with every picture embedded in the program, each at its own size and three times
+// larger (hard pixels), with its resource name; the main menu illustration also as the menu shows it.
+//
+//   contactsheet OUT.png
+
+#include <QDirIterator>
+#include <QFont>
+#include <QGuiApplication>
+#include <QImageReader>
+#include <QPainter>
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+constexpr int kLarghezzaFoglio = 1180;
+constexpr int kMargine = 16;
+constexpr int kSpazio = 14;
+constexpr int kIngrandimento = 3;
+constexpr int kAltezzaNome = 18;
+constexpr int kAltezzaTitolo = 30;
+const QSize kIllustrazioneSulMenu(230, 102);
+const QColor kSfondo(0xd5, 0xda, 0xe0);
+
+struct Voce {
+    QString nome;
+    QImage immagine;
+};
+
+struct Gruppo {
+    QString titolo;
+    QList<Voce> voci;
+};
+
+QList<Voce> Leggi(const QString& cartella) {
+    QList<Voce> voci;
+    QDirIterator it(cartella);
+    while (it.hasNext()) {
+        it.next();
+        voci.push_back({it.fileInfo().completeBaseName(), QImage(it.filePath())});
+    }
+    std::sort(voci.begin(), voci.end(),
+              [](const Voce& a, const Voce& b) { return a.nome.compare(b.nome, Qt::CaseInsensitive) < 0; });
+    return voci;
+}
+
+QList<Gruppo> Raggruppa(const QList<Voce>& bitmap) {
+    QList<Gruppo> gruppi{{"Button faces", {}}, {"Drinks", {}}, {"Result pictures", {}}};
+    for (const Voce& v : bitmap) {
+        const QSize s = v.immagine.size();
+        gruppi[s.width() == 38 ? 1 : s.height() >= 80 ? 2 : 0].voci.push_back(v);
+    }
+    return gruppi;
+}
+
+QList<Voce> ImmaginiIcona() {
+    QList<Voce> voci;
+    QImageReader lettore(":/icons/MAINICON.ico");
+    for (int i = 0; i < lettore.imageCount(); ++i) {
+        lettore.jumpToImage(i);
+        const QImage img = lettore.read();
+        voci.push_back({QString("MAINICON %1").arg(img.width()), img});
+    }
+    return voci;
+}
+
+class Foglio {
+public:
+    explicit Foglio(int altezza)
+        : immagine_(kLarghezzaFoglio, altezza, QImage::Format_RGB32) {
+        immagine_.fill(kSfondo);
+        p_.begin(&immagine_);
+        p_.setRenderHint(QPainter::TextAntialiasing);
+        x_ = y_ = kMargine;
+    }
+    ~Foglio() { p_.end(); }
+
+    void Titolo(const QString& testo) {
+        APaCapo();
+        QFont f("DejaVu Sans", 13, QFont::Bold);
+        p_.setFont(f);
+        p_.setPen(QColor(0x20, 0x28, 0x34));
+        p_.drawText(QRect(kMargine, y_, kLarghezzaFoglio, kAltezzaTitolo), Qt::AlignLeft | Qt::AlignVCenter,
+                    testo);
+        y_ += kAltezzaTitolo;
+    }
+
+    // The picture at 1x beside itself at 3x, the name underneath.
+    void Cella(const Voce& v, int ingrandimento = kIngrandimento) {
+        const QSize s = v.immagine.size();
+        const int larghezza =
+            ingrandimento > 1 ? s.width() + kSpazio / 2 + s.width() * ingrandimento : s.width();
+        const int altezza = s.height() * ingrandimento + kAltezzaNome;
+        if (x_ + larghezza > kLarghezzaFoglio - kMargine)
+            APaCapo();
+        p_.drawImage(x_, y_, v.immagine);
+        if (ingrandimento > 1)
+            p_.drawImage(QRect(QPoint(x_ + s.width() + kSpazio / 2, y_), s * ingrandimento), v.immagine);
+        p_.setFont(QFont("DejaVu Sans", 8));
+        p_.setPen(Qt::black);
+        p_.drawText(QRect(x_, y_ + s.height() * ingrandimento + 2, std::max(larghezza, 120), kAltezzaNome),
+                    Qt::AlignLeft | Qt::AlignTop, v.nome);
+        x_ += std::max(larghezza, 60) + kSpazio * 2;
+        altezzaRiga_ = std::max(altezzaRiga_, altezza);
+    }
+
+    // The illustration as the main menu shows it: stretched to its picture control.
+    void Stirata(const Voce& v, QSize dimensione) {
+        if (x_ + dimensione.width() > kLarghezzaFoglio - kMargine)
+            APaCapo();
+        p_.setRenderHint(QPainter::SmoothPixmapTransform, true);
+        p_.drawImage(QRect(QPoint(x_, y_), dimensione), v.immagine);
+        p_.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        p_.setFont(QFont("DejaVu Sans", 8));
+        p_.drawText(QRect(x_, y_ + dimensione.height() + 2, dimensione.width() + 80, kAltezzaNome),
+                    Qt::AlignLeft | Qt::AlignTop,
+                    QString("%1 on the main menu (%2 x %3)")
+                        .arg(v.nome)
+                        .arg(dimensione.width())
+                        .arg(dimensione.height()));
+        x_ += dimensione.width() + kSpazio * 2;
+        altezzaRiga_ = std::max(altezzaRiga_, dimensione.height() + kAltezzaNome);
+    }
+
+    void APaCapo() {
+        if (x_ > kMargine)
+            y_ += altezzaRiga_ + kSpazio;
+        x_ = kMargine;
+        altezzaRiga_ = 0;
+    }
+
+    int Altezza() {
+        APaCapo();
+        return y_ + kMargine;
+    }
+    QImage Risultato() const { return immagine_; }
+
+private:
+    QImage immagine_;
+    QPainter p_;
+    int x_ = 0, y_ = 0, altezzaRiga_ = 0;
+};
+
+void Componi(Foglio& f, const QList<Gruppo>& gruppi, const QList<Voce>& figure, const QList<Voce>& icona) {
+    for (const Gruppo& g : gruppi) {
+        f.Titolo(g.titolo);
+        for (const Voce& v : g.voci)
+            f.Cella(v);
+    }
+    f.Titolo("Main menu illustration");
+    for (const Voce& v : figure) {
+        f.Cella(v);
+        f.Stirata(v, kIllustrazioneSulMenu);
+    }
+    f.Titolo("Application icon");
+    for (const Voce& v : icona)
+        f.Cella(v, 1);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QGuiApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: contactsheet OUT.png\n");
+        return 2;
+    }
+    const QList<Gruppo> gruppi = Raggruppa(Leggi(":/bitmaps"));
+    const QList<Voce> figure = Leggi(":/pictures");
+    const QList<Voce> icona = ImmaginiIcona();
+
+    // Lay out once on a tall scratch sheet to learn the height, then draw for real.
+    int altezza = 0;
+    {
+        Foglio prova(8000);
+        Componi(prova, gruppi, figure, icona);
+        altezza = prova.Altezza();
+    }
+    Foglio foglio(altezza);
+    Componi(foglio, gruppi, figure, icona);
+    if (!foglio.Risultato().save(argv[1], "PNG")) {
+        std::fprintf(stderr, "contactsheet: cannot write %s\n", argv[1]);
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,195 @@
+// Renders one SVG to a bitmap file of an exact size and colour depth, or to the application icon.
+//
+//   svgrender bitmap IN.svg OUT.bmp WIDTHxHEIGHT 8|24 [raised]
+//   svgrender icon IN.svg OUT.ico PNG-DIRECTORY
+//
+// "raised" draws the released button's square frame over the picture's edge. The program exits with a
+// non-zero code and a message when the SVG does not load cleanly or the file written back does not
+// have the size and depth asked for.
+
+#include "tools/svgrender/bmpheader.h"
+#include "tools/svgrender/icofile.h"
+#include "tools/svgrender/palette.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QSvgRenderer>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+constexpr int kLatiIco[] = {256, 128, 64, 48, 32, 16};
+constexpr int kLatiDesktop[] = {16, 22, 24, 32, 48, 64, 128, 256};
+constexpr double kTolleranzaProporzioni = 0.01;
+
+QStringList gAvvisiSvg;
+
+void RaccogliAvvisi(QtMsgType tipo, const QMessageLogContext& contesto, const QString& messaggio) {
+    const QByteArrayView categoria(contesto.category ? contesto.category : "");
+    if (tipo != QtDebugMsg && categoria.startsWith("qt.svg"))
+        gAvvisiSvg.push_back(messaggio);
+    else if (tipo == QtCriticalMsg || tipo == QtFatalMsg)
+        std::fprintf(stderr, "%s\n", qPrintable(messaggio));
+}
+
+[[noreturn]] void Fallisci(const QString& messaggio) {
+    std::fprintf(stderr, "svgrender: %s\n", qPrintable(messaggio));
+    std::exit(1);
+}
+
+void CaricaSvg(QSvgRenderer& renderer, const QString& percorso) {
+    if (!renderer.load(percorso) || !renderer.isValid())
+        Fallisci(percorso + ": not a valid SVG file");
+    if (!gAvvisiSvg.isEmpty())
+        Fallisci(percorso + ": " + gAvvisiSvg.join("; "));
+}
+
+void ControllaProporzioni(const QSvgRenderer& renderer, QSize dimensione, const QString& percorso) {
+    const QSizeF vista = renderer.viewBoxF().size();
+    const double attese = double(dimensione.width()) / dimensione.height();
+    if (vista.isEmpty() || std::abs(vista.width() / vista.height() / attese - 1.0) > kTolleranzaProporzioni)
+        Fallisci(QString("%1: view box %2 x %3 does not have the proportions of %4 x %5")
+                     .arg(percorso)
+                     .arg(vista.width())
+                     .arg(vista.height())
+                     .arg(dimensione.width())
+                     .arg(dimensione.height()));
+}
+
+QImage Disegna(QSvgRenderer& renderer, QSize dimensione, QColor sfondo) {
+    QImage img(dimensione, QImage::Format_ARGB32_Premultiplied);
+    img.fill(sfondo);
+    QPainter p(&img);
+    p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
+    renderer.render(&p, QRectF(QPointF(0, 0), dimensione));
+    return img;
+}
+
+// A raised square frame two pixels wide: light on the top and left edges, dark on the bottom and right.
+void DisegnaCornice(QImage& img) {
+    const int w = img.width(), h = img.height();
+    QPainter p(&img);
+    const struct {
+        int rientro;
+        QColor luce, ombra;
+    } anelli[] = {{0, QColor(0xff, 0xff, 0xff), QColor(0x4a, 0x4a, 0x4a)},
+                  {1, QColor(0xf2, 0xf2, 0xf2), QColor(0x8e, 0x8e, 0x8e)}};
+    for (const auto& a : anelli) {
+        const int r = a.rientro;
+        p.fillRect(r, r, w - 2 * r, 1, a.luce);
+        p.fillRect(r, r, 1, h - 2 * r, a.luce);
+        p.fillRect(r, h - 1 - r, w - 2 * r, 1, a.ombra);
+        p.fillRect(w - 1 - r, r, 1, h - 2 * r, a.ombra);
+    }
+}
+
+QSize LeggiDimensione(const QString& testo) {
+    const auto m = QRegularExpression(R"(^(\d+)x(\d+)$)").match(testo);
+    if (!m.hasMatch() || m.captured(1).toInt() <= 0 || m.captured(2).toInt() <= 0)
+        Fallisci("size must be WIDTHxHEIGHT, not " + testo);
+    return {m.captured(1).toInt(), m.captured(2).toInt()};
+}
+
+void Scrivi(const QString& percorso, const QByteArray& dati) {
+    QSaveFile file(percorso);
+    if (!file.open(QIODevice::WriteOnly) || file.write(dati) != dati.size() || !file.commit())
+        Fallisci(percorso + ": cannot write: " + file.errorString());
+}
+
+QByteArray LeggiFile(const QString& percorso) {
+    QFile file(percorso);
+    if (!file.open(QIODevice::ReadOnly))
+        Fallisci(percorso + ": cannot read back: " + file.errorString());
+    return file.readAll();
+}
+
+void ControllaBmp(const QString& percorso, QSize dimensione, int profondita) {
+    const QByteArray file = LeggiFile(percorso);
+    const auto h = svgrender::LeggiIntestazioneBmp(file);
+    if (!h)
+        Fallisci(percorso + ": the file written is not a bitmap");
+    if (h->larghezza != dimensione.width() || h->altezza != dimensione.height() ||
+        h->bitPerPixel != profondita || h->compressione != 0)
+        Fallisci(QString("%1: came out %2 x %3 at %4 bits (compression %5), wanted %6 x %7 at %8 bits")
+                     .arg(percorso)
+                     .arg(h->larghezza)
+                     .arg(h->altezza)
+                     .arg(h->bitPerPixel)
+                     .arg(h->compressione)
+                     .arg(dimensione.width())
+                     .arg(dimensione.height())
+                     .arg(profondita));
+}
+
+int RenderBitmap(const QStringList& a) {
+    if (a.size() < 4 || a.size() > 5 || (a.size() == 5 && a[4] != "raised"))
+        Fallisci("usage: svgrender bitmap IN.svg OUT.bmp WIDTHxHEIGHT 8|24 [raised]");
+    const QString &ingresso = a[0], &uscita = a[1];
+    const QSize dimensione = LeggiDimensione(a[2]);
+    const int profondita = a[3].toInt();
+    if (profondita != 8 && profondita != 24)
+        Fallisci("depth must be 8 or 24, not " + a[3]);
+
+    QSvgRenderer renderer;
+    CaricaSvg(renderer, ingresso);
+    ControllaProporzioni(renderer, dimensione, ingresso);
+    QImage img = Disegna(renderer, dimensione, Qt::white);
+    if (a.size() == 5)
+        DisegnaCornice(img);
+    const QImage finale =
+        profondita == 8 ? svgrender::QuantizzaA8Bit(img) : img.convertToFormat(QImage::Format_RGB888);
+    if (!finale.save(uscita, "BMP"))
+        Fallisci(uscita + ": cannot write the bitmap");
+    ControllaBmp(uscita, dimensione, profondita);
+    return 0;
+}
+
+int RenderIcona(const QStringList& a) {
+    if (a.size() != 3)
+        Fallisci("usage: svgrender icon IN.svg OUT.ico PNG-DIRECTORY");
+    QSvgRenderer renderer;
+    CaricaSvg(renderer, a[0]);
+    ControllaProporzioni(renderer, {1, 1}, a[0]);
+
+    QList<QImage> immagini;
+    for (int lato : kLatiIco)
+        immagini.push_back(Disegna(renderer, {lato, lato}, Qt::transparent));
+    Scrivi(a[1], svgrender::ComponiIco(immagini));
+    const auto voci = svgrender::LeggiIco(LeggiFile(a[1]));
+    if (!voci || voci->size() != std::ssize(kLatiIco) || !voci->front().png)
+        Fallisci(a[1] + ": the icon file read back is not the six-image icon");
+
+    for (int lato : kLatiDesktop) {
+        const QString cartella = QString("%1/%2x%2/apps").arg(a[2]).arg(lato);
+        if (!QDir().mkpath(cartella))
+            Fallisci(cartella + ": cannot create");
+        const QImage img =
+            Disegna(renderer, {lato, lato}, Qt::transparent).convertToFormat(QImage::Format_ARGB32);
+        if (!img.save(cartella + "/bevometro.png", "PNG"))
+            Fallisci(cartella + "/bevometro.png: cannot write");
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // Fonts need a GUI application; no window is ever shown.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(RaccogliAvvisi);
+    QGuiApplication app(argc, argv);
+
+    QStringList argomenti = app.arguments().mid(1);
+    const QString comando = argomenti.isEmpty() ? QString() : argomenti.takeFirst();
+    if (comando == "bitmap")
+        return RenderBitmap(argomenti);
+    if (comando == "icon")
+        return RenderIcona(argomenti);
+    Fallisci("usage: svgrender bitmap IN.svg OUT.bmp WIDTHxHEIGHT 8|24 [raised]\n"
+             "       svgrender icon IN.svg OUT.ico PNG-DIRECTORY");
+}
