@@ -35,6 +35,9 @@ struct RichiestaCalcolo {
 EsitoCalcolo Calcola(const RichiestaCalcolo& richiesta, const FormatSettings& fmt, const CaricaTesto& carica,
                      std::string& bevuto);
 
+// The level display: "0.580 g/L".
+std::string TestoLivello(double livello, const FormatSettings& fmt);
+
 // "EConvertError error raised, with message : ..." as the message box shows it.
 std::string MessaggioErrore(const Exception& errore);
 

@@ -27,6 +27,9 @@ struct FormatSettings {
     std::string decimalSeparator = "."; // UTF-8, one character
 };
 
+// `text` without the characters up to code 32 at either end.
+std::string_view SenzaBlank(std::string_view text);
+
 // Whole number (the weight): optional sign and decimal digits; anything else, or a value outside the
 // signed 32-bit range, is an EConvertError.
 std::int32_t StrToInt(std::string_view text);

@@ -18,7 +18,8 @@ struct Soggetto {
 };
 
 // Level that one reference unit of drink `bevanda` (0 to 14) yields, interpolated between the
-// tabulated weights of the sex. Weights below 0 count as 0 kg, above 500 as 500 kg.
+// tabulated weights of the sex. Weights below 0 count as 0 kg, above 500 as 500 kg; 0 for a drink
+// index outside 0 to 14.
 double TassoPerUnita(bool uomo, bool pieno, std::int32_t peso, int bevanda);
 
 // Level of all drinks counted in `voci` (the fifteen entry texts in list order). Appends each counted

@@ -1,0 +1,164 @@
+#include "core/stima.h"
+
+#include "core/catalogo.h"
+
+#include <algorithm>
+#include <array>
+
+namespace bevometro {
+
+// Blood alcohol in g/L for one reference unit of each drink, from the Italian ministerial tables of
+// 30 July 2008. Columns are the tabulated weights: woman 45 55 60 65 75 80 kg, man 55 65 70 75 80 90 kg.
+const double TabellaAlcolemia[2][2][15][6] = {
+    {
+        // woman, empty stomach
+        {
+            {0.06, 0.05, 0.04, 0.04, 0.03, 0.03}, // Birra analcolica
+            {0.39, 0.32, 0.29, 0.27, 0.24, 0.22}, // Birra leggera
+            {0.56, 0.46, 0.42, 0.39, 0.34, 0.32}, // Birra normale
+            {0.90, 0.73, 0.67, 0.62, 0.54, 0.50}, // Birra speciale
+            {1.12, 0.92, 0.84, 0.78, 0.67, 0.63}, // Birra doppio malto
+            {0.51, 0.42, 0.38, 0.35, 0.31, 0.29}, // Vino
+            {0.49, 0.40, 0.37, 0.34, 0.29, 0.28}, // Vini liquorosi aperitivi
+            {0.32, 0.26, 0.24, 0.22, 0.19, 0.18}, // Digestivi
+            {0.39, 0.32, 0.29, 0.27, 0.23, 0.22}, // Super digestivi
+            {0.45, 0.37, 0.34, 0.31, 0.27, 0.25}, // Superalcolici leggeri
+            {0.58, 0.47, 0.43, 0.40, 0.35, 0.33}, // Superalcolici medi
+            {0.77, 0.63, 0.58, 0.53, 0.46, 0.43}, // Superalcolici forti
+            {0.37, 0.31, 0.28, 0.26, 0.22, 0.21}, // Champagne Spumante
+            {0.12, 0.10, 0.09, 0.08, 0.07, 0.07}, // Ready to drink leggeri
+            {0.24, 0.20, 0.18, 0.17, 0.17, 0.14}, // Ready to drink forti
+        },
+        // woman, full stomach
+        {
+            {0.03, 0.03, 0.02, 0.02, 0.02, 0.02},
+            {0.23, 0.19, 0.17, 0.16, 0.14, 0.13},
+            {0.32, 0.26, 0.24, 0.22, 0.19, 0.18},
+            {0.52, 0.42, 0.39, 0.36, 0.31, 0.29},
+            {0.65, 0.53, 0.48, 0.45, 0.39, 0.36},
+            {0.29, 0.24, 0.22, 0.20, 0.18, 0.17},
+            {0.28, 0.23, 0.21, 0.20, 0.17, 0.16},
+            {0.20, 0.16, 0.15, 0.14, 0.12, 0.11},
+            {0.24, 0.19, 0.18, 0.16, 0.14, 0.13},
+            {0.27, 0.22, 0.21, 0.19, 0.16, 0.15},
+            {0.35, 0.29, 0.26, 0.24, 0.21, 0.20},
+            {0.47, 0.38, 0.35, 0.33, 0.28, 0.26},
+            {0.22, 0.18, 0.16, 0.15, 0.13, 0.12},
+            {0.07, 0.06, 0.06, 0.05, 0.04, 0.04},
+            {0.15, 0.12, 0.11, 0.10, 0.09, 0.08},
+        },
+    },
+    {
+        // man, empty stomach
+        {
+            {0.04, 0.03, 0.03, 0.01, 0.01, 0.01},
+            {0.25, 0.21, 0.19, 0.18, 0.17, 0.15},
+            {0.35, 0.30, 0.28, 0.26, 0.24, 0.22},
+            {0.56, 0.48, 0.44, 0.41, 0.39, 0.35},
+            {0.71, 0.60, 0.55, 0.52, 0.49, 0.43},
+            {0.32, 0.27, 0.25, 0.24, 0.22, 0.20},
+            {0.31, 0.26, 0.24, 0.23, 0.21, 0.19},
+            {0.20, 0.17, 0.16, 0.15, 0.15, 0.12},
+            {0.24, 0.21, 0.19, 0.18, 0.18, 0.15},
+            {0.28, 0.24, 0.22, 0.21, 0.19, 0.17},
+            {0.36, 0.31, 0.29, 0.27, 0.25, 0.22},
+            {0.48, 0.41, 0.38, 0.36, 0.33, 0.30},
+            {0.24, 0.19, 0.18, 0.17, 0.16, 0.14},
+            {0.08, 0.06, 0.06, 0.06, 0.05, 0.05},
+            {0.15, 0.13, 0.12, 0.11, 0.10, 0.09},
+        },
+        // man, full stomach
+        {
+            {0.02, 0.02, 0.02, 0.01, 0.01, 0.01},
+            {0.14, 0.12, 0.11, 0.10, 0.10, 0.09},
+            {0.20, 0.17, 0.16, 0.15, 0.14, 0.12},
+            {0.33, 0.28, 0.26, 0.24, 0.22, 0.20},
+            {0.41, 0.34, 0.32, 0.30, 0.28, 0.25},
+            {0.18, 0.16, 0.15, 0.14, 0.13, 0.11},
+            {0.18, 0.15, 0.14, 0.13, 0.12, 0.11},
+            {0.12, 0.10, 0.10, 0.09, 0.08, 0.08},
+            {0.15, 0.13, 0.12, 0.11, 0.10, 0.09},
+            {0.17, 0.15, 0.14, 0.13, 0.12, 0.11},
+            {0.22, 0.19, 0.17, 0.16, 0.15, 0.14},
+            {0.30, 0.25, 0.23, 0.22, 0.20, 0.18},
+            {0.14, 0.11, 0.11, 0.10, 0.09, 0.08},
+            {0.05, 0.04, 0.04, 0.03, 0.03, 0.03},
+            {0.09, 0.08, 0.07, 0.07, 0.06, 0.06},
+        },
+    },
+};
+
+namespace {
+
+constexpr std::int32_t PesoMinimo = 0;
+constexpr std::int32_t PesoMassimo = 500;
+
+// Weights from `daPeso` up to the next band use column `colonna`, moved towards the next column by
+// (weight - daPeso) / divisore; a divisor of 0 takes the column's own value (the two ends).
+struct Fascia {
+    std::int32_t daPeso;
+    int colonna;
+    int divisore;
+};
+
+constexpr std::array<Fascia, 7> FasceUomo = {{
+    {0, 0, 0},
+    {55, 0, 10},
+    {65, 1, 5},
+    {70, 2, 5},
+    {75, 3, 5},
+    {80, 4, 10},
+    {90, 5, 0},
+}};
+
+constexpr std::array<Fascia, 7> FasceDonna = {{
+    {0, 0, 0},
+    {45, 0, 10},
+    {55, 1, 5},
+    {60, 2, 5},
+    {65, 3, 10},
+    {75, 4, 5},
+    {80, 5, 0},
+}};
+
+const Fascia& FasciaDi(bool uomo, std::int32_t peso) {
+    const auto& fasce = uomo ? FasceUomo : FasceDonna;
+    const auto dopo = std::upper_bound(fasce.begin(), fasce.end(), peso,
+                                       [](std::int32_t p, const Fascia& f) { return p < f.daPeso; });
+    return *(dopo - 1);
+}
+
+} // namespace
+
+double TassoPerUnita(bool uomo, bool pieno, std::int32_t peso, int bevanda) {
+    if (bevanda < 0 || bevanda >= NumeroBevande) {
+        return 0;
+    }
+    const std::int32_t w = std::clamp(peso, PesoMinimo, PesoMassimo);
+    const Fascia& fascia = FasciaDi(uomo, w);
+    const double* riga = TabellaAlcolemia[uomo ? 1 : 0][pieno ? 1 : 0][bevanda];
+    const double base = riga[fascia.colonna];
+    if (fascia.divisore == 0) {
+        return base;
+    }
+    const double f = static_cast<double>(w - fascia.daPeso) / fascia.divisore;
+    return base + (riga[fascia.colonna + 1] - base) * f;
+}
+
+double CalcolaTasso(const Soggetto& soggetto, std::span<const std::string> voci, const FormatSettings& fmt,
+                    std::string& bevuto) {
+    double livello = 0;
+    const std::size_t n = std::min(voci.size(), static_cast<std::size_t>(NumeroBevande));
+    for (std::size_t i = 0; i < n; ++i) {
+        const double quantita = LeggiQuantita(voci[i], fmt);
+        if (ArrotondaPari(quantita * 10) > 0) {
+            bevuto += voci[i];
+            bevuto += "\r\n";
+            livello +=
+                TassoPerUnita(soggetto.uomo, soggetto.pieno, soggetto.peso, static_cast<int>(i)) * quantita;
+        }
+    }
+    return livello;
+}
+
+} // namespace bevometro
