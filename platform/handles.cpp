@@ -1,0 +1,34 @@
+#include "platform/handles.h"
+
+#include <QPainter>
+
+namespace platform {
+
+struct HBITMAP__ {
+    QImage image;
+};
+
+HBITMAP bitmapFromImage(QImage image) {
+    return new HBITMAP__{std::move(image)};
+}
+
+const QImage* imageFromBitmap(HBITMAP bitmap) {
+    return bitmap ? &bitmap->image : nullptr;
+}
+
+BOOL DeleteObject(HBITMAP bitmap) {
+    if (!bitmap)
+        return 0;
+    delete bitmap;
+    return 1;
+}
+
+HDC dcFromPainter(QPainter* painter) {
+    return reinterpret_cast<HDC>(painter);
+}
+
+QPainter* painterFromDc(HDC dc) {
+    return reinterpret_cast<QPainter*>(dc);
+}
+
+} // namespace platform

@@ -1,0 +1,183 @@
+#include "platform/window_channel.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <charconv>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace platform::window_search {
+
+namespace {
+
+constexpr std::chrono::milliseconds kReplyTimeout{300};
+constexpr const char* kSocketSuffix = ".sock";
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd)
+        : fd_(fd) {}
+    ~FileDescriptor() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+std::string baseDirectory() {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime && runtime[0] == '/')
+        return std::string(runtime) + "/bevometro";
+    return "/tmp/bevometro-" + std::to_string(::getuid());
+}
+
+bool isPrivateDirectory(const std::string& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::getuid() &&
+           (info.st_mode & 07777) == 0700;
+}
+
+std::optional<pid_t> pidFromSocketName(const char* name) {
+    const std::string_view text(name);
+    const std::string_view suffix(kSocketSuffix);
+    if (text.size() <= suffix.size() || !text.ends_with(suffix))
+        return std::nullopt;
+    const std::string_view digits = text.substr(0, text.size() - suffix.size());
+    pid_t pid = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), pid);
+    if (error != std::errc() || end != digits.data() + digits.size() || pid <= 0 || digits[0] == '0')
+        return std::nullopt;
+    return pid;
+}
+
+std::optional<sockaddr_un> addressOf(const std::string& path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof(address.sun_path))
+        return std::nullopt;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    return address;
+}
+
+bool sendAll(int fd, const std::vector<std::uint8_t>& bytes) {
+    std::size_t sent = 0;
+    while (sent < bytes.size()) {
+        const ssize_t n = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        sent += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Reads until the peer closes, the buffer is full or the time is up.
+std::vector<std::uint8_t> receiveReply(int fd, std::size_t limit) {
+    std::vector<std::uint8_t> bytes;
+    std::array<std::uint8_t, 64> chunk{};
+    const auto deadline = std::chrono::steady_clock::now() + kReplyTimeout;
+    while (bytes.size() <= limit) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            break;
+        pollfd waiting{fd, POLLIN, 0};
+        const int ready = ::poll(&waiting, 1, static_cast<int>(left.count()));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0)
+            break;
+        const ssize_t n = ::recv(fd, chunk.data(), chunk.size(), MSG_DONTWAIT);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN))
+            continue;
+        if (n <= 0)
+            break;
+        bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + n);
+    }
+    return bytes;
+}
+
+} // namespace
+
+std::optional<std::string> socketDirectory() {
+    const std::string path = baseDirectory();
+    if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
+        return std::nullopt;
+    if (!isPrivateDirectory(path))
+        return std::nullopt;
+    return path;
+}
+
+std::string socketPath(const std::string& directory, pid_t pid) {
+    return directory + "/" + std::to_string(pid) + kSocketSuffix;
+}
+
+std::string pendingSocketPath(const std::string& directory, pid_t pid) {
+    return directory + "/." + std::to_string(pid) + ".pending";
+}
+
+std::vector<pid_t> programsListening(const std::string& directory) {
+    std::vector<pid_t> pids;
+    DIR* listing = ::opendir(directory.c_str());
+    if (!listing)
+        return pids;
+    const pid_t self = ::getpid();
+    while (const dirent* entry = ::readdir(listing)) {
+        const auto pid = pidFromSocketName(entry->d_name);
+        if (pid && *pid != self)
+            pids.push_back(*pid);
+    }
+    ::closedir(listing);
+    std::sort(pids.begin(), pids.end());
+    return pids;
+}
+
+std::optional<uid_t> peerUid(int socketFd) {
+    ucred credentials{};
+    socklen_t size = sizeof(credentials);
+    if (::getsockopt(socketFd, SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0 ||
+        size != sizeof(credentials))
+        return std::nullopt;
+    return credentials.uid;
+}
+
+std::optional<Reply> askProgram(const std::string& directory, pid_t pid, const Request& request) {
+    const auto message = encodeRequest(request);
+    const std::string path = socketPath(directory, pid);
+    const auto address = addressOf(path);
+    if (message.empty() || !address)
+        return std::nullopt;
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISSOCK(info.st_mode) || info.st_uid != ::getuid())
+        return std::nullopt;
+
+    FileDescriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+    if (socket.get() < 0)
+        return std::nullopt;
+    if (::connect(socket.get(), reinterpret_cast<const sockaddr*>(&*address), sizeof(*address)) != 0) {
+        if (errno == ECONNREFUSED)
+            ::unlink(path.c_str());
+        return std::nullopt;
+    }
+    if (peerUid(socket.get()) != ::getuid() || !sendAll(socket.get(), message))
+        return std::nullopt;
+    return parseReply(receiveReply(socket.get(), kMaxMessageSize), request.kind);
+}
+
+} // namespace platform::window_search

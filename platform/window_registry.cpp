@@ -1,0 +1,172 @@
+#include "platform/window_registry.h"
+
+#include "platform/window_channel.h"
+#include "platform/window_server.h"
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <optional>
+
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+using window_search::Answer;
+using window_search::Reply;
+using window_search::Request;
+using window_search::RequestKind;
+
+static_assert(sizeof(std::uintptr_t) >= 8, "a window handle carries a process id and a window id");
+
+// A handle is the owning process's id and the window's id in that process, so that a handle found in
+// another program still says whom to ask.
+struct WindowAddress {
+    pid_t pid = 0;
+    std::uint32_t id = 0;
+};
+
+HWND handleOf(WindowAddress address) {
+    const auto value =
+        (static_cast<std::uintptr_t>(static_cast<std::uint32_t>(address.pid)) << 32) | address.id;
+    return reinterpret_cast<HWND>(value);
+}
+
+std::optional<WindowAddress> addressOf(HWND handle) {
+    const auto value = reinterpret_cast<std::uintptr_t>(handle);
+    const WindowAddress address{static_cast<pid_t>(value >> 32),
+                                static_cast<std::uint32_t>(value & 0xFFFFFFFFu)};
+    if (address.pid <= 0 || address.id == 0)
+        return std::nullopt;
+    return address;
+}
+
+class Registry {
+public:
+    std::uint32_t add(SystemWindow* window) {
+        std::lock_guard lock(mutex_);
+        while (nextId_ == 0 || windows_.contains(nextId_))
+            ++nextId_;
+        windows_[nextId_] = window;
+        return nextId_++;
+    }
+
+    void remove(std::uint32_t id) {
+        std::lock_guard lock(mutex_);
+        windows_.erase(id);
+    }
+
+    SystemWindow* window(std::uint32_t id) const {
+        std::lock_guard lock(mutex_);
+        const auto found = windows_.find(id);
+        return found == windows_.end() ? nullptr : found->second;
+    }
+
+    // The window on top among those with this title.
+    std::uint32_t find(const std::u16string& title) const {
+        std::lock_guard lock(mutex_);
+        std::uint32_t best = 0;
+        int bestRank = 0;
+        for (const auto& [id, window] : windows_) {
+            if (window->windowTitle() != title)
+                continue;
+            const int rank = window->zRank();
+            if (best == 0 || rank < bestRank) {
+                best = id;
+                bestRank = rank;
+            }
+        }
+        return best;
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::map<std::uint32_t, SystemWindow*> windows_;
+    std::uint32_t nextId_ = 1;
+};
+
+Registry& registry() {
+    static Registry instance;
+    return instance;
+}
+
+// Reaches a window of this process; the action runs after the caller has been answered.
+Answer answerRequest(const Request& request) {
+    if (request.kind == RequestKind::Find)
+        return {Reply{request.kind, registry().find(request.title)}, {}};
+    const std::uint32_t id = request.windowId;
+    if (!registry().window(id))
+        return {Reply{request.kind, 0}, {}};
+    const bool restore = request.kind == RequestKind::Restore;
+    return {Reply{request.kind, 1}, [id, restore] {
+                if (SystemWindow* window = registry().window(id))
+                    restore ? window->restoreWindow() : window->foregroundWindow();
+            }};
+}
+
+BOOL reachWindow(HWND handle, RequestKind kind) {
+    const auto address = addressOf(handle);
+    if (!address)
+        return 0;
+    if (address->pid == ::getpid()) {
+        SystemWindow* window = registry().window(address->id);
+        if (!window)
+            return 0;
+        kind == RequestKind::Restore ? window->restoreWindow() : window->foregroundWindow();
+        return 1;
+    }
+    const auto directory = window_search::socketDirectory();
+    if (!directory)
+        return 0;
+    const auto reply = window_search::askProgram(*directory, address->pid, Request{kind, {}, address->id});
+    return reply && reply->value == 1 ? 1 : 0;
+}
+
+HWND findInOtherPrograms(const std::u16string& title) {
+    const auto directory = window_search::socketDirectory();
+    if (!directory)
+        return nullptr;
+    for (const pid_t pid : window_search::programsListening(*directory)) {
+        const auto reply = window_search::askProgram(*directory, pid, Request{RequestKind::Find, title, 0});
+        if (reply && reply->value != 0)
+            return handleOf({pid, reply->value});
+    }
+    return nullptr;
+}
+
+} // namespace
+
+HWND registerWindow(SystemWindow* window) {
+    if (!window)
+        return nullptr;
+    const std::uint32_t id = registry().add(window);
+    window_search::ensureWindowServer(answerRequest);
+    return handleOf({::getpid(), id});
+}
+
+void unregisterWindow(HWND handle) {
+    const auto address = addressOf(handle);
+    if (address && address->pid == ::getpid())
+        registry().remove(address->id);
+}
+
+HWND FindWindowW(LPCWSTR className, LPCWSTR windowName) {
+    if (className || !windowName)
+        return nullptr;
+    const std::u16string title(windowName);
+    if (const std::uint32_t id = registry().find(title))
+        return handleOf({::getpid(), id});
+    return findInOtherPrograms(title);
+}
+
+BOOL ShowWindow(HWND window, int command) {
+    return command == SW_RESTORE ? reachWindow(window, RequestKind::Restore) : 0;
+}
+
+BOOL SetForegroundWindow(HWND window) {
+    return reachWindow(window, RequestKind::Foreground);
+}
+
+} // namespace platform

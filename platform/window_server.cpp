@@ -1,0 +1,190 @@
+#include "platform/window_server.h"
+
+#include "platform/window_channel.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QSocketNotifier>
+#include <QThread>
+#include <QTimer>
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace platform::window_search {
+
+namespace {
+
+constexpr int kListenBacklog = 16;
+constexpr int kMaxOpenConnections = 8;
+// A peer that has not sent a whole request by then is dropped.
+constexpr int kRequestTimeoutMs = 500;
+
+class ServerConnection : public QObject {
+public:
+    ServerConnection(int fd, RequestHandler handler, QObject* parent)
+        : QObject(parent)
+        , fd_(fd)
+        , handler_(std::move(handler))
+        , notifier_(fd, QSocketNotifier::Read, this) {
+        connect(&notifier_, &QSocketNotifier::activated, this, &ServerConnection::readAvailable);
+        QTimer::singleShot(kRequestTimeoutMs, this, &ServerConnection::finish);
+    }
+
+    ~ServerConnection() override { closeSocket(); }
+
+private:
+    void readAvailable() {
+        std::array<std::uint8_t, 512> chunk{};
+        while (fd_ >= 0) {
+            const ssize_t n = ::recv(fd_, chunk.data(), chunk.size(), MSG_DONTWAIT);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+                return;
+            if (n <= 0) {
+                finish();
+                return;
+            }
+            const auto state = reader_.append(std::span(chunk.data(), static_cast<std::size_t>(n)));
+            if (state == RequestReader::State::Complete)
+                answer();
+            else if (state == RequestReader::State::Rejected)
+                finish();
+            if (state != RequestReader::State::NeedMore)
+                return;
+        }
+    }
+
+    void answer() {
+        const Answer answer = handler_(*reader_.request());
+        const auto reply = encodeReply(answer.reply);
+        // The reply is tiny and the socket's buffer empty: it goes at once or the peer is gone.
+        ::send(fd_, reply.data(), reply.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+        finish();
+        if (answer.then)
+            answer.then();
+    }
+
+    void finish() {
+        notifier_.setEnabled(false);
+        closeSocket();
+        deleteLater();
+    }
+
+    void closeSocket() {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = -1;
+    }
+
+    int fd_;
+    RequestHandler handler_;
+    QSocketNotifier notifier_;
+    RequestReader reader_;
+};
+
+class WindowServer : public QObject {
+public:
+    static WindowServer* start(RequestHandler handler) {
+        const auto directory = socketDirectory();
+        if (!directory)
+            return nullptr;
+        const pid_t self = ::getpid();
+        const std::string pending = pendingSocketPath(*directory, self);
+        const std::string path = socketPath(*directory, self);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        if (path.size() >= sizeof(address.sun_path) || pending.size() >= sizeof(address.sun_path))
+            return nullptr;
+        std::memcpy(address.sun_path, pending.c_str(), pending.size() + 1);
+
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        if (fd < 0)
+            return nullptr;
+        ::unlink(pending.c_str());
+        // Bound under a name that searches ignore, and renamed once it listens: a socket that refuses
+        // connections is taken for the leftover of a crashed program and removed.
+        if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0 ||
+            ::listen(fd, kListenBacklog) != 0 || ::rename(pending.c_str(), path.c_str()) != 0) {
+            ::close(fd);
+            ::unlink(pending.c_str());
+            return nullptr;
+        }
+        return new WindowServer(fd, path, std::move(handler));
+    }
+
+    ~WindowServer() override {
+        ::close(listenFd_);
+        if (::getpid() == owner_)
+            ::unlink(path_.c_str());
+    }
+
+private:
+    WindowServer(int fd, std::string path, RequestHandler handler)
+        : listenFd_(fd)
+        , path_(std::move(path))
+        , owner_(::getpid())
+        , handler_(std::move(handler))
+        , notifier_(fd, QSocketNotifier::Read, this) {
+        connect(&notifier_, &QSocketNotifier::activated, this, &WindowServer::acceptPending);
+    }
+
+    void acceptPending() {
+        for (;;) {
+            const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+            if (fd < 0) {
+                if (errno == EINTR || errno == ECONNABORTED)
+                    continue;
+                return;
+            }
+            if (peerUid(fd) != ::getuid() || openConnections() >= kMaxOpenConnections) {
+                ::close(fd);
+                continue;
+            }
+            new ServerConnection(fd, handler_, this);
+        }
+    }
+
+    int openConnections() const {
+        return static_cast<int>(findChildren<ServerConnection*>(Qt::FindDirectChildrenOnly).size());
+    }
+
+    int listenFd_;
+    std::string path_;
+    pid_t owner_;
+    RequestHandler handler_;
+    QSocketNotifier notifier_;
+};
+
+QPointer<WindowServer>& runningServer() {
+    static QPointer<WindowServer> server;
+    return server;
+}
+
+void stopWindowServer() {
+    delete runningServer().data();
+}
+
+} // namespace
+
+bool ensureWindowServer(RequestHandler handler) {
+    auto& server = runningServer();
+    if (server)
+        return true;
+    QCoreApplication* application = QCoreApplication::instance();
+    if (!application || QThread::currentThread() != application->thread())
+        return false;
+    server = WindowServer::start(std::move(handler));
+    if (!server)
+        return false;
+    qAddPostRoutine(stopWindowServer);
+    return true;
+}
+
+} // namespace platform::window_search
