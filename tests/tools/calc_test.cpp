@@ -1,0 +1,202 @@
+#include "tools/calc/cli.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+#include <vector>
+
+namespace bevometro::calc {
+namespace {
+
+const FormatSettings Punto{"."};
+const FormatSettings Virgola{","};
+
+std::string EseguibileCalc;
+
+struct Risultato {
+    int stato;
+    std::string out;
+    std::string err;
+};
+
+Risultato InProcesso(std::vector<std::string> argomenti, const FormatSettings& fmt = Punto) {
+    std::ostringstream out;
+    std::ostringstream err;
+    const int stato = Esegui(argomenti, fmt, out, err);
+    return {stato, out.str(), err.str()};
+}
+
+TEST(BevometroCalc, BadInputIsOneLineOnStandardErrorAndStatusTwo) {
+    const struct {
+        std::vector<std::string> argomenti;
+        std::string errore;
+    } casi[] = {
+        {{"--peso", "abc"}, "EConvertError error raised, with message : \"abc\" is an invalid integer\n"},
+        {{"--peso", "72.5"}, "EConvertError error raised, with message : \"72.5\" is an invalid integer\n"},
+        {{"--peso="}, "EConvertError error raised, with message : \"\" is an invalid integer\n"},
+        {{"--peso", "99999999999"},
+         "EConvertError error raised, with message : \"99999999999\" is an invalid integer\n"},
+        {{"--peso"}, "bevometro-calc: --peso needs a value, the weight in whole kilograms (try --help)\n"},
+        {{"--maschio"}, "bevometro-calc: unknown option \"--maschio\" (try --help)\n"},
+        {{"birra=1"},
+         "bevometro-calc: unknown drink \"birra\": give its number 1 to 15 or its picture name (try "
+         "--help)\n"},
+        {{"16=1"},
+         "bevometro-calc: unknown drink \"16\": give its number 1 to 15 or its picture name (try --help)\n"},
+        {{"0=1"},
+         "bevometro-calc: unknown drink \"0\": give its number 1 to 15 or its picture name (try --help)\n"},
+        {{"=1"},
+         "bevometro-calc: unknown drink \"\": give its number 1 to 15 or its picture name (try --help)\n"},
+        {{"vino=2", "6=1"}, "bevometro-calc: drink \"6\" is given more than once (try --help)\n"},
+        {{"vino=-1"},
+         "bevometro-calc: invalid count \"-1\" for vino: a non-negative multiple of 0.5 is expected (try "
+         "--help)\n"},
+        {{"vino=0.3"},
+         "bevometro-calc: invalid count \"0.3\" for vino: a non-negative multiple of 0.5 is expected (try "
+         "--help)\n"},
+        {{"vino=due"},
+         "bevometro-calc: invalid count \"due\" for vino: a non-negative multiple of 0.5 is expected (try "
+         "--help)\n"},
+        {{"vino="},
+         "bevometro-calc: invalid count \"\" for vino: a non-negative multiple of 0.5 is expected (try "
+         "--help)\n"},
+        {{"vino=1e999"},
+         "bevometro-calc: invalid count \"1e999\" for vino: a non-negative multiple of 0.5 is expected (try "
+         "--help)\n"},
+        {{"75"},
+         "bevometro-calc: unexpected argument \"75\": drinks are given as DRINK=COUNT (try --help)\n"},
+    };
+    for (const auto& c : casi) {
+        const Risultato r = InProcesso(c.argomenti);
+        EXPECT_EQ(r.stato, 2) << c.argomenti[0];
+        EXPECT_EQ(r.err, c.errore);
+        EXPECT_EQ(r.out, "");
+    }
+}
+
+TEST(BevometroCalc, DrinksByNumberOrPictureNameInAnyCase) {
+    const Opzioni o = AnalizzaArgomenti(
+        std::vector<std::string>{"VINO=2", "birranormale=1.5", "15=0.5", "--uomo", "--vuoto", "--peso", "-3"},
+        Punto);
+    EXPECT_TRUE(o.uomo);
+    EXPECT_FALSE(o.pieno);
+    EXPECT_EQ(o.peso, "-3");
+    EXPECT_EQ(o.voci[5], "n. 2 Vino 12%vol");
+    EXPECT_EQ(o.voci[2], "n. 1.5 Birra normale 5%vol");
+    EXPECT_EQ(o.voci[14], "n. 0.5 Ready to drink forti 5%vol");
+    EXPECT_EQ(o.voci[0], "n. 0 Birra analcolica 0.5%vol");
+
+    const Opzioni predefinite = AnalizzaArgomenti({}, Punto);
+    EXPECT_FALSE(predefinite.uomo);
+    EXPECT_TRUE(predefinite.pieno);
+    EXPECT_EQ(predefinite.peso, "75");
+    EXPECT_EQ(predefinite.voci, VociIniziali());
+}
+
+TEST(BevometroCalc, PlainOutputUnderACommaLocale) {
+    const Risultato ok = InProcesso({"--donna", "--pieno", "--peso", "50", "3=2"}, Virgola);
+    EXPECT_EQ(ok.stato, 0);
+    EXPECT_TRUE(ok.out.starts_with("0,580 g/L\nSei in stato di ebbrezza. Non puoi guidare\n\nHai bevuto: \n"
+                                   "n. 2 Birra normale 5%vol\n================\n"))
+        << ok.out;
+    const Risultato meta = InProcesso({"--peso", "50", "3=1,5"}, Virgola);
+    EXPECT_NE(meta.out.find("\nn. 1,5 Birra normale 5%vol\n"), std::string::npos) << meta.out;
+}
+
+TEST(BevometroCalc, JsonCarriesTheValuesOfEachPath) {
+    const Risultato normale = InProcesso({"--json", "--donna", "--vuoto", "--peso", "80", "4=1"});
+    EXPECT_EQ(normale.stato, 0);
+    EXPECT_TRUE(
+        normale.out.starts_with("{\"livello\":0.5,\"display\":\"0.500 g/L\",\"immagine\":\"VERDE\","
+                                "\"verdetto\":\"Sei idoneo alla guida\",\"testo\":\"Hai bevuto: \\r\\nn. 1 "
+                                "Birra speciale 8%vol\\r\\n================\\r\\n"))
+        << normale.out;
+    EXPECT_TRUE(normale.out.ends_with("\"bevuto\":\"n. 1 Birra speciale 8%vol\\r\\n\"}\n")) << normale.out;
+
+    EXPECT_EQ(InProcesso({"--json", "--peso", "904"}).out,
+              "{\"livello\":null,\"display\":\"...\",\"immagine\":\"Gradobanda\",\"verdetto\":\"Gradobanda\","
+              "\"testo\":\"i mitici Gradobanda da Ancona\",\"bevuto\":null}\n");
+    EXPECT_EQ(InProcesso({"--json", "--peso", "900", "vino=1"}).out,
+              "{\"livello\":null,\"display\":\"...\",\"immagine\":null,\"verdetto\":null,\"testo\":null,"
+              "\"bevuto\":null}\n");
+}
+
+TEST(BevometroCalc, SpecialWeightsInPlainOutput) {
+    EXPECT_EQ(InProcesso({"--peso", "905"}).out, "...\n");
+    EXPECT_EQ(InProcesso({"--peso", "901"}).out, "...\nl'autore...\n");
+    EXPECT_EQ(InProcesso({"--peso", "904"}).out, "...\nGradobanda\n\ni mitici Gradobanda da Ancona\n");
+}
+
+TEST(BevometroCalc, HelpListsTheDrinks) {
+    const Risultato r = InProcesso({"vino=1", "--help"});
+    EXPECT_EQ(r.stato, 0);
+    EXPECT_TRUE(r.out.starts_with("Usage: bevometro-calc")) << r.out;
+    EXPECT_NE(r.out.find("readytodrinkForti"), std::string::npos);
+}
+
+std::string TraApici(const std::string& s) {
+    std::string out = "'";
+    for (char c : s) {
+        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return out + "'";
+}
+
+std::string LeggiFile(const std::string& percorso) {
+    std::ifstream in(percorso, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+Risultato Processo(const std::string& ambiente, const std::vector<std::string>& argomenti) {
+    const std::string cartella = testing::TempDir();
+    const std::string out = cartella + "/bevometro-calc.out";
+    const std::string err = cartella + "/bevometro-calc.err";
+    std::string comando = "env -u LC_ALL -u LC_NUMERIC -u LANG " + ambiente + " " + TraApici(EseguibileCalc);
+    for (const auto& a : argomenti) {
+        comando += " " + TraApici(a);
+    }
+    comando += " >" + TraApici(out) + " 2>" + TraApici(err);
+    const int stato = std::system(comando.c_str());
+    return {WIFEXITED(stato) ? WEXITSTATUS(stato) : -1, LeggiFile(out), LeggiFile(err)};
+}
+
+TEST(BevometroCalcProcess, WorkedExampleAndWeightError) {
+    ASSERT_FALSE(EseguibileCalc.empty()) << "pass the path of bevometro-calc as the first argument";
+    const Risultato r = Processo("LC_ALL=C", {"--donna", "--pieno", "--peso", "50", "3=2"});
+    EXPECT_EQ(r.stato, 0);
+    EXPECT_TRUE(r.out.starts_with("0.580 g/L\nSei in stato di ebbrezza. Non puoi guidare\n\n")) << r.out;
+    EXPECT_EQ(r.out.find('\r'), std::string::npos);
+    EXPECT_EQ(r.err, "");
+
+    const Risultato peso = Processo("", {"--peso", "abc"});
+    EXPECT_EQ(peso.stato, 2);
+    EXPECT_EQ(peso.out, "");
+    EXPECT_EQ(peso.err, "EConvertError error raised, with message : \"abc\" is an invalid integer\n");
+}
+
+TEST(BevometroCalcProcess, ItalianLocaleWritesAComma) {
+    ASSERT_FALSE(EseguibileCalc.empty());
+    if (std::setlocale(LC_NUMERIC, "it_IT.UTF-8") == nullptr) {
+        GTEST_SKIP() << "locale it_IT.UTF-8 is not installed";
+    }
+    std::setlocale(LC_NUMERIC, "C");
+    const Risultato r = Processo("LANG=it_IT.UTF-8", {"--donna", "--peso", "50", "3=1,5", "vino=0.5"});
+    EXPECT_EQ(r.stato, 0);
+    EXPECT_TRUE(r.out.starts_with("0,")) << r.out;
+    EXPECT_NE(r.out.find("\nn. 1,5 Birra normale 5%vol\nn. 0,5 Vino 12%vol\n"), std::string::npos) << r.out;
+}
+
+} // namespace
+} // namespace bevometro::calc
+
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    if (argc > 1) {
+        bevometro::calc::EseguibileCalc = argv[1];
+    }
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,271 @@
+#include "tools/calc/cli.h"
+
+#include "core/calcolo.h"
+
+#include <charconv>
+#include <clocale>
+#include <cmath>
+#include <optional>
+
+namespace bevometro::calc {
+
+namespace {
+
+constexpr std::string_view NomeProgramma = "bevometro-calc";
+constexpr std::string_view OpzionePeso = "--peso";
+
+char Minuscola(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool UgualiSenzaMaiuscole(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (Minuscola(a[i]) != Minuscola(b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Index 0 to 14 of a drink given by number (1 to 15) or picture name.
+std::optional<std::size_t> IndiceBevanda(std::string_view nome) {
+    int numero = 0;
+    const auto res = std::from_chars(nome.data(), nome.data() + nome.size(), numero);
+    if (!nome.empty() && res.ec == std::errc{} && res.ptr == nome.data() + nome.size() && nome[0] != '-') {
+        if (numero >= 1 && numero <= NumeroBevande) {
+            return static_cast<std::size_t>(numero - 1);
+        }
+        return std::nullopt;
+    }
+    for (std::size_t i = 0; i < Catalogo.size(); ++i) {
+        if (UgualiSenzaMaiuscole(nome, Catalogo[i].immagine)) {
+            return i;
+        }
+    }
+    return std::nullopt;
+}
+
+double QuantitaValida(std::string_view nome, std::string_view testo, const FormatSettings& fmt) {
+    const std::string errore = "invalid count \"" + std::string(testo) + "\" for " + std::string(nome) +
+                               ": a non-negative multiple of 0.5 is expected";
+    double quantita = 0;
+    try {
+        quantita = StrToFloat(testo, fmt);
+    } catch (const EConvertError&) {
+        throw ErroreUso(errore);
+    }
+    const double meta = quantita * 2;
+    if (!(quantita >= 0) || !std::isfinite(meta) || std::floor(meta) != meta) {
+        throw ErroreUso(errore);
+    }
+    return quantita;
+}
+
+void AggiungiBevanda(Opzioni& opzioni, std::string_view argomento, std::array<bool, NumeroBevande>& viste,
+                     const FormatSettings& fmt) {
+    const std::size_t uguale = argomento.find('=');
+    const std::string_view nome = argomento.substr(0, uguale);
+    const std::string_view conteggio = argomento.substr(uguale + 1);
+    const std::optional<std::size_t> indice = IndiceBevanda(nome);
+    if (!indice) {
+        throw ErroreUso("unknown drink \"" + std::string(nome) +
+                        "\": give its number 1 to 15 or its picture name");
+    }
+    if (viste[*indice]) {
+        throw ErroreUso("drink \"" + std::string(nome) + "\" is given more than once");
+    }
+    viste[*indice] = true;
+    opzioni.voci[*indice] = ComponiVoce(opzioni.voci[*indice], QuantitaValida(nome, conteggio, fmt), fmt);
+}
+
+void ScriviStringaJson(std::ostream& out, std::string_view testo) {
+    out << '"';
+    for (char c : testo) {
+        switch (c) {
+        case '"':
+            out << "\\\"";
+            break;
+        case '\\':
+            out << "\\\\";
+            break;
+        case '\r':
+            out << "\\r";
+            break;
+        case '\n':
+            out << "\\n";
+            break;
+        case '\t':
+            out << "\\t";
+            break;
+        default:
+            if (static_cast<unsigned char>(c) < 0x20) {
+                constexpr char esadecimali[] = "0123456789abcdef";
+                out << "\\u00" << esadecimali[(c >> 4) & 0xF] << esadecimali[c & 0xF];
+            } else {
+                out << c;
+            }
+        }
+    }
+    out << '"';
+}
+
+void ScriviCampoJson(std::ostream& out, std::string_view chiave, const std::optional<std::string>& valore) {
+    ScriviStringaJson(out, chiave);
+    out << ':';
+    if (valore) {
+        ScriviStringaJson(out, *valore);
+    } else {
+        out << "null";
+    }
+}
+
+void ScriviJson(std::ostream& out, const EsitoCalcolo& esito, const std::optional<std::string>& bevuto) {
+    out << "{\"livello\":";
+    if (esito.livello && std::isfinite(*esito.livello)) {
+        char buf[32];
+        const auto res = std::to_chars(buf, buf + sizeof buf, *esito.livello);
+        out << std::string_view(buf, static_cast<std::size_t>(res.ptr - buf));
+    } else {
+        out << "null";
+    }
+    out << ',';
+    ScriviCampoJson(out, "display", esito.livelloTesto);
+    out << ',';
+    ScriviCampoJson(out, "immagine", esito.immagine);
+    out << ',';
+    ScriviCampoJson(out, "verdetto", esito.verdetto);
+    out << ',';
+    ScriviCampoJson(out, "testo", esito.testo);
+    out << ',';
+    ScriviCampoJson(out, "bevuto", bevuto);
+    out << "}\n";
+}
+
+void ScriviTesto(std::ostream& out, std::string_view testo) {
+    for (std::size_t i = 0; i < testo.size(); ++i) {
+        if (testo.substr(i, 2) == "\r\n") {
+            out << '\n';
+            ++i;
+        } else {
+            out << testo[i];
+        }
+    }
+}
+
+void ScriviSemplice(std::ostream& out, const EsitoCalcolo& esito) {
+    out << esito.livelloTesto.value_or("") << '\n';
+    if (esito.verdetto) {
+        out << *esito.verdetto << '\n';
+    }
+    if (esito.testo && !esito.testo->empty()) {
+        out << '\n';
+        ScriviTesto(out, *esito.testo);
+        out << '\n';
+    }
+}
+
+} // namespace
+
+std::string Uso() {
+    std::string uso =
+        "Usage: bevometro-calc [--uomo|--donna] [--vuoto|--pieno] [--peso KG] [--json] [DRINK=COUNT...]\n"
+        "Estimates the blood alcohol level (g/L) from the drinks taken in the last 60 to 100 minutes.\n"
+        "\n"
+        "  --uomo, --donna   sex (default: donna)\n"
+        "  --vuoto, --pieno  empty or full stomach (default: pieno)\n"
+        "  --peso KG         body weight in whole kilograms (default: 75)\n"
+        "  --json            one JSON object with livello, display, immagine, verdetto, testo, bevuto\n"
+        "  --help            this text\n"
+        "  DRINK=COUNT       DRINK is a number 1 to 15 or a name below (any case); COUNT is a\n"
+        "                    non-negative multiple of 0.5, with a full stop or the locale's separator\n"
+        "\n"
+        "Drinks:\n";
+    for (std::size_t i = 0; i < Catalogo.size(); ++i) {
+        const std::string numero = std::to_string(i + 1);
+        uso += "  " + std::string(3 - numero.size(), ' ') + numero + "  " + std::string(Catalogo[i].immagine);
+        uso += std::string(22 - Catalogo[i].immagine.size(), ' ') +
+               std::string(Catalogo[i].voceIniziale.substr(5)) + '\n';
+    }
+    uso += "\nExit status: 0 on success, 2 on bad input.\n";
+    return uso;
+}
+
+Opzioni AnalizzaArgomenti(std::span<const std::string> argomenti, const FormatSettings& fmt) {
+    Opzioni opzioni;
+    std::array<bool, NumeroBevande> viste{};
+    for (std::size_t i = 0; i < argomenti.size(); ++i) {
+        const std::string_view a = argomenti[i];
+        if (a == "--help" || a == "-h") {
+            opzioni.aiuto = true;
+        } else if (a == "--uomo" || a == "--donna") {
+            opzioni.uomo = a == "--uomo";
+        } else if (a == "--vuoto" || a == "--pieno") {
+            opzioni.pieno = a == "--pieno";
+        } else if (a == "--json") {
+            opzioni.json = true;
+        } else if (a == OpzionePeso) {
+            if (i + 1 == argomenti.size()) {
+                throw ErroreUso("--peso needs a value, the weight in whole kilograms");
+            }
+            opzioni.peso = argomenti[++i];
+        } else if (a.starts_with(std::string(OpzionePeso) + "=")) {
+            opzioni.peso = a.substr(OpzionePeso.size() + 1);
+        } else if (a.starts_with("-")) {
+            throw ErroreUso("unknown option \"" + std::string(a) + "\"");
+        } else if (a.find('=') != std::string_view::npos) {
+            AggiungiBevanda(opzioni, a, viste, fmt);
+        } else {
+            throw ErroreUso("unexpected argument \"" + std::string(a) +
+                            "\": drinks are given as DRINK=COUNT");
+        }
+    }
+    return opzioni;
+}
+
+int Esegui(std::span<const std::string> argomenti, const FormatSettings& fmt, std::ostream& out,
+           std::ostream& err) {
+    Opzioni opzioni;
+    try {
+        opzioni = AnalizzaArgomenti(argomenti, fmt);
+    } catch (const ErroreUso& e) {
+        err << NomeProgramma << ": " << e.what() << " (try --help)\n";
+        return EsitoInputErrato;
+    }
+    if (opzioni.aiuto) {
+        out << Uso();
+        return EsitoOk;
+    }
+    std::string bevuto;
+    EsitoCalcolo esito;
+    try {
+        esito = Calcola({opzioni.peso, opzioni.uomo, opzioni.pieno, opzioni.voci}, fmt,
+                        CaricaTestoIncorporato, bevuto);
+    } catch (const Exception& e) {
+        err << MessaggioErrore(e) << '\n';
+        return EsitoInputErrato;
+    }
+    if (opzioni.json) {
+        ScriviJson(out, esito, esito.livello ? std::optional<std::string>(bevuto) : std::nullopt);
+    } else {
+        ScriviSemplice(out, esito);
+    }
+    return EsitoOk;
+}
+
+FormatSettings FormatoDelLocale() {
+    FormatSettings fmt;
+    if (std::setlocale(LC_NUMERIC, "") != nullptr) {
+        const char* separatore = std::localeconv()->decimal_point;
+        if (separatore != nullptr && *separatore != '\0') {
+            fmt.decimalSeparator = separatore;
+        }
+    }
+    // Nothing else in the process should see the user's numeric locale.
+    std::setlocale(LC_NUMERIC, "C");
+    return fmt;
+}
+
+} // namespace bevometro::calc

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "core/catalogo.h"
+#include "core/conversioni.h"
+
+#include <array>
+#include <ostream>
+#include <span>
+#include <stdexcept>
+#include <string>
+
+namespace bevometro::calc {
+
+// Bad command-line input; the message is one line for standard error.
+class ErroreUso : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct Opzioni {
+    bool uomo = false;
+    bool pieno = true;
+    std::string peso = "75";
+    std::array<std::string, NumeroBevande> voci = VociIniziali();
+    bool json = false;
+    bool aiuto = false;
+};
+
+inline constexpr int EsitoOk = 0;
+inline constexpr int EsitoInputErrato = 2;
+
+// The options and the drink counts of the arguments (without the program name). Throws ErroreUso.
+Opzioni AnalizzaArgomenti(std::span<const std::string> argomenti, const FormatSettings& fmt);
+
+// Runs the tool: parses, computes, writes the result to `out` or one line to `err`; returns the exit
+// status.
+int Esegui(std::span<const std::string> argomenti, const FormatSettings& fmt, std::ostream& out,
+           std::ostream& err);
+
+std::string Uso();
+
+// The decimal separator of the user's locale (LC_ALL, LC_NUMERIC, LANG), a full stop where none is set.
+FormatSettings FormatoDelLocale();
+
+} // namespace bevometro::calc

@@ -1,0 +1,15 @@
+#include "tools/calc/cli.h"
+
+#include <exception>
+#include <iostream>
+#include <vector>
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> argomenti(argv + 1, argv + argc);
+    try {
+        return bevometro::calc::Esegui(argomenti, bevometro::calc::FormatoDelLocale(), std::cout, std::cerr);
+    } catch (const std::exception& e) {
+        std::cerr << "bevometro-calc: " << e.what() << '\n';
+        return 1;
+    }
+}
