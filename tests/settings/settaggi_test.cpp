@@ -1,0 +1,270 @@
+#include "settings/settaggi.h"
+
+#include "tests/settings/cartella.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <string>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace bevometro {
+namespace {
+
+using test::Cartella;
+using test::Contenuto;
+using test::Scrivi;
+using namespace std::string_literals;
+
+const Settaggi kPredefiniti{};
+
+TEST(PercorsoSettaggi, AccantoAllEseguibile) {
+    EXPECT_EQ(PercorsoSettaggi("/opt/bevometro/bin/bevometro"), "/opt/bevometro/bin/bevometro.ini");
+    EXPECT_EQ(PercorsoSettaggi("/bevometro"), "/bevometro.ini");
+    EXPECT_EQ(PercorsoSettaggi("bevometro"), "/bevometro.ini");
+}
+
+TEST(PercorsoSettaggi, EseguibileInCorso) {
+    const auto eseguibile = PercorsoEseguibile();
+    EXPECT_TRUE(eseguibile.is_absolute());
+    EXPECT_EQ(eseguibile.filename(), "test_settings");
+}
+
+struct CasoLettura {
+    const char* nome;
+    std::string testo;
+    Settaggi atteso;
+};
+
+class LetturaSettaggi : public testing::TestWithParam<CasoLettura> {};
+
+TEST_P(LetturaSettaggi, DalFile) {
+    Cartella cartella;
+    Scrivi(cartella / "bevometro.ini", GetParam().testo);
+    EXPECT_EQ(LeggiSettaggi(cartella / "bevometro.ini"), GetParam().atteso);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casi, LetturaSettaggi,
+    testing::Values(
+        CasoLettura{"FileVuoto", "", kPredefiniti},
+        CasoLettura{"SenzaSezione", "[altro]\r\nuomo=1\r\npeso=90\r\n", kPredefiniti},
+        CasoLettura{"TuttoImpostato", "[settaggi]\r\nuomo=1\r\nvuoto=1\r\npeso=82\r\n", {true, true, "82"}},
+        CasoLettura{"Maiuscole", "[SETTAGGI]\r\nUOMO=1\r\n", {true, false, "75"}},
+        CasoLettura{"DieciEUomo", "[settaggi]\r\nuomo=10\r\n", {true, false, "75"}},
+        CasoLettura{"ZeroEDonna", "[settaggi]\r\nuomo=0\r\nvuoto=0\r\n", {false, false, "75"}},
+        CasoLettura{"TrueEDonna", "[settaggi]\r\nuomo=true\r\nvuoto=yes\r\n", {false, false, "75"}},
+        CasoLettura{"BooleaniVuoti", "[settaggi]\r\nuomo=\r\nvuoto=\r\n", {false, false, "75"}},
+        CasoLettura{"PesoVuotoResta", "[settaggi]\r\npeso=\r\n", {false, false, ""}},
+        CasoLettura{"PesoOltreLaScala", "[settaggi]\r\npeso=200\r\n", {false, false, "200"}},
+        CasoLettura{"PesoNegativo", "[settaggi]\r\npeso=-5\r\n", {false, false, "-5"}},
+        CasoLettura{"PesoNonNumero", "[settaggi]\r\npeso=7x5 kg\r\n", {false, false, "7x5 kg"}},
+        CasoLettura{"PesoUtf8", "[settaggi]\r\npeso=75 ‘kg’\r\n", {false, false, "75 ‘kg’"}},
+        CasoLettura{"SoloLf", "[settaggi]\nuomo=1\nvuoto=1\npeso=64\n", {true, true, "64"}},
+        CasoLettura{"Bom", "\xEF\xBB\xBF[settaggi]\r\nuomo=1\r\n", {true, false, "75"}},
+        CasoLettura{
+            "ChiaviDoppie", "[settaggi]\r\npeso=60\r\npeso=70\r\nuomo=0\r\nuomo=1\r\n", {false, false, "60"}},
+        CasoLettura{"Troncato", "[settaggi]\r\nuomo=1\r\nvuoto=1\r\npe", {true, true, "75"}},
+        CasoLettura{"TroncatoNellaSezione", "[setta", kPredefiniti},
+        CasoLettura{"Binario", "\0\xFF\xFE[settaggi]\0\r\n\x80uomo=1\r\n"s, kPredefiniti},
+        CasoLettura{"NulNelValore", "[settaggi]\r\nuomo=1\0\r\npeso=8\0\r\n"s, {true, false, "8\0"s}},
+        CasoLettura{"ValoriTrovabiliInMezzoAlRumore",
+                    "\x01\x02\x03\r\n=\r\n[settaggi]\r\n\xC3(\r\nvuoto=1\r\n]]]\r\n",
+                    {false, true, "75"}}),
+    [](const auto& info) { return std::string(info.param.nome); });
+
+TEST(LeggiSettaggi, PredefinitiQuandoIlFileNonSiPuoLeggere) {
+    Cartella cartella;
+    EXPECT_EQ(LeggiSettaggi(cartella / "bevometro.ini"), kPredefiniti);
+
+    std::filesystem::create_directory(cartella / "cartella.ini");
+    EXPECT_EQ(LeggiSettaggi(cartella / "cartella.ini"), kPredefiniti);
+
+    Scrivi(cartella / "normale", "x");
+    EXPECT_EQ(LeggiSettaggi(cartella / "normale" / "bevometro.ini"), kPredefiniti);
+
+    ASSERT_EQ(::mkfifo((cartella / "fifo.ini").c_str(), 0600), 0);
+    EXPECT_EQ(LeggiSettaggi(cartella / "fifo.ini"), kPredefiniti);
+}
+
+TEST(LeggiSettaggi, FileDiDieciMegaByte) {
+    Cartella cartella;
+    std::string testo = "[altro]\r\n";
+    while (testo.size() < 10 * 1024 * 1024) {
+        testo += "chiave=" + std::string(100, 'v') + "\r\n";
+    }
+    testo += "[settaggi]\r\nvuoto=1\r\npeso=" + std::string(1024 * 1024, '9') + "\r\n";
+    Scrivi(cartella / "bevometro.ini", testo);
+    EXPECT_EQ(LeggiSettaggi(cartella / "bevometro.ini"),
+              (Settaggi{false, true, std::string(1024 * 1024, '9')}));
+
+    ScriviSettaggi(cartella / "bevometro.ini", {true, false, "64"});
+    EXPECT_EQ(LeggiSettaggi(cartella / "bevometro.ini"), (Settaggi{true, false, "64"}));
+    EXPECT_TRUE(Contenuto(cartella / "bevometro.ini").starts_with(testo.substr(0, 1024 * 1024)));
+}
+
+TEST(ScriviSettaggi, FileNuovo) {
+    Cartella cartella;
+    ScriviSettaggi(cartella / "bevometro.ini", {true, false, "75"});
+    EXPECT_EQ(Contenuto(cartella / "bevometro.ini"), "[settaggi]\r\nuomo=1\r\nvuoto=0\r\npeso=75\r\n");
+    EXPECT_EQ(cartella.Nomi(), std::vector<std::string>{"bevometro.ini"});
+}
+
+TEST(ScriviSettaggi, AndataERitorno) {
+    Cartella cartella;
+    const auto file = cartella / "bevometro.ini";
+    for (const Settaggi& settaggi : {Settaggi{false, false, "64"}, Settaggi{true, true, "200"},
+                                     Settaggi{false, true, "-5"}, Settaggi{true, false, " 7x ‘kg’ "}}) {
+        ScriviSettaggi(file, settaggi);
+        EXPECT_EQ(LeggiSettaggi(file), settaggi);
+    }
+    EXPECT_EQ(Contenuto(file), "[settaggi]\r\nuomo=1\r\nvuoto=0\r\npeso= 7x ‘kg’ \r\n");
+}
+
+TEST(ScriviSettaggi, PesoVuotoTogliLaChiave) {
+    Cartella cartella;
+    const auto file = cartella / "bevometro.ini";
+    Scrivi(file, "[settaggi]\r\npeso=80\r\nuomo=1\r\nvuoto=1\r\npeso=81\r\n");
+    ScriviSettaggi(file, {false, false, ""});
+    EXPECT_EQ(Contenuto(file), "[settaggi]\r\nuomo=0\r\nvuoto=0\r\n");
+    EXPECT_EQ(LeggiSettaggi(file).peso, "75");
+}
+
+TEST(ScriviSettaggi, IlRestoDelFileTornaComEra) {
+    Cartella cartella;
+    const auto file = cartella / "bevometro.ini";
+    const std::string prima = "\xEF\xBB\xBF; impostazioni di Bevometro\n"
+                              "globale = sì\n"
+                              "\n"
+                              "[Finestra]\n"
+                              "  Larghezza = 240 \n"
+                              "; Altezza=320\n"
+                              "\n"
+                              "[SETTAGGI]\n"
+                              "Peso=90\n"
+                              "colore=rosso\n"
+                              "Uomo=1\n"
+                              "\n"
+                              "[altro]\n"
+                              "uomo=non mio\n"
+                              "riga senza uguale\n"
+                              "\x01\xFF\n";
+    Scrivi(file, prima);
+    ScriviSettaggi(file, {false, true, "64"});
+    EXPECT_EQ(Contenuto(file), "\xEF\xBB\xBF; impostazioni di Bevometro\r\n"
+                               "globale = sì\r\n"
+                               "\r\n"
+                               "[Finestra]\r\n"
+                               "  Larghezza = 240 \r\n"
+                               "; Altezza=320\r\n"
+                               "\r\n"
+                               "[SETTAGGI]\r\n"
+                               "Peso=64\r\n"
+                               "colore=rosso\r\n"
+                               "Uomo=0\r\n"
+                               "vuoto=1\r\n"
+                               "\r\n"
+                               "[altro]\r\n"
+                               "uomo=non mio\r\n"
+                               "riga senza uguale\r\n"
+                               "\x01\xFF\r\n");
+    const std::string dopo = Contenuto(file);
+    ScriviSettaggi(file, {false, true, "64"});
+    EXPECT_EQ(Contenuto(file), dopo);
+}
+
+TEST(ScriviSettaggi, SezioneAggiuntaDopoLeAltre) {
+    Cartella cartella;
+    const auto file = cartella / "bevometro.ini";
+    Scrivi(file, "[altro]\r\nx=1");
+    ScriviSettaggi(file, {true, true, "82"});
+    EXPECT_EQ(Contenuto(file), "[altro]\r\nx=1\r\n\r\n[settaggi]\r\nuomo=1\r\nvuoto=1\r\npeso=82\r\n");
+}
+
+TEST(ScriviSettaggi, TieneIPermessiDelFile) {
+    Cartella cartella;
+    const auto file = cartella / "bevometro.ini";
+    Scrivi(file, "");
+    ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
+    ScriviSettaggi(file, kPredefiniti);
+    struct stat info {};
+    ASSERT_EQ(::stat(file.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+}
+
+TEST(ScriviSettaggi, SegueUnCollegamentoSimbolico) {
+    Cartella cartella;
+    std::filesystem::create_directory(cartella / "vero");
+    Scrivi(cartella / "vero" / "bevometro.ini", "[altro]\r\nx=1\r\n");
+    std::filesystem::create_symlink("vero/bevometro.ini", cartella / "bevometro.ini");
+    ScriviSettaggi(cartella / "bevometro.ini", {true, false, "70"});
+    EXPECT_TRUE(std::filesystem::is_symlink(cartella / "bevometro.ini"));
+    EXPECT_EQ(LeggiSettaggi(cartella / "vero" / "bevometro.ini"), (Settaggi{true, false, "70"}));
+}
+
+// Writes may fail; the caller gets a message naming the file and the reason, and the old file stays.
+class ScritturaImpossibile : public testing::Test {
+protected:
+    void AttendiErrore(const std::filesystem::path& file, const std::string& motivo,
+                       const Settaggi& settaggi) {
+        try {
+            ScriviSettaggi(file, settaggi);
+            ADD_FAILURE() << "no error for " << file;
+        } catch (const ErroreSettaggi& errore) {
+            EXPECT_NE(std::string(errore.what()).find(file.string()), std::string::npos) << errore.what();
+            EXPECT_NE(std::string(errore.what()).find(motivo), std::string::npos) << errore.what();
+        }
+    }
+
+    Cartella cartella;
+    const std::string vecchio = "[settaggi]\r\nuomo=1\r\nvuoto=1\r\npeso=82\r\n; mio\n";
+};
+
+TEST_F(ScritturaImpossibile, CartellaAlPostoDelFile) {
+    std::filesystem::create_directory(cartella / "bevometro.ini");
+    Scrivi(cartella / "bevometro.ini" / "dentro", vecchio);
+    AttendiErrore(cartella / "bevometro.ini", "Is a directory", kPredefiniti);
+    EXPECT_EQ(Contenuto(cartella / "bevometro.ini" / "dentro"), vecchio);
+    EXPECT_EQ(cartella.Nomi(), std::vector<std::string>{"bevometro.ini"});
+}
+
+TEST_F(ScritturaImpossibile, PercorsoSottoUnFile) {
+    Scrivi(cartella / "file", vecchio);
+    AttendiErrore(cartella / "file" / "bevometro.ini", "Not a directory", kPredefiniti);
+    EXPECT_EQ(Contenuto(cartella / "file"), vecchio);
+}
+
+TEST_F(ScritturaImpossibile, CartellaInesistente) {
+    AttendiErrore(cartella / "manca" / "bevometro.ini", "No such file or directory", kPredefiniti);
+    EXPECT_TRUE(cartella.Nomi().empty());
+}
+
+TEST_F(ScritturaImpossibile, PesoConUnACapo) {
+    Scrivi(cartella / "bevometro.ini", vecchio);
+    AttendiErrore(cartella / "bevometro.ini", "line break", {false, false, "75\n[x]"});
+    EXPECT_EQ(Contenuto(cartella / "bevometro.ini"), vecchio);
+}
+
+// A file size limit makes the write of the new file fail halfway, as a full disk would.
+TEST_F(ScritturaImpossibile, SpazioFinitoDuranteLaScrittura) {
+    const auto file = cartella / "bevometro.ini";
+    Scrivi(file, vecchio);
+    rlimit prima{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &prima), 0);
+    const auto segnale = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limite = prima;
+    limite.rlim_cur = 4096;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limite), 0);
+    AttendiErrore(file, "File too large", {false, false, std::string(100000, '7')});
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &prima), 0);
+    std::signal(SIGXFSZ, segnale);
+
+    EXPECT_EQ(Contenuto(file), vecchio);
+    EXPECT_EQ(cartella.Nomi(), std::vector<std::string>{"bevometro.ini"});
+}
+
+} // namespace
+} // namespace bevometro
