@@ -10,13 +10,15 @@
 #include <string_view>
 #include <vector>
 
+#include <unistd.h>
+
 namespace bevometro::test {
 
 // A fresh directory under the system's temporary one, removed with everything in it at the end.
 class Cartella {
 public:
-    Cartella() {
-        std::string modello = (std::filesystem::temp_directory_path() / "bevometro-settings-XXXXXX").string();
+    explicit Cartella(const std::filesystem::path& base = std::filesystem::temp_directory_path()) {
+        std::string modello = (base / "bevometro-settings-XXXXXX").string();
         if (::mkdtemp(modello.data()) == nullptr) {
             throw std::runtime_error("mkdtemp failed");
         }
@@ -44,6 +46,16 @@ public:
 private:
     std::filesystem::path percorso_;
 };
+
+// Memory-backed storage where there is one: fsync costs nothing there, so a test can afford thousands
+// of writes.
+inline std::filesystem::path CartellaInMemoria() {
+    const std::filesystem::path shm = "/dev/shm";
+    std::error_code errore;
+    return std::filesystem::is_directory(shm, errore) && ::access(shm.c_str(), W_OK) == 0
+               ? shm
+               : std::filesystem::temp_directory_path();
+}
 
 inline std::string Contenuto(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
