@@ -88,6 +88,8 @@ public:
 
 protected:
     explicit TControl(QWidget* self);
+    // Called after Left, Top, Width or Height changed from code.
+    virtual void BoundsChanged() {}
     // Applies the font's colour to the palette roles that this kind of widget draws text with.
     virtual void ApplyFontColor(const QColor& color);
 
@@ -140,7 +142,6 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    bool hitButton(const QPoint& pos) const override;
 
 private:
     TPicture picture_;
@@ -187,7 +188,7 @@ public:
     QWidget* ClientWidget() const override { return client_; }
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
+    void BoundsChanged() override;
 
 private:
     QWidget* client_;
@@ -298,7 +299,7 @@ public:
     TUDClickEvent OnClick;
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
+    void BoundsChanged() override;
 
 private:
     void clicked(TUDBtnType button);

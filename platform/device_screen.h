@@ -21,6 +21,9 @@ class DeviceScreen : public QWidget {
 public:
     // The process's device screen, made on first use (needs the QApplication).
     static DeviceScreen* instance();
+    // The device screen if it exists and is not being destroyed.
+    static DeviceScreen* existing();
+    ~DeviceScreen() override;
 
     // Visible forms from the top down.
     std::vector<TForm*> visibleForms() const;
@@ -49,7 +52,7 @@ protected:
 
 private:
     DeviceScreen();
-    void update();
+    void refresh();
     void showMenuOf(TForm* form);
 
     std::vector<TForm*> zOrder_;

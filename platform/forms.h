@@ -4,6 +4,7 @@
 #include "platform/window_registry.h"
 
 #include <QFrame>
+#include <QPointer>
 
 #include <exception>
 #include <string>
@@ -62,9 +63,13 @@ public:
     // Run by the application: OnCreate once the reference is set, OnDestroy before the form is freed.
     void DoCreate();
     void DoDestroy();
+    // Run by the device screen when the form stops being the active one.
+    void DoDeactivate();
+
+    void setVisible(bool visible) override;
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
+    void BoundsChanged() override;
 
 private:
     QWidget* client_;
@@ -117,7 +122,7 @@ private:
     void adopt(TForm* form);
 
     std::string title_;
-    std::vector<TForm*> forms_;
+    std::vector<QPointer<TForm>> forms_;
     TForm* mainForm_ = nullptr;
     bool terminated_ = false;
     TApplication* previous_;

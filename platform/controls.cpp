@@ -1,0 +1,651 @@
+#include "platform/controls.h"
+
+#include "platform/handles.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
+
+#include <stdexcept>
+
+namespace platform {
+
+namespace {
+
+QString toQString(const std::string& text) {
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+std::string toStdString(const QString& text) {
+    return text.toStdString();
+}
+
+void setPaletteColor(QWidget* widget, QPalette::ColorRole role, const QColor& color) {
+    QPalette palette = widget->palette();
+    palette.setColor(role, color);
+    widget->setPalette(palette);
+}
+
+void setBackground(QWidget* widget, QPalette::ColorRole role, TColor color) {
+    if (color == clDefault) {
+        return;
+    }
+    setPaletteColor(widget, role, toQColor(color));
+}
+
+TMouseButton mouseButton(Qt::MouseButton button) {
+    switch (button) {
+    case Qt::RightButton:
+        return mbRight;
+    case Qt::MiddleButton:
+        return mbMiddle;
+    default:
+        return mbLeft;
+    }
+}
+
+unsigned flagIf(bool condition, unsigned flag) { return condition ? flag : 0u; }
+
+TShiftState shiftState(const QMouseEvent* event) {
+    TShiftState state = 0;
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    const Qt::MouseButtons buttons = event->buttons() | event->button();
+    state |= flagIf(modifiers & Qt::ShiftModifier, ssShift);
+    state |= flagIf(modifiers & Qt::AltModifier, ssAlt);
+    state |= flagIf(modifiers & Qt::ControlModifier, ssCtrl);
+    state |= flagIf(buttons & Qt::LeftButton, ssLeft);
+    state |= flagIf(buttons & Qt::RightButton, ssRight);
+    state |= flagIf(buttons & Qt::MiddleButton, ssMiddle);
+    return state;
+}
+
+// Lines come in with CR LF (or a lone CR or LF) and go out joined by CR LF.
+QString fromCrLf(const std::string& text) {
+    QString result = toQString(text);
+    result.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    result.replace(QChar(u'\r'), QChar(u'\n'));
+    return result;
+}
+
+std::string toCrLf(QString text) {
+    text.replace(QChar(u'\n'), QStringLiteral("\r\n"));
+    return toStdString(text);
+}
+
+// Group box client area below the caption, as the designs measure it.
+constexpr int kGroupBoxSide = 2;
+constexpr int kGroupBoxCaption = 16;
+
+} // namespace
+
+TControl::TControl(QWidget* self)
+    : widget_(self) {
+    if (self->parentWidget()) {
+        self->show();
+    }
+}
+
+int TControl::Left() const {
+    return widget_->x();
+}
+void TControl::SetLeft(int left) {
+    SetBounds(left, Top(), Width(), Height());
+}
+int TControl::Top() const {
+    return widget_->y();
+}
+void TControl::SetTop(int top) {
+    SetBounds(Left(), top, Width(), Height());
+}
+int TControl::Width() const {
+    return widget_->width();
+}
+void TControl::SetWidth(int width) {
+    SetBounds(Left(), Top(), width, Height());
+}
+int TControl::Height() const {
+    return widget_->height();
+}
+void TControl::SetHeight(int height) {
+    SetBounds(Left(), Top(), Width(), height);
+}
+
+void TControl::SetBounds(int left, int top, int width, int height) {
+    widget_->setGeometry(left, top, std::max(0, width), std::max(0, height));
+    BoundsChanged();
+}
+bool TControl::Visible() const {
+    return !widget_->isHidden();
+}
+void TControl::SetVisible(bool visible) {
+    widget_->setVisible(visible);
+}
+bool TControl::Enabled() const {
+    return widget_->isEnabled();
+}
+void TControl::SetEnabled(bool enabled) {
+    widget_->setEnabled(enabled);
+}
+bool TControl::TabStop() const {
+    return widget_->focusPolicy() & Qt::TabFocus;
+}
+void TControl::SetTabStop(bool tabStop) {
+    widget_->setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::ClickFocus);
+}
+void TControl::SetFocus() {
+    widget_->setFocus(Qt::OtherFocusReason);
+}
+bool TControl::Focused() const {
+    return widget_->hasFocus();
+}
+
+TFont* TControl::Font() {
+    if (!font_) {
+        font_ = std::make_unique<TFont>();
+        font_->OnChange = [this] {
+            widget_->setFont(font_->ToQFont());
+            ApplyFontColor(toQColor(font_->Color()));
+        };
+    }
+    return font_.get();
+}
+
+void TControl::SetAccessibleName(const std::string& name) {
+    widget_->setAccessibleName(toQString(name));
+}
+
+void TControl::ApplyFontColor(const QColor& color) {
+    setPaletteColor(widget_, QPalette::WindowText, color);
+}
+
+TLabel::TLabel(TControl* parent)
+    : QLabel(parent->ClientWidget())
+    , TControl(this) {
+    setTextFormat(Qt::PlainText);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+}
+
+std::string TLabel::Caption() const {
+    return toStdString(text());
+}
+void TLabel::SetCaption(const std::string& caption) {
+    setText(toQString(caption));
+}
+
+void TLabel::SetAlignment(TAlignment alignment) {
+    alignment_ = alignment;
+    const Qt::Alignment horizontal = alignment == taCenter         ? Qt::AlignHCenter
+                                     : alignment == taRightJustify ? Qt::AlignRight
+                                                                   : Qt::AlignLeft;
+    setAlignment(horizontal | Qt::AlignTop);
+}
+
+bool TLabel::WordWrap() const {
+    return wordWrap();
+}
+void TLabel::SetWordWrap(bool wrap) {
+    setWordWrap(wrap);
+}
+
+void TLabel::SetColor(TColor color) {
+    color_ = color;
+    applyBackground();
+}
+
+void TLabel::SetTransparent(bool transparent) {
+    transparent_ = transparent;
+    applyBackground();
+}
+
+void TLabel::applyBackground() {
+    setBackground(this, QPalette::Window, color_);
+    setAutoFillBackground(!transparent_);
+}
+
+TImage::TImage(TControl* parent)
+    : QAbstractButton(parent->ClientWidget())
+    , TControl(this) {
+    setFocusPolicy(Qt::NoFocus);
+    picture_.Bitmap()->OnChange = [this] { update(); };
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        if (OnClick) {
+            OnClick(this);
+        }
+    });
+}
+
+void TImage::SetStretch(bool stretch) {
+    stretch_ = stretch;
+    update();
+}
+
+void TImage::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    if (const QImage* image = imageFromBitmap(picture_.Bitmap()->Handle()); image && !image->isNull()) {
+        if (stretch_) {
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.drawImage(rect(), *image);
+        } else {
+            painter.drawImage(QPoint(0, 0), *image);
+        }
+    }
+    if (hasFocus()) {
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 1, Qt::DotLine));
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+}
+
+void TImage::mousePressEvent(QMouseEvent* event) {
+    QAbstractButton::mousePressEvent(event);
+    if (OnMouseDown) {
+        const QPoint at = event->position().toPoint();
+        OnMouseDown(this, mouseButton(event->button()), shiftState(event), at.x(), at.y());
+    }
+}
+
+// Click comes before MouseUp, as in the original library.
+void TImage::mouseReleaseEvent(QMouseEvent* event) {
+    QAbstractButton::mouseReleaseEvent(event);
+    if (OnMouseUp) {
+        const QPoint at = event->position().toPoint();
+        OnMouseUp(this, mouseButton(event->button()), shiftState(event), at.x(), at.y());
+    }
+}
+
+void TImage::keyPressEvent(QKeyEvent* event) {
+    if (OnClick && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        click();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
+}
+
+// A picture with a click handler is a button for the keyboard too.
+void TImage::showEvent(QShowEvent* event) {
+    setFocusPolicy(OnClick ? Qt::TabFocus : Qt::NoFocus);
+    QAbstractButton::showEvent(event);
+}
+
+TEdit::TEdit(TControl* parent)
+    : QLineEdit(parent->ClientWidget())
+    , TControl(this) {
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        if (OnChange) {
+            OnChange(this);
+        }
+    });
+}
+
+std::string TEdit::Text() const {
+    return toStdString(text());
+}
+void TEdit::SetText(const std::string& text) {
+    setText(toQString(text));
+}
+
+void TEdit::SetColor(TColor color) {
+    color_ = color;
+    setBackground(this, QPalette::Base, color);
+}
+
+void TEdit::ApplyFontColor(const QColor& color) {
+    setPaletteColor(this, QPalette::Text, color);
+}
+
+TRadioButton::TRadioButton(TControl* parent)
+    : QRadioButton(parent->ClientWidget())
+    , TControl(this) {
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        if (OnClick) {
+            OnClick(this);
+        }
+    });
+}
+
+std::string TRadioButton::Caption() const {
+    return toStdString(text());
+}
+void TRadioButton::SetCaption(const std::string& caption) {
+    setText(toQString(caption));
+}
+bool TRadioButton::Checked() const {
+    return isChecked();
+}
+
+// Qt keeps the checked button of an exclusive set checked; the original lets code clear it.
+void TRadioButton::SetChecked(bool checked) {
+    if (!checked && isChecked()) {
+        setAutoExclusive(false);
+        setChecked(false);
+        setAutoExclusive(true);
+        return;
+    }
+    setChecked(checked);
+}
+
+TGroupBox::TGroupBox(TControl* parent)
+    : QGroupBox(parent->ClientWidget())
+    , TControl(this)
+    , client_(new QWidget(this)) {
+    client_->setGeometry(kGroupBoxSide, kGroupBoxCaption, 0, 0);
+}
+
+std::string TGroupBox::Caption() const {
+    return toStdString(title());
+}
+void TGroupBox::SetCaption(const std::string& caption) {
+    setTitle(toQString(caption));
+}
+
+void TGroupBox::BoundsChanged() {
+    client_->setGeometry(kGroupBoxSide, kGroupBoxCaption, std::max(0, width() - 2 * kGroupBoxSide),
+                         std::max(0, height() - kGroupBoxCaption - kGroupBoxSide));
+}
+
+TButton::TButton(TControl* parent)
+    : QPushButton(parent->ClientWidget())
+    , TControl(this) {
+    setAutoDefault(false);
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        if (OnClick) {
+            OnClick(this);
+        }
+    });
+}
+
+std::string TButton::Caption() const {
+    return toStdString(text());
+}
+void TButton::SetCaption(const std::string& caption) {
+    setText(toQString(caption));
+}
+void TButton::ApplyFontColor(const QColor& color) {
+    setPaletteColor(this, QPalette::ButtonText, color);
+}
+
+namespace {
+
+QListWidgetItem* itemAt(QListWidget* list, int index) {
+    if (index < 0 || index >= list->count()) {
+        throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
+    }
+    return list->item(index);
+}
+
+} // namespace
+
+int TStrings::Count() const {
+    return list_->count();
+}
+std::string TStrings::Strings(int index) const {
+    return toStdString(itemAt(list_, index)->text());
+}
+void TStrings::SetStrings(int index, const std::string& text) {
+    itemAt(list_, index)->setText(toQString(text));
+}
+
+int TStrings::Add(const std::string& text) {
+    list_->addItem(toQString(text));
+    return list_->count() - 1;
+}
+
+void TStrings::Clear() {
+    list_->clear();
+}
+
+class OwnerDrawDelegate : public QStyledItemDelegate {
+public:
+    explicit OwnerDrawDelegate(TListBox* list)
+        : QStyledItemDelegate(list)
+        , list_(list) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        if (list_->Style() != lbOwnerDrawFixed || !list_->OnDrawItem) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        const bool selected = option.state & QStyle::State_Selected;
+        TOwnerDrawState state = flagIf(selected, odSelected);
+        state |= flagIf(option.state & QStyle::State_HasFocus, odFocused);
+        state |= flagIf(!(option.state & QStyle::State_Enabled), odDisabled);
+
+        painter->save();
+        TCanvas canvas(painter);
+        canvas.Font()->Assign(*list_->Font());
+        canvas.Brush()->SetColor(selected ? clHighlight : list_->Color());
+        canvas.Font()->SetColor(selected ? clHighlightText : clWindowText);
+        const QRect r = option.rect;
+        list_->OnDrawItem(list_, index.row(), Rect(r.left(), r.top(), r.right() + 1, r.bottom() + 1), state);
+        painter->restore();
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        if (list_->Style() != lbOwnerDrawFixed) {
+            return QStyledItemDelegate::sizeHint(option, index);
+        }
+        return QSize(list_->viewport()->width(), list_->measuredHeight(index.row()));
+    }
+
+private:
+    TListBox* list_;
+};
+
+TListBox::TListBox(TControl* parent)
+    : QListWidget(parent->ClientWidget())
+    , TControl(this)
+    , items_(this) {
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setItemDelegate(new OwnerDrawDelegate(this));
+    connect(this, &QAbstractItemView::clicked, this, [this] {
+        if (OnClick) {
+            OnClick(this);
+        }
+    });
+}
+
+int TListBox::ItemIndex() const {
+    const QList<QListWidgetItem*> selected = selectedItems();
+    return selected.isEmpty() ? -1 : row(selected.front());
+}
+
+void TListBox::SetItemIndex(int index) {
+    if (index < 0 || index >= count()) {
+        clearSelection();
+        setCurrentRow(-1);
+        return;
+    }
+    setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
+}
+
+void TListBox::SetStyle(TListBoxStyle style) {
+    style_ = style;
+    setUniformItemSizes(style == lbOwnerDrawFixed);
+    doItemsLayout();
+}
+
+void TListBox::SetItemHeight(int height) {
+    itemHeight_ = height;
+    doItemsLayout();
+}
+
+void TListBox::SetColor(TColor color) {
+    color_ = color;
+    setBackground(this, QPalette::Base, color);
+}
+
+void TListBox::ApplyFontColor(const QColor& color) {
+    setPaletteColor(this, QPalette::Text, color);
+}
+
+int TListBox::measuredHeight(int index) {
+    int height = itemHeight_;
+    if (OnMeasureItem) {
+        OnMeasureItem(this, index, height);
+    }
+    return height > 0 ? height : fontMetrics().height();
+}
+
+TTrackBar::TTrackBar(TControl* parent)
+    : QSlider(Qt::Vertical, parent->ClientWidget())
+    , TControl(this) {
+    // Minimum at the top; Down and Page Down move towards the maximum, as on the handheld.
+    setInvertedAppearance(true);
+    setInvertedControls(true);
+    setTickPosition(QSlider::NoTicks);
+    setPageStep(2);
+    connect(this, &QAbstractSlider::valueChanged, this, [this] {
+        if (OnChange) {
+            OnChange(this);
+        }
+    });
+}
+
+int TTrackBar::Min() const {
+    return minimum();
+}
+int TTrackBar::Max() const {
+    return maximum();
+}
+int TTrackBar::Position() const {
+    return value();
+}
+
+void TTrackBar::SetMin(int min) {
+    const QSignalBlocker fromCode(this);
+    setMinimum(min);
+}
+
+void TTrackBar::SetMax(int max) {
+    const QSignalBlocker fromCode(this);
+    setMaximum(max);
+}
+
+void TTrackBar::SetPosition(int position) {
+    const QSignalBlocker fromCode(this);
+    setValue(position);
+}
+
+TUpDown::TUpDown(TControl* parent)
+    : QWidget(parent->ClientWidget())
+    , TControl(this)
+    , next_(new QToolButton(this))
+    , prev_(new QToolButton(this)) {
+    const auto setUp = [this](QToolButton* button, Qt::ArrowType arrow, const char* name, TUDBtnType type) {
+        button->setArrowType(arrow);
+        button->setAutoRepeat(true);
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setAccessibleName(QString::fromUtf8(name));
+        connect(button, &QAbstractButton::clicked, this, [this, type] { clicked(type); });
+    };
+    setUp(next_, Qt::UpArrow, "su", btNext);
+    setUp(prev_, Qt::DownArrow, "giù", btPrev);
+}
+
+void TUpDown::SetMin(int min) {
+    min_ = min;
+    SetPosition(position_);
+}
+
+void TUpDown::SetMax(int max) {
+    max_ = max;
+    SetPosition(position_);
+}
+
+void TUpDown::SetPosition(int position) {
+    position_ = std::clamp(position, min_, std::max(min_, max_));
+}
+
+void TUpDown::BoundsChanged() {
+    const int upper = height() / 2;
+    next_->setGeometry(0, 0, width(), upper);
+    prev_->setGeometry(0, upper, width(), height() - upper);
+}
+
+void TUpDown::clicked(TUDBtnType button) {
+    SetPosition(position_ + (button == btNext ? increment_ : -increment_));
+    if (OnClick) {
+        OnClick(this, button);
+    }
+}
+
+TMemo::TMemo(TControl* parent)
+    : QPlainTextEdit(parent->ClientWidget())
+    , TControl(this) {
+    SetScrollBars(ssNone);
+}
+
+std::string TMemo::Text() const {
+    return toCrLf(toPlainText());
+}
+void TMemo::SetText(const std::string& text) {
+    setPlainText(fromCrLf(text));
+}
+bool TMemo::ReadOnly() const {
+    return isReadOnly();
+}
+
+void TMemo::SetReadOnly(bool readOnly) {
+    setReadOnly(readOnly);
+    if (readOnly) {
+        setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    }
+}
+
+bool TMemo::WordWrap() const {
+    return lineWrapMode() == QPlainTextEdit::WidgetWidth;
+}
+void TMemo::SetWordWrap(bool wrap) {
+    setLineWrapMode(wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+}
+
+void TMemo::SetScrollBars(TScrollStyle scrollBars) {
+    scrollBars_ = scrollBars;
+    const auto policy = [scrollBars](bool always, bool asNeeded) {
+        return always ? Qt::ScrollBarAlwaysOn : asNeeded ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
+    };
+    setVerticalScrollBarPolicy(policy(scrollBars == ssVertical || scrollBars == ssBoth,
+                                      scrollBars == ssAutoVertical || scrollBars == ssAutoBoth));
+    setHorizontalScrollBarPolicy(policy(scrollBars == ssHorizontal || scrollBars == ssBoth,
+                                        scrollBars == ssAutoHorizontal || scrollBars == ssAutoBoth));
+}
+
+void TMemo::SetColor(TColor color) {
+    color_ = color;
+    setBackground(this, QPalette::Base, color);
+}
+
+void TMemo::ApplyFontColor(const QColor& color) {
+    setPaletteColor(this, QPalette::Text, color);
+}
+
+TMenuItem::TMenuItem(TMainMenu* menu)
+    : QAction(menu) {
+    connect(this, &QAction::triggered, this, [this] {
+        if (OnClick) {
+            OnClick(this);
+        }
+    });
+    menu->add(this);
+}
+
+std::string TMenuItem::Caption() const {
+    return toStdString(text());
+}
+
+void TMenuItem::SetCaption(const std::string& caption) {
+    setText(toQString(caption));
+}
+
+TMainMenu::TMainMenu(QObject* owner)
+    : QObject(owner) {}
+
+void TMainMenu::add(TMenuItem* item) {
+    items_.push_back(item);
+    if (OnChange) {
+        OnChange();
+    }
+}
+
+} // namespace platform

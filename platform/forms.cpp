@@ -1,0 +1,325 @@
+#include "platform/forms.h"
+
+#include "platform/device_metrics.h"
+#include "platform/device_screen.h"
+#include "platform/fonts.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QIcon>
+#include <QImageReader>
+#include <QMessageBox>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QStyleFactory>
+
+#include <cstdio>
+#include <map>
+#include <stdexcept>
+#include <utility>
+
+namespace platform {
+
+TApplication* Application = nullptr;
+
+namespace {
+
+// The process's application object; never freed, so that it outlives every form and the toolkit.
+TApplication* const processApplication = new TApplication();
+
+QString toQString(const std::string& text) {
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+// The handheld's controls are small: radio and check indicators and button margins are narrower than
+// a desktop style draws them, so that the designs' captions fit their controls.
+class DeviceStyle : public QProxyStyle {
+public:
+    DeviceStyle()
+        : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
+        switch (metric) {
+        case PM_ExclusiveIndicatorWidth:
+        case PM_ExclusiveIndicatorHeight:
+        case PM_IndicatorWidth:
+        case PM_IndicatorHeight:
+            return kIndicatorSize;
+        case PM_RadioButtonLabelSpacing:
+        case PM_CheckBoxLabelSpacing:
+            return kLabelSpacing;
+        case PM_ButtonMargin:
+            return kButtonMargin;
+        default:
+            return QProxyStyle::pixelMetric(metric, option, widget);
+        }
+    }
+
+private:
+    static constexpr int kIndicatorSize = 12;
+    static constexpr int kLabelSpacing = 3;
+    static constexpr int kButtonMargin = 2;
+};
+
+using ResourceKey = std::pair<QString, QString>;
+
+std::map<ResourceKey, std::string>& resources() {
+    static std::map<ResourceKey, std::string> registered;
+    return registered;
+}
+
+ResourceKey resourceKey(const std::string& name, const std::string& type) {
+    return {toQString(name).toUpper(), toQString(type).toUpper()};
+}
+
+QIcon iconFromIco(const std::string& data) {
+    QByteArray bytes(data.data(), qsizetype(data.size()));
+    QBuffer buffer(&bytes);
+    QImageReader reader(&buffer, "ico");
+    QIcon icon;
+    for (int i = 0; i < reader.imageCount() && reader.jumpToImage(i); ++i) {
+        if (const QImage image = reader.read(); !image.isNull()) {
+            icon.addPixmap(QPixmap::fromImage(image));
+        }
+    }
+    return icon;
+}
+
+bool hasDisplay() {
+    const QString platformName = QGuiApplication::platformName();
+    return platformName != QLatin1String("offscreen") && platformName != QLatin1String("minimal");
+}
+
+template <class Handler> void runHandler(const Handler& handler, TObject* sender) {
+    if (!handler) {
+        return;
+    }
+    try {
+        handler(sender);
+    } catch (const std::exception& error) {
+        Application->HandleException(error);
+    } catch (...) {
+        Application->HandleException(std::runtime_error("unknown exception"));
+    }
+}
+
+} // namespace
+
+TForm::TForm()
+    : QFrame(DeviceScreen::instance())
+    , TControl(this)
+    , client_(new QWidget(this)) {
+    hide();
+    setFrameStyle(QFrame::Box | QFrame::Plain);
+    setLineWidth(device::kBorderWidth);
+    setAutoFillBackground(true);
+    SetColor(color_);
+    setGeometry(device::kWorkAreaLeft, device::kWorkAreaTop,
+                device::kWorkAreaRight - device::kWorkAreaLeft - 2 * device::kBorderWidth,
+                device::kWorkAreaBottom - device::kWorkAreaTop - 2 * device::kBorderWidth -
+                    device::kMenuBarHeight);
+    BoundsChanged();
+    handle_ = registerWindow(this);
+    DeviceScreen::instance()->addForm(this);
+}
+
+TForm::~TForm() {
+    unregisterWindow(handle_);
+    if (DeviceScreen* screen = DeviceScreen::existing()) {
+        screen->removeForm(this);
+    }
+}
+
+void TForm::SetCaption(const std::string& caption) {
+    caption_ = caption;
+    setAccessibleName(toQString(caption));
+    DeviceScreen::instance()->formCaptionChanged(this);
+}
+
+void TForm::SetMenu(TMainMenu* menu) {
+    if (menu_) {
+        menu_->OnChange = nullptr;
+    }
+    menu_ = menu;
+    if (menu_) {
+        menu_->OnChange = [this] { DeviceScreen::instance()->formMenuChanged(this); };
+    }
+    DeviceScreen::instance()->formMenuChanged(this);
+}
+
+void TForm::SetBorderStyle(TFormBorderStyle style) {
+    borderStyle_ = style;
+    setFrameStyle(style == bsNone ? QFrame::NoFrame : QFrame::Box | QFrame::Plain);
+    BoundsChanged();
+}
+
+void TForm::SetColor(TColor color) {
+    color_ = color;
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, toQColor(color));
+    setPalette(palette);
+}
+
+int TForm::ClientWidth() const {
+    return client_->width();
+}
+int TForm::ClientHeight() const {
+    return client_->height();
+}
+
+void TForm::Show() {
+    DeviceScreen::instance()->bringToTop(this);
+    setVisible(true);
+}
+
+void TForm::Hide() {
+    setVisible(false);
+}
+
+void TForm::Close() {
+    if (Application->MainForm() == this) {
+        Application->Terminate();
+        return;
+    }
+    Hide();
+}
+
+bool TForm::Active() const {
+    return DeviceScreen::instance()->activeForm() == this;
+}
+
+void TForm::setVisible(bool visible) {
+    const bool changed = visible == isHidden();
+    QFrame::setVisible(visible);
+    if (changed) {
+        DeviceScreen::instance()->formVisibilityChanged(this);
+    }
+}
+
+std::u16string TForm::windowTitle() const {
+    return toQString(caption_).toStdU16String();
+}
+
+int TForm::zRank() const {
+    return DeviceScreen::instance()->zRank(this);
+}
+
+void TForm::restoreWindow() {
+    DeviceScreen::instance()->restore();
+    setVisible(true);
+}
+
+void TForm::foregroundWindow() {
+    DeviceScreen* screen = DeviceScreen::instance();
+    screen->bringToTop(this);
+    screen->activate();
+}
+
+void TForm::DoCreate() {
+    runHandler(OnCreate, this);
+}
+
+void TForm::DoDestroy() {
+    if (destroyed_) {
+        return;
+    }
+    destroyed_ = true;
+    runHandler(OnDestroy, this);
+}
+
+void TForm::DoDeactivate() {
+    runHandler(OnDeactivate, this);
+}
+
+void TForm::BoundsChanged() {
+    client_->setGeometry(contentsRect());
+}
+
+TApplication::TApplication()
+    : previous_(Application) {
+    Application = this;
+}
+
+TApplication::~TApplication() {
+    DestroyForms();
+    Application = previous_;
+}
+
+void TApplication::SetTitle(const std::string& title) {
+    title_ = title;
+}
+
+void TApplication::Initialize() {
+    if (!qApp) {
+        static int argc = 1;
+        static char name[] = "bevometro";
+        static char* argv[] = {name, nullptr};
+        new QApplication(argc, argv);
+    }
+    QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setStyle(new DeviceStyle());
+    QApplication::setFont(TFont().ToQFont());
+    if (const std::string* icon = FindResource("MAINICON", "ICO")) {
+        QApplication::setWindowIcon(iconFromIco(*icon));
+    }
+}
+
+void TApplication::adopt(TForm* form) {
+    forms_.push_back(form);
+    if (!mainForm_) {
+        mainForm_ = form;
+    }
+    form->DoCreate();
+}
+
+void TApplication::Run() {
+    if (!terminated_ && mainForm_) {
+        mainForm_->Show();
+        QApplication::exec();
+    }
+    DestroyForms();
+}
+
+void TApplication::Terminate() {
+    terminated_ = true;
+    QCoreApplication::exit(0);
+}
+
+void TApplication::DestroyForms() {
+    while (!forms_.empty()) {
+        const QPointer<TForm> form = forms_.back();
+        forms_.pop_back();
+        if (form) {
+            form->DoDestroy();
+            delete form.data();
+        }
+    }
+    mainForm_ = nullptr;
+}
+
+void TApplication::HandleException(const std::exception& error) {
+    std::fprintf(stderr, "%s: %s\n", title_.c_str(), error.what());
+    if (qApp && hasDisplay()) {
+        ShowMessage(error.what());
+    }
+}
+
+void RegisterResource(const std::string& name, const std::string& type, const std::string& data) {
+    resources()[resourceKey(name, type)] = data;
+}
+
+const std::string* FindResource(const std::string& name, const std::string& type) {
+    const auto found = resources().find(resourceKey(name, type));
+    return found == resources().end() ? nullptr : &found->second;
+}
+
+void ShowMessage(const std::string& text) {
+    QString message = toQString(text);
+    message.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QMessageBox box(QMessageBox::NoIcon, toQString(Application->Title()), message, QMessageBox::Ok,
+                    DeviceScreen::existing());
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+} // namespace platform
