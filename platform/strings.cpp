@@ -10,9 +10,10 @@
 namespace platform {
 
 int LoadStringW(HINSTANCE, UINT id, LPWSTR buffer, int size) {
-    if (!buffer || size <= 0 || id > static_cast<UINT>(INT_MAX))
+    if (!buffer || size <= 0)
         return 0;
-    const std::string_view text = bevometro::TestoTabella(static_cast<int>(id));
+    const std::string_view text =
+        id <= static_cast<UINT>(INT_MAX) ? bevometro::TestoTabella(static_cast<int>(id)) : "";
     const QString units = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     const int copied = static_cast<int>(std::min<qsizetype>(units.size(), size - 1));
     std::copy_n(reinterpret_cast<const char16_t*>(units.utf16()), copied, buffer);

@@ -1,0 +1,495 @@
+#include "platform/window_channel.h"
+#include "platform/window_protocol.h"
+#include "platform/window_registry.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+using namespace platform;
+using namespace platform::window_search;
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+std::vector<std::uint8_t> bytesOf(std::string_view text) {
+    return {text.begin(), text.end()};
+}
+
+// ---- messages ----
+
+TEST(WindowSearchProtocol, RequestsSurviveTheirEncoding) {
+    const std::vector<Request> requests = {
+        {RequestKind::Find, u"Bevometro 2.0", 0},
+        {RequestKind::Find, u"dell’umore ☕", 0},
+        {RequestKind::Find, std::u16string(kMaxTitleUnits, u'x'), 0},
+        {RequestKind::Restore, {}, 1},
+        {RequestKind::Foreground, {}, 0xFFFFFFFFu},
+    };
+    for (const Request& request : requests) {
+        const auto bytes = encodeRequest(request);
+        ASSERT_FALSE(bytes.empty());
+        EXPECT_LE(bytes.size(), kMaxMessageSize);
+        EXPECT_EQ(parseRequest(bytes), request);
+    }
+}
+
+TEST(WindowSearchProtocol, UnsendableRequestsEncodeToNothing) {
+    EXPECT_TRUE(encodeRequest({RequestKind::Find, u"", 0}).empty());
+    EXPECT_TRUE(encodeRequest({RequestKind::Find, std::u16string(kMaxTitleUnits + 1, u'x'), 0}).empty());
+    EXPECT_TRUE(encodeRequest({RequestKind::Find, std::u16string(u"a\0b", 3), 0}).empty());
+    EXPECT_TRUE(encodeRequest({RequestKind::Restore, {}, 0}).empty());
+}
+
+TEST(WindowSearchProtocol, MalformedRequestsAreRejected) {
+    const auto find = encodeRequest({RequestKind::Find, u"X", 0});
+    const auto restore = encodeRequest({RequestKind::Restore, {}, 7});
+    auto changed = [](std::vector<std::uint8_t> bytes, std::size_t at, std::uint8_t value) {
+        bytes[at] = value;
+        return bytes;
+    };
+    auto withExtra = [](std::vector<std::uint8_t> bytes) {
+        bytes.push_back(0);
+        return bytes;
+    };
+    std::vector<std::uint8_t> nulTitle = find;
+    nulTitle[8] = 0;
+    nulTitle[9] = 0;
+    const std::vector<std::pair<const char*, std::vector<std::uint8_t>>> cases = {
+        {"empty", {}},
+        {"magic only", bytesOf("BVWQ")},
+        {"wrong magic", changed(find, 0, 'X')},
+        {"a reply", changed(restore, 3, 'A')},
+        {"other version", changed(find, 4, 2)},
+        {"unknown kind", changed(find, 5, 9)},
+        {"title length zero", changed(find, 6, 0)},
+        {"title longer than sent", changed(find, 6, 2)},
+        {"title length past the limit", changed(changed(find, 6, 0xFF), 7, 0xFF)},
+        {"cut short", std::vector<std::uint8_t>(find.begin(), find.end() - 1)},
+        {"trailing byte", withExtra(find)},
+        {"window id zero",
+         encodeRequest({RequestKind::Restore, {}, 1}).size() == 10 ? changed(restore, 6, 0) : restore},
+        {"NUL in title", nulTitle},
+        {"oversized", std::vector<std::uint8_t>(kMaxMessageSize * 2, 'B')},
+    };
+    for (const auto& [name, bytes] : cases)
+        EXPECT_FALSE(parseRequest(bytes)) << name;
+}
+
+TEST(WindowSearchProtocol, RepliesAreCheckedAgainstTheRequest) {
+    const auto reply = encodeReply({RequestKind::Find, 42});
+    EXPECT_EQ(parseReply(reply, RequestKind::Find), (Reply{RequestKind::Find, 42}));
+    EXPECT_FALSE(parseReply(reply, RequestKind::Restore));
+    EXPECT_FALSE(parseReply(std::span(reply).first(reply.size() - 1), RequestKind::Find));
+}
+
+TEST(WindowSearchProtocol, ReaderGathersARequestSentByteByByte) {
+    const Request request{RequestKind::Find, u"Bevometro 2.0", 0};
+    const auto bytes = encodeRequest(request);
+    RequestReader reader;
+    for (std::size_t i = 0; i + 1 < bytes.size(); ++i)
+        ASSERT_EQ(reader.append(std::span(bytes).subspan(i, 1)), RequestReader::State::NeedMore) << i;
+    EXPECT_EQ(reader.append(std::span(bytes).last(1)), RequestReader::State::Complete);
+    EXPECT_EQ(reader.request(), request);
+}
+
+TEST(WindowSearchProtocol, ReaderRejectsEarly) {
+    RequestReader garbage;
+    EXPECT_EQ(garbage.append(bytesOf("G")), RequestReader::State::Rejected);
+
+    auto bytes = encodeRequest({RequestKind::Restore, {}, 3});
+    bytes.push_back(0);
+    RequestReader tooLong;
+    EXPECT_EQ(tooLong.append(bytes), RequestReader::State::Rejected);
+
+    RequestReader flood;
+    const std::vector<std::uint8_t> header = {'B', 'V', 'W', 'Q', 1, 1, 0xFF, 0x01};
+    EXPECT_EQ(flood.append(header), RequestReader::State::Rejected);
+}
+
+// ---- windows of this process ----
+
+class FakeWindow : public SystemWindow {
+public:
+    FakeWindow(std::u16string title, int rank)
+        : title(std::move(title))
+        , rank(rank) {}
+    std::u16string windowTitle() const override { return title; }
+    int zRank() const override { return rank; }
+    void restoreWindow() override { ++restored; }
+    void foregroundWindow() override { ++raised; }
+
+    std::u16string title;
+    int rank;
+    int restored = 0;
+    int raised = 0;
+};
+
+// Every test gets a runtime directory of its own, so that tests running at once never see each other.
+class PrivateRuntimeDirectory : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/bevometro-test-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        runtime_ = pattern;
+        ::setenv("XDG_RUNTIME_DIR", pattern, 1);
+    }
+
+    void TearDown() override {
+        ::unsetenv("XDG_RUNTIME_DIR");
+        std::error_code ignored;
+        fs::permissions(sockets(), fs::perms::owner_all, ignored);
+        fs::remove_all(runtime_, ignored);
+    }
+
+    fs::path sockets() const { return runtime_ / "bevometro"; }
+    fs::path socketOf(pid_t pid) const { return sockets() / (std::to_string(pid) + ".sock"); }
+
+    fs::path runtime_;
+};
+
+using LocalWindows = PrivateRuntimeDirectory;
+
+TEST_F(LocalWindows, TheVisibleWindowOnTopIsFound) {
+    FakeWindow hidden(u"Bevometro 2.0", 5);
+    FakeWindow onTop(u"Bevometro 2.0", 0);
+    FakeWindow other(u"Inserimento", 1);
+    const HWND hiddenHandle = registerWindow(&hidden);
+    const HWND topHandle = registerWindow(&onTop);
+    const HWND otherHandle = registerWindow(&other);
+
+    EXPECT_EQ(FindWindowW(nullptr, u"Bevometro 2.0"), topHandle);
+    EXPECT_EQ(FindWindowW(nullptr, u"Inserimento"), otherHandle);
+    EXPECT_EQ(FindWindowW(nullptr, u"Bevometro"), nullptr);
+    EXPECT_EQ(FindWindowW(nullptr, u"bevometro 2.0"), nullptr);
+    EXPECT_EQ(FindWindowW(u"TForm1", u"Bevometro 2.0"), nullptr);
+    EXPECT_EQ(FindWindowW(nullptr, nullptr), nullptr);
+
+    EXPECT_TRUE(ShowWindow(topHandle, SW_RESTORE));
+    EXPECT_TRUE(SetForegroundWindow(topHandle));
+    EXPECT_EQ(onTop.restored, 1);
+    EXPECT_EQ(onTop.raised, 1);
+    EXPECT_FALSE(ShowWindow(topHandle, 5)) << "only the restore command is known";
+    EXPECT_EQ(onTop.restored, 1);
+
+    unregisterWindow(topHandle);
+    EXPECT_EQ(FindWindowW(nullptr, u"Bevometro 2.0"), hiddenHandle);
+    EXPECT_FALSE(ShowWindow(topHandle, SW_RESTORE));
+    EXPECT_FALSE(SetForegroundWindow(topHandle));
+    EXPECT_FALSE(SetForegroundWindow(nullptr));
+    unregisterWindow(hiddenHandle);
+    unregisterWindow(otherHandle);
+}
+
+// ---- other programs ----
+
+class Program {
+public:
+    explicit Program(std::vector<std::string> arguments) {
+        int input[2];
+        int output[2];
+        if (::pipe2(input, O_CLOEXEC) != 0 || ::pipe2(output, O_CLOEXEC) != 0)
+            return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, input[0], STDIN_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+        std::vector<char*> argv;
+        arguments.insert(arguments.begin(), BEVOMETRO_SYSTEM_PEER);
+        for (auto& argument : arguments)
+            argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        if (::posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0)
+            pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(input[0]);
+        ::close(output[1]);
+        input_ = input[1];
+        output_ = output[0];
+    }
+
+    ~Program() {
+        closeInput();
+        if (pid_ > 0 && !exitCode(2s)) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+        if (output_ >= 0)
+            ::close(output_);
+    }
+
+    pid_t pid() const { return pid_; }
+
+    // The next line the program printed, or nullopt when none came in time.
+    std::optional<std::string> readLine(std::chrono::milliseconds timeout = 5s) {
+        const auto deadline = std::chrono::steady_clock::now() + timeout;
+        for (;;) {
+            if (const auto end = pending_.find('\n'); end != std::string::npos) {
+                std::string line = pending_.substr(0, end);
+                pending_.erase(0, end + 1);
+                return line;
+            }
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
+            pollfd waiting{output_, POLLIN, 0};
+            if (left.count() <= 0 || ::poll(&waiting, 1, static_cast<int>(left.count())) <= 0)
+                return std::nullopt;
+            char chunk[256];
+            const ssize_t n = ::read(output_, chunk, sizeof chunk);
+            if (n <= 0)
+                return std::nullopt;
+            pending_.append(chunk, static_cast<std::size_t>(n));
+        }
+    }
+
+    void closeInput() {
+        if (input_ >= 0)
+            ::close(input_);
+        input_ = -1;
+    }
+
+    std::optional<int> exitCode(std::chrono::milliseconds timeout = 5s) {
+        const auto deadline = std::chrono::steady_clock::now() + timeout;
+        while (pid_ > 0) {
+            int status = 0;
+            const pid_t done = ::waitpid(pid_, &status, WNOHANG);
+            if (done == pid_) {
+                pid_ = -1;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            }
+            if (std::chrono::steady_clock::now() > deadline)
+                return std::nullopt;
+            std::this_thread::sleep_for(5ms);
+        }
+        return std::nullopt;
+    }
+
+    void killHard() {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+
+private:
+    pid_t pid_ = -1;
+    int input_ = -1;
+    int output_ = -1;
+    std::string pending_;
+};
+
+// A connection made by hand to a program's socket.
+class RawConnection {
+public:
+    explicit RawConnection(const fs::path& socket) {
+        fd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, socket.c_str(), sizeof(address.sun_path) - 1);
+        connected_ = ::connect(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
+    }
+    ~RawConnection() { ::close(fd_); }
+
+    bool connected() const { return connected_; }
+    void send(const std::vector<std::uint8_t>& bytes) {
+        ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+    }
+    void endSending() { ::shutdown(fd_, SHUT_WR); }
+
+    // What the program sent back before closing the connection; nullopt if it kept it open.
+    std::optional<std::vector<std::uint8_t>> answer(std::chrono::milliseconds timeout = 3s) {
+        std::vector<std::uint8_t> bytes;
+        const auto deadline = std::chrono::steady_clock::now() + timeout;
+        for (;;) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
+            pollfd waiting{fd_, POLLIN, 0};
+            if (left.count() <= 0 || ::poll(&waiting, 1, static_cast<int>(left.count())) <= 0)
+                return std::nullopt;
+            std::array<std::uint8_t, 256> chunk{};
+            const ssize_t n = ::recv(fd_, chunk.data(), chunk.size(), 0);
+            if (n <= 0)
+                return bytes;
+            bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + n);
+        }
+    }
+
+private:
+    int fd_ = -1;
+    bool connected_ = false;
+};
+
+class OtherPrograms : public PrivateRuntimeDirectory {
+protected:
+    // A program with a window titled `title`, once it answers.
+    std::unique_ptr<Program> startWindow(const std::string& title) {
+        auto program = std::make_unique<Program>(std::vector<std::string>{"serve", title});
+        EXPECT_GT(program->pid(), 0);
+        EXPECT_EQ(program->readLine(), "ready");
+        return program;
+    }
+};
+
+TEST_F(OtherPrograms, AWindowOfAnotherProgramIsFoundRestoredAndRaised) {
+    auto peer = startWindow("X");
+    const HWND window = FindWindowW(nullptr, u"X");
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(ShowWindow(window, SW_RESTORE));
+    EXPECT_EQ(peer->readLine(), "restore");
+    EXPECT_TRUE(SetForegroundWindow(window));
+    EXPECT_EQ(peer->readLine(), "foreground");
+    EXPECT_EQ(FindWindowW(nullptr, u"Y"), nullptr);
+    EXPECT_EQ(FindWindowW(u"TForm1", u"X"), nullptr);
+}
+
+TEST_F(OtherPrograms, ASecondProgramRaisesTheFirstAndEnds) {
+    auto peer = startWindow("Bevometro 2.0");
+    Program second({"raise", "Bevometro 2.0"});
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_EQ(peer->readLine(), "restore");
+    EXPECT_EQ(peer->readLine(), "foreground");
+
+    Program nobody({"raise", "Bevometro 3.0"});
+    EXPECT_EQ(nobody.exitCode(), 1);
+}
+
+TEST_F(OtherPrograms, NothingIsFoundWithoutAnotherProgram) {
+    EXPECT_EQ(FindWindowW(nullptr, u"X"), nullptr);
+    EXPECT_TRUE(fs::is_directory(sockets()));
+    EXPECT_EQ(fs::status(sockets()).permissions(), fs::perms::owner_all);
+}
+
+TEST_F(OtherPrograms, AProgramThatEndsRemovesItsSocket) {
+    auto peer = startWindow("X");
+    const HWND window = FindWindowW(nullptr, u"X");
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(fs::exists(socketOf(peer->pid())));
+    const pid_t pid = peer->pid();
+    peer->closeInput();
+    EXPECT_EQ(peer->exitCode(), 0);
+    EXPECT_FALSE(fs::exists(socketOf(pid)));
+    EXPECT_EQ(FindWindowW(nullptr, u"X"), nullptr);
+    EXPECT_FALSE(ShowWindow(window, SW_RESTORE));
+    EXPECT_FALSE(SetForegroundWindow(window));
+}
+
+TEST_F(OtherPrograms, TheSocketOfACrashedProgramIsSkippedAndRemoved) {
+    auto crashed = startWindow("X");
+    const pid_t crashedPid = crashed->pid();
+    crashed->killHard();
+    ASSERT_TRUE(fs::exists(socketOf(crashedPid)));
+
+    EXPECT_EQ(FindWindowW(nullptr, u"X"), nullptr);
+    EXPECT_FALSE(fs::exists(socketOf(crashedPid)));
+
+    // Searched before the live one: the lowest possible pid.
+    auto crashedAgain = startWindow("X");
+    const pid_t secondPid = crashedAgain->pid();
+    crashedAgain->killHard();
+    fs::rename(socketOf(secondPid), socketOf(1));
+    auto alive = startWindow("X");
+    const HWND window = FindWindowW(nullptr, u"X");
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(SetForegroundWindow(window));
+    EXPECT_EQ(alive->readLine(), "foreground");
+    EXPECT_FALSE(fs::exists(socketOf(1)));
+}
+
+TEST_F(OtherPrograms, MalformedRequestsAreDroppedAndTheProgramKeepsAnswering) {
+    auto peer = startWindow("X");
+    const fs::path socket = socketOf(peer->pid());
+    const auto valid = encodeRequest({RequestKind::Find, u"X", 0});
+
+    const std::vector<std::pair<const char*, std::vector<std::uint8_t>>> sentAndClosed = {
+        {"garbage", bytesOf("GET / HTTP/1.0\r\n\r\n")},
+        {"nothing", {}},
+        {"partial", std::vector<std::uint8_t>(valid.begin(), valid.begin() + 7)},
+        {"oversized", std::vector<std::uint8_t>(64 * 1024, 'B')},
+        {"a reply", encodeReply({RequestKind::Find, 1})},
+        {"unknown window", encodeRequest({RequestKind::Restore, {}, 999})},
+    };
+    for (const auto& [name, bytes] : sentAndClosed) {
+        RawConnection connection(socket);
+        ASSERT_TRUE(connection.connected()) << name;
+        connection.send(bytes);
+        connection.endSending();
+        const auto answer = connection.answer();
+        ASSERT_TRUE(answer) << name << ": the connection stays open";
+        if (std::string_view(name) == "unknown window")
+            EXPECT_EQ(parseReply(*answer, RequestKind::Restore), (Reply{RequestKind::Restore, 0}));
+        else
+            EXPECT_TRUE(answer->empty()) << name;
+    }
+
+    // A peer that stops half-way holds nothing up, and is dropped in the end.
+    RawConnection stalled(socket);
+    stalled.send(std::vector<std::uint8_t>(valid.begin(), valid.begin() + 5));
+    EXPECT_NE(FindWindowW(nullptr, u"X"), nullptr);
+    const auto dropped = stalled.answer(5s);
+    ASSERT_TRUE(dropped);
+    EXPECT_TRUE(dropped->empty());
+
+    const HWND window = FindWindowW(nullptr, u"X");
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(ShowWindow(window, SW_RESTORE));
+    EXPECT_EQ(peer->readLine(), "restore");
+    EXPECT_EQ(peer->readLine(100ms), std::nullopt) << "no malformed request reached the window";
+}
+
+TEST_F(OtherPrograms, ADirectoryOthersCanOpenIsNotTrusted) {
+    auto peer = startWindow("X");
+    ASSERT_NE(FindWindowW(nullptr, u"X"), nullptr);
+    const HWND window = FindWindowW(nullptr, u"X");
+
+    fs::permissions(sockets(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+    EXPECT_EQ(FindWindowW(nullptr, u"X"), nullptr);
+    EXPECT_FALSE(ShowWindow(window, SW_RESTORE));
+    fs::permissions(sockets(), fs::perms::owner_all);
+    EXPECT_NE(FindWindowW(nullptr, u"X"), nullptr);
+
+    const fs::path elsewhere = runtime_ / "elsewhere";
+    fs::rename(sockets(), elsewhere);
+    fs::create_directory_symlink(elsewhere, sockets());
+    EXPECT_EQ(FindWindowW(nullptr, u"X"), nullptr);
+    fs::remove(sockets());
+    fs::rename(elsewhere, sockets());
+}
+
+// ---- regional settings ----
+
+TEST(RegionalSettings, DecimalSeparatorFollowsTheSystemLocale) {
+    const std::vector<std::pair<const char*, const char*>> cases = {
+        {"it_IT.UTF-8", ","},
+        {"en_US.UTF-8", "."},
+        {"C", "."},
+    };
+    for (const auto& [locale, separator] : cases) {
+        ::setenv("LC_ALL", locale, 1);
+        Program program({"separator"});
+        EXPECT_EQ(program.readLine(), separator) << locale;
+        EXPECT_EQ(program.exitCode(), 0);
+    }
+    ::unsetenv("LC_ALL");
+}
+
+} // namespace
