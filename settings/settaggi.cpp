@@ -24,6 +24,9 @@ constexpr std::string_view kVuoto = "vuoto";
 constexpr std::string_view kPeso = "peso";
 constexpr std::string_view kSuffissoTemporaneo = ".tmp";
 constexpr std::size_t kBlocco = 64 * 1024;
+// Far beyond any settings file; a larger one is read as unreadable rather than exhaust memory.
+constexpr std::size_t kDimensioneMassima = 64 * 1024 * 1024;
+constexpr std::string_view kTroppoGrande = "larger than 64 MiB";
 constexpr int kTentativiTemporaneo = 100;
 
 std::string Motivo(int errore) {
@@ -86,6 +89,9 @@ std::optional<std::string> LeggiTutto(const fs::path& file, Contenuto& contenuto
     if (!S_ISREG(info.st_mode)) {
         return "not a regular file";
     }
+    if (static_cast<std::size_t>(info.st_size) > kDimensioneMassima) {
+        return std::string(kTroppoGrande);
+    }
     std::string testo;
     testo.reserve(static_cast<std::size_t>(info.st_size));
     char blocco[kBlocco];
@@ -101,6 +107,9 @@ std::optional<std::string> LeggiTutto(const fs::path& file, Contenuto& contenuto
             return Motivo(errno);
         }
         testo.append(blocco, static_cast<std::size_t>(letti));
+        if (testo.size() > kDimensioneMassima) {
+            return std::string(kTroppoGrande);
+        }
     }
     contenuto.testo = std::move(testo);
     contenuto.modo = info.st_mode & 07777;

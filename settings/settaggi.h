@@ -31,14 +31,16 @@ std::filesystem::path PercorsoSettaggi(const std::filesystem::path& eseguibile);
 Settaggi SettaggiDaIni(const IniFile& ini);
 void ScriviSettaggiInIni(IniFile& ini, const Settaggi& settaggi);
 
-// Never throws for what the file holds: a missing, unreadable or non-regular file gives the defaults.
+// Never throws for what the file holds: a missing, unreadable or non-regular file, or one larger than
+// 64 MiB, gives the defaults.
 Settaggi LeggiSettaggi(const std::filesystem::path& file);
 
 // Keeps everything else the file holds and replaces it atomically: a new file is written and synced
 // beside it, then renamed over it, so the file is always either the old one or the new one, whole.
 // A symbolic link is followed and its target replaced. Temporary files left by a writer that was
 // killed are removed by the next write. Throws ErroreSettaggi, leaving the old file as it was, when
-// the file cannot be read or replaced, or when the weight text holds a line break.
+// the file cannot be read (or is larger than 64 MiB) or replaced, or when the weight text holds a line
+// break.
 void ScriviSettaggi(const std::filesystem::path& file, const Settaggi& settaggi);
 
 } // namespace bevometro

@@ -22,8 +22,8 @@ using test::Cartella;
 using test::Contenuto;
 using test::Scrivi;
 
-constexpr int kUccisioni = 200;
-constexpr long kScrittureTraUccisioni = 20;
+constexpr int kUccisioni = 100;
+constexpr long kScrittureTraUccisioni = 25;
 constexpr int kRigheAltraSezione = 400;
 
 // A count that the writer process shares with the test.

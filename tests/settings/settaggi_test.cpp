@@ -45,6 +45,7 @@ TEST_P(LetturaSettaggi, DalFile) {
     Cartella cartella;
     Scrivi(cartella / "bevometro.ini", GetParam().testo);
     EXPECT_EQ(LeggiSettaggi(cartella / "bevometro.ini"), GetParam().atteso);
+    EXPECT_EQ(Contenuto(cartella / "bevometro.ini"), GetParam().testo);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -104,6 +105,21 @@ TEST(LeggiSettaggi, FileDiDieciMegaByte) {
     ScriviSettaggi(cartella / "bevometro.ini", {true, false, "64"});
     EXPECT_EQ(LeggiSettaggi(cartella / "bevometro.ini"), (Settaggi{true, false, "64"}));
     EXPECT_TRUE(Contenuto(cartella / "bevometro.ini").starts_with(testo.substr(0, 1024 * 1024)));
+}
+
+TEST(LeggiSettaggi, FileOltreIlLimite) {
+    Cartella cartella;
+    const auto file = cartella / "bevometro.ini";
+    const std::string inizio = "[settaggi]\r\nuomo=1\r\n";
+    Scrivi(file, inizio);
+    std::filesystem::resize_file(file, 64 * 1024 * 1024 + 1);
+    EXPECT_EQ(LeggiSettaggi(file), kPredefiniti);
+    EXPECT_THROW(ScriviSettaggi(file, kPredefiniti), ErroreSettaggi);
+    EXPECT_EQ(std::filesystem::file_size(file), 64 * 1024 * 1024 + 1);
+    std::ifstream in(file, std::ios::binary);
+    std::string letto(inizio.size(), '\0');
+    in.read(letto.data(), static_cast<std::streamsize>(letto.size()));
+    EXPECT_EQ(letto, inizio);
 }
 
 TEST(ScriviSettaggi, FileNuovo) {
