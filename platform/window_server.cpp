@@ -36,7 +36,10 @@ public:
         QTimer::singleShot(kRequestTimeoutMs, this, &ServerConnection::finish);
     }
 
-    ~ServerConnection() override { closeSocket(); }
+    ~ServerConnection() override {
+        notifier_.setEnabled(false);
+        closeSocket();
+    }
 
 private:
     void readAvailable() {
