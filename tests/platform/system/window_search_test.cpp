@@ -15,6 +15,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -473,6 +474,40 @@ TEST_F(OtherPrograms, ADirectoryOthersCanOpenIsNotTrusted) {
     EXPECT_EQ(FindWindowW(nullptr, u"X"), nullptr);
     fs::remove(sockets());
     fs::rename(elsewhere, sockets());
+}
+
+// Only root can play another user; the directory is opened up so that the server's own check is the
+// one left to pass.
+TEST_F(OtherPrograms, AnotherUserIsNotAnswered) {
+    if (::getuid() != 0)
+        GTEST_SKIP() << "needs root to connect as another user";
+    auto peer = startWindow("X");
+    const fs::path socket = socketOf(peer->pid());
+    for (const fs::path& directory : {runtime_, sockets()})
+        fs::permissions(directory, fs::perms::owner_all | fs::perms::others_exec);
+    fs::permissions(socket, fs::perms::all);
+
+    const auto request = encodeRequest({RequestKind::Find, u"X", 0});
+    const pid_t child = ::fork();
+    if (child == 0) {
+        constexpr uid_t kNobody = 65534;
+        if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
+            ::_exit(3);
+        RawConnection connection(socket);
+        if (!connection.connected())
+            ::_exit(2);
+        connection.send(request);
+        const auto answer = connection.answer();
+        ::_exit(answer && answer->empty() ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: answered, 2: could not connect, 3: could not change user";
+
+    for (const fs::path& directory : {runtime_, sockets()})
+        fs::permissions(directory, fs::perms::owner_all);
+    EXPECT_NE(FindWindowW(nullptr, u"X"), nullptr);
 }
 
 // ---- regional settings ----
