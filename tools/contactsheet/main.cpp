@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int kLarghezzaFoglio = 1180;
+constexpr int kLarghezzaFoglio = 1260;
 constexpr int kMargine = 16;
 constexpr int kSpazio = 14;
 constexpr int kIngrandimento = 3;

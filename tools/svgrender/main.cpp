@@ -1,9 +1,10 @@
 // Renders one SVG to a bitmap file of an exact size and colour depth, or to the application icon.
 //
-//   svgrender bitmap IN.svg OUT.bmp WIDTHxHEIGHT 8|24 [raised]
+//   svgrender bitmap OUT.bmp WIDTHxHEIGHT 8|24 [--raised] IN.svg [OVER.svg...]
 //   svgrender icon IN.svg OUT.ico PNG-DIRECTORY
 //
-// "raised" draws the released button's square frame over the picture's edge. The program exits with a
+// Several SVGs are drawn one over the other, so that pictures can share a common part. "--raised" draws
+// the released button's square frame over the picture's edge. The program exits with a
 // non-zero code and a message when the SVG does not load cleanly or the file written back does not
 // have the size and depth asked for.
 
@@ -61,13 +62,17 @@ void ControllaProporzioni(const QSvgRenderer& renderer, QSize dimensione, const 
                      .arg(dimensione.height()));
 }
 
-QImage Disegna(QSvgRenderer& renderer, QSize dimensione, QColor sfondo) {
-    QImage img(dimensione, QImage::Format_ARGB32_Premultiplied);
-    img.fill(sfondo);
+void Disegna(QSvgRenderer& renderer, QImage& img) {
     QPainter p(&img);
     p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
-    renderer.render(&p, QRectF(QPointF(0, 0), dimensione));
-    return img;
+    renderer.render(&p, QRectF(QPointF(0, 0), img.size()));
+}
+
+QImage DisegnaIcona(QSvgRenderer& renderer, int lato) {
+    QImage img(lato, lato, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    Disegna(renderer, img);
+    return img.convertToFormat(QImage::Format_ARGB32);
 }
 
 // A raised square frame two pixels wide: light on the top and left edges, dark on the bottom and right.
@@ -111,6 +116,10 @@ QByteArray LeggiFile(const QString& percorso) {
 void ControllaBmp(const QString& percorso, QSize dimensione, int profondita) {
     const QByteArray file = LeggiFile(percorso);
     const auto h = svgrender::LeggiIntestazioneBmp(file);
+    // A wrong file must not be left behind for the build to embed.
+    if (!h || h->larghezza != dimensione.width() || h->altezza != dimensione.height() ||
+        h->bitPerPixel != profondita || h->compressione != 0)
+        QFile::remove(percorso);
     if (!h)
         Fallisci(percorso + ": the file written is not a bitmap");
     if (h->larghezza != dimensione.width() || h->altezza != dimensione.height() ||
@@ -126,20 +135,31 @@ void ControllaBmp(const QString& percorso, QSize dimensione, int profondita) {
                      .arg(profondita));
 }
 
-int RenderBitmap(const QStringList& a) {
-    if (a.size() < 4 || a.size() > 5 || (a.size() == 5 && a[4] != "raised"))
-        Fallisci("usage: svgrender bitmap IN.svg OUT.bmp WIDTHxHEIGHT 8|24 [raised]");
-    const QString &ingresso = a[0], &uscita = a[1];
-    const QSize dimensione = LeggiDimensione(a[2]);
-    const int profondita = a[3].toInt();
+int RenderBitmap(QStringList a) {
+    constexpr auto uso = "usage: svgrender bitmap OUT.bmp WIDTHxHEIGHT 8|24 [--raised] IN.svg [OVER.svg...]";
+    if (a.size() < 4)
+        Fallisci(uso);
+    const QString uscita = a.takeFirst();
+    const QSize dimensione = LeggiDimensione(a.takeFirst());
+    const QString testoProfondita = a.takeFirst();
+    const int profondita = testoProfondita.toInt();
     if (profondita != 8 && profondita != 24)
-        Fallisci("depth must be 8 or 24, not " + a[3]);
+        Fallisci("depth must be 8 or 24, not " + testoProfondita);
+    const bool cornice = a.front() == "--raised";
+    if (cornice)
+        a.removeFirst();
+    if (a.isEmpty())
+        Fallisci(uso);
 
-    QSvgRenderer renderer;
-    CaricaSvg(renderer, ingresso);
-    ControllaProporzioni(renderer, dimensione, ingresso);
-    QImage img = Disegna(renderer, dimensione, Qt::white);
-    if (a.size() == 5)
+    QImage img(dimensione, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::white);
+    for (const QString& ingresso : a) {
+        QSvgRenderer renderer;
+        CaricaSvg(renderer, ingresso);
+        ControllaProporzioni(renderer, dimensione, ingresso);
+        Disegna(renderer, img);
+    }
+    if (cornice)
         DisegnaCornice(img);
     const QImage finale =
         profondita == 8 ? svgrender::QuantizzaA8Bit(img) : img.convertToFormat(QImage::Format_RGB888);
@@ -158,7 +178,7 @@ int RenderIcona(const QStringList& a) {
 
     QList<QImage> immagini;
     for (int lato : kLatiIco)
-        immagini.push_back(Disegna(renderer, {lato, lato}, Qt::transparent));
+        immagini.push_back(DisegnaIcona(renderer, lato));
     Scrivi(a[1], svgrender::ComponiIco(immagini));
     const auto voci = svgrender::LeggiIco(LeggiFile(a[1]));
     if (!voci || voci->size() != std::ssize(kLatiIco) || !voci->front().png)
@@ -168,8 +188,7 @@ int RenderIcona(const QStringList& a) {
         const QString cartella = QString("%1/%2x%2/apps").arg(a[2]).arg(lato);
         if (!QDir().mkpath(cartella))
             Fallisci(cartella + ": cannot create");
-        const QImage img =
-            Disegna(renderer, {lato, lato}, Qt::transparent).convertToFormat(QImage::Format_ARGB32);
+        const QImage img = DisegnaIcona(renderer, lato);
         if (!img.save(cartella + "/bevometro.png", "PNG"))
             Fallisci(cartella + "/bevometro.png: cannot write");
     }
@@ -190,6 +209,6 @@ int main(int argc, char** argv) {
         return RenderBitmap(argomenti);
     if (comando == "icon")
         return RenderIcona(argomenti);
-    Fallisci("usage: svgrender bitmap IN.svg OUT.bmp WIDTHxHEIGHT 8|24 [raised]\n"
+    Fallisci("usage: svgrender bitmap OUT.bmp WIDTHxHEIGHT 8|24 [--raised] IN.svg [OVER.svg...]\n"
              "       svgrender icon IN.svg OUT.ico PNG-DIRECTORY");
 }

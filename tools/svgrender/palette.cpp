@@ -150,9 +150,10 @@ QImage QuantizzaA8Bit(const QImage& origine) {
         Raffina(palette, colori);
     }
 
-    QList<QRgb> tabella;
-    for (const auto& c : palette)
-        tabella.push_back(qRgb(c[0], c[1], c[2]));
+    // Always a full palette: the bitmap writer would pick 4 bits per pixel for 16 colours or fewer.
+    QList<QRgb> tabella(kColoriPalette, qRgb(0, 0, 0));
+    for (std::size_t i = 0; i < palette.size(); ++i)
+        tabella[static_cast<qsizetype>(i)] = qRgb(palette[i][0], palette[i][1], palette[i][2]);
 
     QImage risultato(immagine.size(), QImage::Format_Indexed8);
     risultato.setColorTable(tabella);
