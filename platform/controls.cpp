@@ -45,7 +45,9 @@ TMouseButton mouseButton(Qt::MouseButton button) {
     }
 }
 
-unsigned flagIf(bool condition, unsigned flag) { return condition ? flag : 0u; }
+unsigned flagIf(bool condition, unsigned flag) {
+    return condition ? flag : 0u;
+}
 
 TShiftState shiftState(const QMouseEvent* event) {
     TShiftState state = 0;
@@ -329,6 +331,7 @@ TGroupBox::TGroupBox(TControl* parent)
     , TControl(this)
     , client_(new QWidget(this)) {
     client_->setGeometry(kGroupBoxSide, kGroupBoxCaption, 0, 0);
+    client_->show();
 }
 
 std::string TGroupBox::Caption() const {
@@ -394,6 +397,39 @@ void TStrings::Clear() {
     list_->clear();
 }
 
+namespace {
+
+class PainterStateGuard {
+public:
+    explicit PainterStateGuard(QPainter* painter)
+        : painter_(painter) {
+        painter_->save();
+    }
+    ~PainterStateGuard() { painter_->restore(); }
+    PainterStateGuard(const PainterStateGuard&) = delete;
+    PainterStateGuard& operator=(const PainterStateGuard&) = delete;
+
+private:
+    QPainter* painter_;
+};
+
+// Lends the canvas to the list for the length of one draw handler.
+class CanvasLoan {
+public:
+    CanvasLoan(TCanvas*& slot, TCanvas* canvas)
+        : slot_(slot) {
+        slot_ = canvas;
+    }
+    ~CanvasLoan() { slot_ = nullptr; }
+    CanvasLoan(const CanvasLoan&) = delete;
+    CanvasLoan& operator=(const CanvasLoan&) = delete;
+
+private:
+    TCanvas*& slot_;
+};
+
+} // namespace
+
 class OwnerDrawDelegate : public QStyledItemDelegate {
 public:
     explicit OwnerDrawDelegate(TListBox* list)
@@ -411,14 +447,14 @@ public:
         state |= flagIf(option.state & QStyle::State_HasFocus, odFocused);
         state |= flagIf(!(option.state & QStyle::State_Enabled), odDisabled);
 
-        painter->save();
+        const PainterStateGuard saved(painter);
         TCanvas canvas(painter);
         canvas.Font()->Assign(*list_->Font());
         canvas.Brush()->SetColor(selected ? clHighlight : list_->Color());
         canvas.Font()->SetColor(selected ? clHighlightText : clWindowText);
+        const CanvasLoan loan(list_->canvas_, &canvas);
         const QRect r = option.rect;
         list_->OnDrawItem(list_, index.row(), Rect(r.left(), r.top(), r.right() + 1, r.bottom() + 1), state);
-        painter->restore();
     }
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
@@ -537,6 +573,7 @@ TUpDown::TUpDown(TControl* parent)
         button->setAutoRepeat(true);
         button->setFocusPolicy(Qt::NoFocus);
         button->setAccessibleName(QString::fromUtf8(name));
+        button->show();
         connect(button, &QAbstractButton::clicked, this, [this, type] { clicked(type); });
     };
     setUp(next_, Qt::UpArrow, "su", btNext);

@@ -235,6 +235,8 @@ public:
     explicit TListBox(TControl* parent);
 
     TStrings* Items() { return &items_; }
+    // The canvas of the entry being drawn, valid inside OnDrawItem; nullptr otherwise.
+    TCanvas* Canvas() const { return canvas_; }
     // -1 when no entry is selected.
     int ItemIndex() const;
     void SetItemIndex(int index);
@@ -257,6 +259,7 @@ private:
     int measuredHeight(int index);
 
     TStrings items_;
+    TCanvas* canvas_ = nullptr;
     TListBoxStyle style_ = lbStandard;
     int itemHeight_ = 0;
     TColor color_ = clWindow;

@@ -110,6 +110,7 @@ TForm::TForm()
     , TControl(this)
     , client_(new QWidget(this)) {
     hide();
+    client_->show();
     setFrameStyle(QFrame::Box | QFrame::Plain);
     setLineWidth(device::kBorderWidth);
     setAutoFillBackground(true);
@@ -275,14 +276,19 @@ void TApplication::adopt(TForm* form) {
 void TApplication::Run() {
     if (!terminated_ && mainForm_) {
         mainForm_->Show();
+        running_ = true;
         QApplication::exec();
+        running_ = false;
     }
     DestroyForms();
 }
 
 void TApplication::Terminate() {
     terminated_ = true;
-    QCoreApplication::exit(0);
+    // Asking Qt to quit outside its loop would make every later modal loop return at once.
+    if (running_) {
+        QCoreApplication::exit(0);
+    }
 }
 
 void TApplication::DestroyForms() {

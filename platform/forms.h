@@ -125,6 +125,7 @@ private:
     std::vector<QPointer<TForm>> forms_;
     TForm* mainForm_ = nullptr;
     bool terminated_ = false;
+    bool running_ = false;
     TApplication* previous_;
 };
 

@@ -1,0 +1,283 @@
+#include "platform/device_screen.h"
+#include "platform/forms.h"
+#include "platform/handles.h"
+#include "tests/platform/components/demo_form.h"
+
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QApplication>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+namespace {
+
+using Heard = std::vector<std::string>;
+
+class ControlsTest : public testing::Test {
+protected:
+    void SetUp() override {
+        app.CreateForm(form);
+        form->Show();
+        QApplication::setActiveWindow(DeviceScreen::instance());
+    }
+
+    QImage grabbedList() const { return form->ListBox1->viewport()->grab().toImage(); }
+
+    TApplication app;
+    TDemoForm* form = nullptr;
+};
+
+TEST_F(ControlsTest, OwnerDrawnItemsArriveWithTheSelectionOrWindowColours) {
+    EXPECT_EQ(form->ListBox1->ItemIndex(), -1);
+    form->ListBox1->SetItemIndex(1);
+    const QImage list = grabbedList();
+
+    ASSERT_EQ(form->drawnColors.size(), 3u);
+    EXPECT_EQ(form->drawnColors[0], std::make_pair(clWindow, clWindowText));
+    EXPECT_EQ(form->drawnColors[1], std::make_pair(clHighlight, clHighlightText));
+    EXPECT_EQ(form->drawnColors[2], std::make_pair(clWindow, clWindowText));
+
+    const int right = list.width() - 2;
+    EXPECT_EQ(list.pixelColor(right, 0), QColor(Qt::black)) << "top line of entry 0";
+    EXPECT_EQ(list.pixelColor(right, 1), QColor(Qt::black));
+    EXPECT_EQ(list.pixelColor(right, 20), toQColor(clWindow));
+    EXPECT_EQ(list.pixelColor(right, 40), QColor(Qt::black)) << "top line of entry 1";
+    EXPECT_EQ(list.pixelColor(right, 60), toQColor(clHighlight));
+    EXPECT_EQ(list.pixelColor(right, 100), toQColor(clWindow));
+}
+
+TEST_F(ControlsTest, ReplacingAnEntryKeepsTheSelectionAndRedrawsIt) {
+    form->ListBox1->SetItemIndex(1);
+    grabbedList();
+    form->drawnColors.clear();
+    form->ListBox1->Items()->SetStrings(1, "n. 0.5 Vino");
+    QApplication::processEvents();
+    EXPECT_EQ(form->ListBox1->ItemIndex(), 1);
+    EXPECT_EQ(form->ListBox1->Items()->Strings(1), "n. 0.5 Vino");
+    ASSERT_GE(form->drawnColors.size(), 2u) << "the replaced entry is drawn again";
+    EXPECT_EQ(form->drawnColors[1].first, clHighlight);
+
+    form->ListBox1->SetFocus();
+    EXPECT_EQ(form->ListBox1->ItemIndex(), 1);
+    EXPECT_THROW(form->ListBox1->Items()->SetStrings(3, "x"), std::out_of_range);
+}
+
+TEST_F(ControlsTest, FocusOnAListWithoutSelectionSelectsNothing) {
+    form->ListBox1->SetFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(form->ListBox1->ItemIndex(), -1);
+    QTest::mouseClick(form->ListBox1->viewport(), Qt::LeftButton, {}, QPoint(60, 100));
+    EXPECT_EQ(form->ListBox1->ItemIndex(), 2);
+}
+
+TEST_F(ControlsTest, TheTrackBarReportsOnlyChangesMadeByTheUser) {
+    TTrackBar* bar = form->TrackBar1;
+    bar->SetPosition(200);
+    EXPECT_EQ(bar->Position(), 150);
+    bar->SetPosition(-4);
+    EXPECT_EQ(bar->Position(), 0);
+    EXPECT_TRUE(form->heard.empty());
+
+    bar->SetFocus();
+    QTest::keyClick(bar, Qt::Key_Down);
+    EXPECT_EQ(form->heard, (Heard{"TrackBar1Change 1"})) << "down moves away from the minimum at the top";
+    QTest::keyClick(bar, Qt::Key_End);
+    EXPECT_EQ(bar->Position(), 150);
+
+    bar->SetPosition(0);
+    form->heard.clear();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, bar->height() - 4));
+    EXPECT_GT(bar->Position(), 0) << "the groove's lower end is towards the maximum";
+    ASSERT_EQ(form->heard.size(), 1u);
+}
+
+TEST_F(ControlsTest, TheUpDownTellsWhichArrowWasClickedAlsoAtTheEndsOfItsRange) {
+    TUpDown* arrows = form->UpDown1;
+    EXPECT_EQ(arrows->Button(btNext)->geometry(), QRect(0, 0, 48, 27));
+    EXPECT_EQ(arrows->Button(btPrev)->geometry(), QRect(0, 27, 48, 28));
+
+    const auto clickAt = [arrows](QPoint at) {
+        QWidget* arrow = arrows->childAt(at);
+        ASSERT_NE(arrow, nullptr);
+        QTest::mouseClick(arrow, Qt::LeftButton, {}, arrow->mapFrom(arrows, at));
+    };
+    clickAt(QPoint(24, 5));
+    clickAt(QPoint(24, 50));
+    clickAt(QPoint(24, 30));
+    EXPECT_EQ(form->heard, (Heard{"UpDown1Click next", "UpDown1Click prev", "UpDown1Click prev"}));
+    EXPECT_EQ(arrows->Position(), 0) << "stays within its range while every click is heard";
+
+    arrows->SetPosition(100);
+    form->heard.clear();
+    arrows->Button(btNext)->click();
+    EXPECT_EQ(form->heard, (Heard{"UpDown1Click next"}));
+    EXPECT_EQ(arrows->Position(), 100);
+}
+
+TEST_F(ControlsTest, HoldingAnArrowRepeatsTheClick) {
+    QToolButton* next = form->UpDown1->Button(btNext);
+    EXPECT_TRUE(next->autoRepeat());
+    QTest::mousePress(next, Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::qWait(next->autoRepeatDelay() + 4 * next->autoRepeatInterval());
+    QTest::mouseRelease(next, Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_GE(form->heard.size(), 3u);
+    for (const std::string& click : form->heard) {
+        EXPECT_EQ(click, "UpDown1Click next");
+    }
+}
+
+TEST_F(ControlsTest, APictureButtonHearsDownClickUpAndTheKeyboard) {
+    TImage* image = form->Image1;
+    QTest::mouseClick(image, Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_EQ(form->heard, (Heard{"Image1MouseDown", "Image1Click", "Image1MouseUp"}));
+
+    form->heard.clear();
+    EXPECT_TRUE(image->focusPolicy() & Qt::TabFocus);
+    image->SetFocus();
+    QTest::keyClick(image, Qt::Key_Space);
+    QTest::keyClick(image, Qt::Key_Return);
+    EXPECT_EQ(form->heard, (Heard{"Image1Click", "Image1Click"}));
+}
+
+TEST_F(ControlsTest, APictureShowsItsBitmapAndReleasesTheOneItReplaces) {
+    TImage* image = form->Image1;
+    for (int press = 0; press < 10000; ++press) {
+        QTest::mousePress(image, Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::mouseRelease(image, Qt::LeftButton, {}, QPoint(5, 5));
+    }
+    EXPECT_EQ(image->grab().toImage().pixelColor(20, 20), QColor(Qt::blue));
+    QTest::mousePress(image, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(image->grab().toImage().pixelColor(20, 20), QColor(Qt::red));
+    EXPECT_EQ(image->grab().toImage().pixelColor(45, 45), image->palette().color(QPalette::Window))
+        << "a 38 x 38 bitmap is drawn at its own size";
+
+    image->SetStretch(true);
+    EXPECT_EQ(image->grab().toImage().pixelColor(45, 45), QColor(Qt::red));
+}
+
+TEST_F(ControlsTest, TheMessageBoxHasOneOkButtonAndATestCanAnswerIt) {
+    std::string shownText;
+    int buttons = 0;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        shownText = box->text().toStdString();
+        buttons = int(box->buttons().size());
+        box->button(QMessageBox::Ok)->click();
+    });
+    ShowMessage("EConvertError error raised, with message : \"abc\" is an invalid integer");
+    EXPECT_EQ(shownText, "EConvertError error raised, with message : \"abc\" is an invalid integer");
+    EXPECT_EQ(buttons, 1);
+}
+
+TEST_F(ControlsTest, AMemosTextIsItsLinesJoinedByCrLf) {
+    TMemo* memo = form->Memo1;
+    memo->SetText("Bevometro 2.0\r\nLa presente\r\n\r\nfine ");
+    EXPECT_EQ(memo->Text(), "Bevometro 2.0\r\nLa presente\r\n\r\nfine ");
+    EXPECT_EQ(memo->blockCount(), 4);
+    memo->SetFocus();
+    QTest::keyClicks(memo, "xyz");
+    EXPECT_EQ(memo->Text(), "Bevometro 2.0\r\nLa presente\r\n\r\nfine ") << "read-only";
+
+    memo->SetScrollBars(ssVertical);
+    EXPECT_EQ(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    EXPECT_EQ(memo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    memo->SetScrollBars(ssAutoBoth);
+    EXPECT_EQ(memo->horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+    EXPECT_EQ(memo->viewport()->grab().toImage().pixelColor(memo->viewport()->width() - 2, 2),
+              QColor(236, 255, 255));
+}
+
+TEST_F(ControlsTest, RadioButtonsInAGroupBoxExcludeEachOther) {
+    EXPECT_TRUE(form->RadioButton1->Checked());
+    QTest::mouseClick(form->RadioButton2, Qt::LeftButton, {}, QPoint(5, 8));
+    EXPECT_TRUE(form->RadioButton2->Checked());
+    EXPECT_FALSE(form->RadioButton1->Checked());
+    form->RadioButton1->SetChecked(true);
+    EXPECT_FALSE(form->RadioButton2->Checked());
+    form->RadioButton1->SetChecked(false);
+    EXPECT_FALSE(form->RadioButton1->Checked());
+    EXPECT_FALSE(form->RadioButton2->Checked());
+}
+
+TEST_F(ControlsTest, ALabelDrawsItsOwnFontAndBackground) {
+    TLabel* label = form->Label1;
+    EXPECT_EQ(label->font().family().toStdString(), "DejaVu Sans Condensed");
+    EXPECT_EQ(label->font().pixelSize(), 12);
+    EXPECT_TRUE(label->font().bold());
+    EXPECT_EQ(label->Font()->Height(), -12);
+    const QImage drawn = label->grab().toImage();
+    EXPECT_EQ(drawn.pixelColor(1, 1), QColor(0x80, 0x80, 0x80));
+    bool whiteText = false;
+    for (int x = 0; x < drawn.width() && !whiteText; ++x) {
+        for (int y = 0; y < drawn.height() && !whiteText; ++y) {
+            whiteText = drawn.pixelColor(x, y) == QColor(Qt::white);
+        }
+    }
+    EXPECT_TRUE(whiteText);
+}
+
+QAccessibleInterface* accessible(QObject* object) {
+    return QAccessible::queryAccessibleInterface(object);
+}
+
+TEST_F(ControlsTest, ControlsExposeTheirRolesNamesAndPressActions) {
+    form->Memo1->SetText("riga uno\r\nriga due");
+    struct Case {
+        QObject* control;
+        QAccessible::Role role;
+        std::string text;
+        QAccessible::Text kind;
+    };
+    const Case cases[] = {
+        {form->Label1, QAccessible::StaticText, "Il tuo tasso alcolico è:", QAccessible::Name},
+        {form->Image1, QAccessible::Button, "calcola", QAccessible::Name},
+        {form->Edit1, QAccessible::EditableText, "75", QAccessible::Value},
+        {form->RadioButton2, QAccessible::RadioButton, "donna", QAccessible::Name},
+        {form->Button1, QAccessible::Button, "reset", QAccessible::Name},
+        {form->Memo1, QAccessible::EditableText, "riga uno\nriga due", QAccessible::Value},
+        {DeviceScreen::instance()->closeButton(), QAccessible::Button, "chiudi", QAccessible::Name},
+    };
+    for (const Case& c : cases) {
+        QAccessibleInterface* control = accessible(c.control);
+        ASSERT_NE(control, nullptr) << c.text;
+        EXPECT_EQ(control->role(), c.role) << c.text;
+        EXPECT_EQ(control->text(c.kind).toStdString(), c.text);
+    }
+    for (QObject* button : {static_cast<QObject*>(form->Image1),
+                            static_cast<QObject*>(DeviceScreen::instance()->closeButton())}) {
+        QAccessibleActionInterface* actions = accessible(button)->actionInterface();
+        ASSERT_NE(actions, nullptr);
+        EXPECT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    }
+    accessible(form->Image1)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !form->heard.empty(); }));
+    EXPECT_EQ(form->heard, (Heard{"Image1Click"}));
+
+    QAccessibleInterface* list = accessible(form->ListBox1);
+    ASSERT_GE(list->childCount(), 3);
+    std::vector<std::string> entries;
+    for (int i = 0; i < list->childCount(); ++i) {
+        if (list->child(i)->role() == QAccessible::ListItem) {
+            entries.push_back(list->child(i)->text(QAccessible::Name).toStdString());
+        }
+    }
+    EXPECT_EQ(entries, (std::vector<std::string>{"n. 0 Birra", "n. 0 Vino", "n. 0 Grappa"}));
+
+    QAccessibleInterface* menu = accessible(DeviceScreen::instance()->menuBar());
+    ASSERT_EQ(menu->childCount(), 2);
+    EXPECT_EQ(menu->child(0)->role(), QAccessible::MenuItem);
+    EXPECT_EQ(menu->child(0)->text(QAccessible::Name).toStdString(), "back");
+    menu->child(1)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(form->heard, (Heard{"Image1Click", "MenuItem2Click"}));
+}
+
+} // namespace

@@ -1,0 +1,12 @@
+#include "platform/forms.h"
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    platform::Application->Initialize();
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,310 @@
+#include "platform/device_metrics.h"
+#include "platform/device_screen.h"
+#include "platform/forms.h"
+#include "tests/platform/components/demo_form.h"
+
+#include <QApplication>
+#include <QMenuBar>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+using namespace platform;
+
+namespace {
+
+DeviceScreen* screen() {
+    return DeviceScreen::instance();
+}
+
+// A plain form that counts what happens to it.
+class TCountingForm : public TForm {
+public:
+    explicit TCountingForm(const std::string& caption) {
+        SetCaption(caption);
+        OnDeactivate = [this](TObject*) { ++deactivations; };
+    }
+    int deactivations = 0;
+};
+
+class TFormA : public TCountingForm {
+public:
+    TFormA()
+        : TCountingForm("A") {}
+};
+class TFormB : public TCountingForm {
+public:
+    TFormB()
+        : TCountingForm("B") {}
+};
+class TFormC : public TCountingForm {
+public:
+    TFormC()
+        : TCountingForm("C") {}
+};
+
+// Hides itself whenever it loses activation, as the result form does.
+class TSelfClosingForm : public TCountingForm {
+public:
+    TSelfClosingForm()
+        : TCountingForm("risultato") {
+        OnDeactivate = [this](TObject*) {
+            ++deactivations;
+            Close();
+        };
+    }
+};
+
+std::vector<std::string> captionsFromTop() {
+    std::vector<std::string> captions;
+    for (TForm* form : screen()->visibleForms()) {
+        captions.push_back(form->Caption());
+    }
+    return captions;
+}
+
+class DeviceScreenTest : public testing::Test {
+protected:
+    void SetUp() override {
+        app.CreateForm(a);
+        app.CreateForm(b);
+        app.CreateForm(c);
+        screen()->show();
+        QApplication::setActiveWindow(screen());
+    }
+
+    TApplication app;
+    TFormA* a = nullptr;
+    TFormB* b = nullptr;
+    TFormC* c = nullptr;
+};
+
+using Captions = std::vector<std::string>;
+
+TEST_F(DeviceScreenTest, FormsAreCreatedHiddenInTheWorkAreaWithTheirClientAreaInsideTheBorder) {
+    EXPECT_TRUE(captionsFromTop().empty());
+    EXPECT_EQ(app.MainForm(), a);
+    EXPECT_EQ(a->Left(), device::kWorkAreaLeft);
+    EXPECT_EQ(a->Top(), device::kWorkAreaTop);
+    a->SetWidth(238);
+    a->SetHeight(266);
+    EXPECT_EQ(a->ClientWidth(), 236);
+    EXPECT_EQ(a->ClientHeight(), 264);
+    EXPECT_EQ(a->ClientWidget()->mapTo(screen(), QPoint(0, 0)), QPoint(1, device::kWorkAreaTop + 1));
+}
+
+TEST_F(DeviceScreenTest, ShowPutsAFormOnTopAndHidingUncoversTheOneBelow) {
+    a->Show();
+    b->Show();
+    c->Show();
+    EXPECT_EQ(captionsFromTop(), (Captions{"C", "B", "A"}));
+    a->Show();
+    EXPECT_EQ(captionsFromTop(), (Captions{"A", "C", "B"}));
+    EXPECT_EQ(a->zRank(), 0);
+    EXPECT_EQ(b->zRank(), 2);
+
+    c->Close();
+    EXPECT_EQ(captionsFromTop(), (Captions{"A", "B"}));
+    EXPECT_EQ(c->zRank(), 2) << "hidden forms rank after every visible one";
+    a->Hide();
+    EXPECT_EQ(screen()->topForm(), b);
+    EXPECT_EQ(screen()->windowTitle().toStdString(), "B");
+    EXPECT_EQ(screen()->captionBar()->text().toStdString(), "B");
+}
+
+TEST_F(DeviceScreenTest, TheHostTitleAndTopBarFollowTheForegroundCaption) {
+    a->Show();
+    b->Show();
+    EXPECT_EQ(screen()->windowTitle().toStdString(), "B");
+    b->SetCaption("Bevometro 2.0");
+    EXPECT_EQ(screen()->windowTitle().toStdString(), "Bevometro 2.0");
+    EXPECT_EQ(screen()->captionBar()->text().toStdString(), "Bevometro 2.0");
+    a->SetCaption("changed below");
+    EXPECT_EQ(screen()->windowTitle().toStdString(), "Bevometro 2.0");
+}
+
+TEST_F(DeviceScreenTest, AFormThatStopsBeingActiveHearsDeactivateOnce) {
+    a->Show();
+    EXPECT_TRUE(a->Active());
+    b->Show();
+    EXPECT_TRUE(b->Active());
+    EXPECT_EQ(a->deactivations, 1);
+    b->Show();
+    EXPECT_EQ(a->deactivations, 1) << "showing the top form again changes nothing";
+    b->Close();
+    EXPECT_EQ(b->deactivations, 1);
+    EXPECT_TRUE(a->Active());
+    b->Close();
+    EXPECT_EQ(b->deactivations, 1);
+    EXPECT_EQ(a->deactivations, 1);
+}
+
+TEST_F(DeviceScreenTest, AFormThatClosesOnDeactivateHidesOnceAndUncoversTheFormBehind) {
+    TSelfClosingForm* result = nullptr;
+    app.CreateForm(result);
+    a->Show();
+    b->Show();
+    result->Show();
+    a->Show();
+    EXPECT_EQ(result->deactivations, 1);
+    EXPECT_TRUE(result->isHidden());
+    EXPECT_EQ(captionsFromTop(), (Captions{"A", "B"}));
+
+    result->Show();
+    result->Close();
+    EXPECT_EQ(result->deactivations, 2)
+        << "the deactivation that follows Close closes it again, without effect";
+    EXPECT_EQ(screen()->topForm(), a);
+}
+
+// The host losing activation to another window: Qt sends the host WindowDeactivate when another
+// top-level window becomes the active one, as it does when another application takes the focus.
+TEST_F(DeviceScreenTest, LosingActivationToAnotherWindowDeactivatesTheActiveFormOnce) {
+    TSelfClosingForm* result = nullptr;
+    app.CreateForm(result);
+    b->Show();
+    result->Show();
+    ASSERT_TRUE(result->Active());
+
+    QWidget other;
+    other.show();
+    QApplication::setActiveWindow(&other);
+    EXPECT_EQ(result->deactivations, 1);
+    EXPECT_TRUE(result->isHidden());
+    EXPECT_EQ(b->deactivations, 1) << "deactivated once, when the result form came over it";
+    EXPECT_EQ(screen()->activeForm(), nullptr);
+
+    QApplication::setActiveWindow(screen());
+    EXPECT_TRUE(b->Active()) << "coming back shows the form behind the result";
+    QApplication::setActiveWindow(&other);
+    EXPECT_EQ(b->deactivations, 2);
+    EXPECT_EQ(result->deactivations, 1);
+}
+
+TEST_F(DeviceScreenTest, TheMenuBarShowsTheForegroundFormsMenu) {
+    TDemoForm* demo = nullptr;
+    app.CreateForm(demo);
+    a->Show();
+    EXPECT_TRUE(screen()->menuBar()->actions().isEmpty()) << "a form without a menu shows an empty bar";
+    demo->Show();
+    ASSERT_EQ(screen()->menuBar()->actions().size(), 2);
+    const QRect back = screen()->menuBar()->actionGeometry(demo->MenuItem1);
+    EXPECT_EQ(screen()->menuBar()->geometry(), QRect(0, device::kScreenHeight - device::kMenuBarHeight,
+                                                     device::kScreenWidth, device::kMenuBarHeight));
+    QTest::mouseClick(screen()->menuBar(), Qt::LeftButton, {}, back.center());
+    EXPECT_EQ(demo->heard, (std::vector<std::string>{"MenuItem1Click"}));
+    demo->Close();
+    EXPECT_TRUE(screen()->menuBar()->actions().isEmpty());
+}
+
+TEST_F(DeviceScreenTest, TheTopBarCloseButtonClosesTheForegroundForm) {
+    a->Show();
+    b->Show();
+    screen()->closeButton()->click();
+    EXPECT_TRUE(b->isHidden());
+    EXPECT_FALSE(app.Terminated());
+    screen()->closeButton()->click();
+    EXPECT_TRUE(app.Terminated()) << "closing the main form ends the application";
+}
+
+TEST_F(DeviceScreenTest, SystemCallsFindRestoreAndRaiseAForm) {
+    a->Show();
+    b->SetCaption("Bevometro 2.0");
+    b->Show();
+    a->Show();
+    screen()->minimize();
+    ASSERT_TRUE(screen()->isMinimized());
+
+    const HWND found = FindWindowW(nullptr, u"Bevometro 2.0");
+    ASSERT_EQ(found, b->Handle());
+    ShowWindow(found, SW_RESTORE);
+    EXPECT_FALSE(screen()->isMinimized());
+    SetForegroundWindow(found);
+    EXPECT_EQ(screen()->topForm(), b);
+    EXPECT_TRUE(b->Active());
+    EXPECT_EQ(a->deactivations, 2) << "once under b's Show, once under its raising";
+}
+
+class TReferenceCheckingForm : public TForm {
+public:
+    TReferenceCheckingForm();
+    bool referenceWasSet = false;
+};
+TReferenceCheckingForm* checkedReference = nullptr;
+TReferenceCheckingForm::TReferenceCheckingForm() {
+    OnCreate = [this](TObject*) { referenceWasSet = checkedReference == this; };
+}
+
+class TBrokenForm : public TForm {
+public:
+    TBrokenForm() {
+        OnCreate = [](TObject*) { throw std::runtime_error("broken create handler"); };
+    }
+};
+
+TEST(ApplicationTest, TheReferenceIsSetBeforeTheCreateHandlerRuns) {
+    TApplication app;
+    app.CreateForm(checkedReference);
+    EXPECT_TRUE(checkedReference->referenceWasSet);
+    EXPECT_EQ(app.MainForm(), checkedReference);
+    EXPECT_TRUE(checkedReference->isHidden());
+}
+
+TEST(ApplicationTest, AnExceptionInACreateHandlerIsReportedAndStartUpGoesOn) {
+    TApplication app;
+    app.SetTitle("Bevometro");
+    TBrokenForm* broken = nullptr;
+    TFormA* next = nullptr;
+    testing::internal::CaptureStderr();
+    app.CreateForm(broken);
+    app.CreateForm(next);
+    const std::string reported = testing::internal::GetCapturedStderr();
+    EXPECT_NE(reported.find("broken create handler"), std::string::npos) << reported;
+    EXPECT_EQ(app.MainForm(), broken);
+    EXPECT_NE(next, nullptr);
+}
+
+TEST(ApplicationTest, ClosingTheMainFormEndsRunAndTheFormsAreDestroyedLastFirst) {
+    std::vector<std::string> destroyed;
+    QPointer<TForm> main, other;
+    {
+        TApplication app;
+        TFormA* a = nullptr;
+        TFormB* b = nullptr;
+        app.CreateForm(a);
+        app.CreateForm(b);
+        a->OnDestroy = [&](TObject*) { destroyed.push_back("A"); };
+        b->OnDestroy = [&](TObject*) { destroyed.push_back("B"); };
+        main = a;
+        other = b;
+        QTimer::singleShot(0, [a, b] {
+            b->Show();
+            b->Close();
+            EXPECT_FALSE(Application->Terminated()) << "closing another form only hides it";
+            a->Close();
+        });
+        app.Run();
+        EXPECT_TRUE(app.Terminated());
+        EXPECT_EQ(destroyed, (std::vector<std::string>{"B", "A"}));
+    }
+    EXPECT_TRUE(main.isNull());
+    EXPECT_TRUE(other.isNull());
+}
+
+TEST(ApplicationTest, RunReturnsAtOnceWhenTerminatedBeforeTheLoop) {
+    TApplication app;
+    TFormA* a = nullptr;
+    app.CreateForm(a);
+    int destroyed = 0;
+    a->OnDestroy = [&](TObject*) { ++destroyed; };
+    app.Terminate();
+    app.Run();
+    EXPECT_EQ(destroyed, 1);
+}
+
+} // namespace
