@@ -68,7 +68,7 @@ EsitoCalcolo Calcola(const RichiestaCalcolo& richiesta, const FormatSettings& fm
 }
 
 std::string MessaggioErrore(const Exception& errore) {
-    return std::string(errore.className()) + " error raised, with message : " + errore.what();
+    return std::string(errore.className()) + " error raised, with message : " + errore.Messaggio();
 }
 
 } // namespace bevometro

@@ -1,5 +1,7 @@
 #include "core/catalogo.h"
 
+#include <cmath>
+
 namespace bevometro {
 
 // Reference units: beer 330 cc, wine 125 cc, fortified wines and aperitifs 80 cc, digestifs and spirits
@@ -26,6 +28,7 @@ namespace {
 
 constexpr std::string_view Prefisso = "n. ";
 constexpr std::size_t CaratteriPrefisso = 3;
+constexpr double SenzaFrazione = 4503599627370496.0; // 2^52
 
 bool Continuazione(char c) {
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
@@ -59,7 +62,12 @@ double LeggiQuantita(std::string_view voce, const FormatSettings& fmt) {
     const std::size_t spazio = resto.find(' ');
     const std::string_view conteggio =
         spazio == std::string_view::npos ? std::string_view{} : resto.substr(0, spazio + 1);
-    return ArrotondaPari(StrToFloat(conteggio, fmt) * 10) / 10;
+    const double quantita = StrToFloat(conteggio, fmt);
+    // From 2^52 on a double holds no fraction to round, and ten times it may not be finite.
+    if (std::fabs(quantita) >= SenzaFrazione) {
+        return quantita;
+    }
+    return ArrotondaPari(quantita * 10) / 10;
 }
 
 std::string ComponiVoce(std::string_view voce, double quantita, const FormatSettings& fmt) {

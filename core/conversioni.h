@@ -10,8 +10,15 @@ namespace bevometro {
 // Base of the program's own failures; the calculate command shows className() to the user.
 class Exception : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit Exception(const std::string& messaggio)
+        : std::runtime_error(messaggio)
+        , messaggio_(messaggio) {}
     virtual const char* className() const noexcept { return "Exception"; }
+    // The whole message: what() ends at the first NUL byte, which a quoted text may hold.
+    const std::string& Messaggio() const noexcept { return messaggio_; }
+
+private:
+    std::string messaggio_;
 };
 
 // A text that is not the number it should be. The message is the text in double quotes followed by
