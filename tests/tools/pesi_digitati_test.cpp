@@ -1,0 +1,50 @@
+#include "tests/comune/pesi_digitati.h"
+#include "tools/calc/cli.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace bevometro::calc {
+namespace {
+
+const FormatSettings Punto{"."};
+
+struct Risultato {
+    int stato;
+    std::string out;
+    std::string err;
+};
+
+Risultato ConPeso(const std::string& peso) {
+    const std::vector<std::string> argomenti = {"--uomo", "--vuoto",  "--peso", peso,
+                                                "3=2",    "vino=1.5", "--json"};
+    std::ostringstream out;
+    std::ostringstream err;
+    const int stato = Esegui(argomenti, Punto, out, err);
+    return {stato, out.str(), err.str()};
+}
+
+class PesoDaRigaDiComando : public testing::TestWithParam<test::PesoDigitato> {};
+
+TEST_P(PesoDaRigaDiComando, DaLoStessoEsitoDelNumeroOLoStato2ConIlMessaggio) {
+    const auto& caso = GetParam();
+    const Risultato r = ConPeso(caso.testo);
+    if (caso.comeSeFosse) {
+        const Risultato atteso = ConPeso(*caso.comeSeFosse);
+        ASSERT_EQ(atteso.stato, EsitoOk);
+        EXPECT_EQ(r.stato, EsitoOk);
+        EXPECT_EQ(r.out, atteso.out);
+        EXPECT_EQ(r.err, "");
+        return;
+    }
+    EXPECT_EQ(r.stato, EsitoInputErrato);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, test::MessaggioPesoErrato(caso.testo) + '\n');
+}
+
+INSTANTIATE_TEST_SUITE_P(BevometroCalc, PesoDaRigaDiComando, testing::ValuesIn(test::PesiDigitati()),
+                         [](const auto& info) { return std::string(info.param.nome); });
+
+} // namespace
+} // namespace bevometro::calc
