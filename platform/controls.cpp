@@ -639,7 +639,7 @@ void TMemo::SetWordWrap(bool wrap) {
 
 void TMemo::SetScrollBars(TScrollStyle scrollBars) {
     scrollBars_ = scrollBars;
-    const auto policy = [scrollBars](bool always, bool asNeeded) {
+    const auto policy = [](bool always, bool asNeeded) {
         return always ? Qt::ScrollBarAlwaysOn : asNeeded ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
     };
     setVerticalScrollBarPolicy(policy(scrollBars == ssVertical || scrollBars == ssBoth,
