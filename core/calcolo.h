@@ -3,6 +3,7 @@
 #include "core/conversioni.h"
 #include "core/testi.h"
 
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -29,6 +30,18 @@ struct RichiestaCalcolo {
     bool pieno = true;
     std::span<const std::string> voci;
 };
+
+// The estimation and the two texts of the result, as the caller runs them: the entry form passes its own
+// methods, which read the form's controls and fill its drinks-taken text.
+struct PassiCalcolo {
+    std::function<double()> calcolaTasso;
+    std::function<std::string(double)> testoEffetti;
+    std::function<std::string(double)> testoSanzioni;
+};
+
+// The calculate command's decisions for the weight text `pesoTesto`, with the steps given. Throws
+// EConvertError for a weight that is not a whole number, or what a step throws.
+EsitoCalcolo Calcola(std::string_view pesoTesto, const PassiCalcolo& passi, const FormatSettings& fmt);
 
 // The calculate command without its user interface. `bevuto` is emptied first and then filled as the
 // estimation goes. Throws EConvertError for a weight that is not a whole number or an unreadable count.
