@@ -1,0 +1,5 @@
+#include "app/avvio.h"
+
+int main() {
+    return bevometro::AvviaBevometro();
+}

@@ -1,0 +1,159 @@
+#include "forms/Unit1.h"
+
+#include "forms/Unit2.h"
+#include "forms/Unit3.h"
+#include "platform/handles.h"
+
+#include <QImage>
+
+namespace bevometro {
+
+using namespace platform;
+using namespace std::placeholders;
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+constexpr const char* IllustrazioneUnita = ":/pictures/unita.bmp";
+constexpr int MargineBottoni = 4;
+
+void FontDidascalia(TLabel* label, TColor colore) {
+    label->SetAlignment(taCenter);
+    label->SetTransparent(true);
+    TFont* font = label->Font();
+    font->SetName("MS Sans Serif");
+    font->SetHeight(-12);
+    font->SetStyle(fsBold);
+    font->SetColor(colore);
+}
+
+} // namespace
+
+void MostraInPrimoPiano(TForm* form) {
+    form->Show();
+    SetForegroundWindow(form->Handle());
+}
+
+void CaricaFigura(TImage* image, const char16_t* nome) {
+    image->Picture()->Bitmap()->SetHandle(LoadBitmapW(HInstance(), nome));
+}
+
+TForm1::TForm1() {
+    Image1 = new TImage(this);
+    Image1->SetBounds(8, 8, 57, 57);
+    CaricaFigura(Image1, u"CLOSE_UP");
+    Image1->SetAccessibleName("close");
+    Image1->OnClick = std::bind(&TForm1::Image1Click, this, _1);
+    Image1->OnMouseDown = std::bind(&TForm1::Image1MouseDown, this, _1, _2, _3, _4, _5);
+    Image1->OnMouseUp = std::bind(&TForm1::Image1MouseUp, this, _1, _2, _3, _4, _5);
+
+    Image2 = new TImage(this);
+    Image2->SetBounds(96, 8, 57, 57);
+    CaricaFigura(Image2, u"BOOK_UP");
+    Image2->SetAccessibleName("ins dati");
+    Image2->OnClick = std::bind(&TForm1::Image2Click, this, _1);
+    Image2->OnMouseDown = std::bind(&TForm1::Image2MouseDown, this, _1, _2, _3, _4, _5);
+    Image2->OnMouseUp = std::bind(&TForm1::Image2MouseUp, this, _1, _2, _3, _4, _5);
+
+    Image3 = new TImage(this);
+    Image3->SetBounds(175, 8, 57, 57);
+    CaricaFigura(Image3, u"QUESTION_UP");
+    Image3->SetAccessibleName("guida");
+    Image3->OnClick = std::bind(&TForm1::Image3Click, this, _1);
+    Image3->OnMouseDown = std::bind(&TForm1::Image3MouseDown, this, _1, _2, _3, _4, _5);
+    Image3->OnMouseUp = std::bind(&TForm1::Image3MouseUp, this, _1, _2, _3, _4, _5);
+
+    Image4 = new TImage(this);
+    Image4->SetBounds(16, 96, 208, 102);
+    Image4->Picture()->Bitmap()->SetHandle(bitmapFromImage(QImage(QString::fromLatin1(IllustrazioneUnita))));
+    Image4->SetStretch(true);
+
+    statictext1 = new TLabel(this);
+    statictext1->SetBounds(12, 69, 52, 16);
+    statictext1->SetCaption("close");
+    FontDidascalia(statictext1, clRed);
+
+    MainMenu1 = new TMainMenu(this);
+
+    statictext2 = new TLabel(this);
+    statictext2->SetBounds(101, 69, 52, 16);
+    statictext2->SetCaption("ins dati");
+    FontDidascalia(statictext2, clNavy);
+
+    statictext3 = new TLabel(this);
+    statictext3->SetBounds(180, 69, 52, 16);
+    statictext3->SetCaption("guida");
+    FontDidascalia(statictext3, clGreen);
+
+    SetWidth(240);
+    SetHeight(210);
+    SetBorderStyle(bsSingle);
+    SetBorderIcons(biSystemMenu | biMinimize);
+    SetCaption("Form1");
+    SetMenu(MainMenu1);
+    OnCreate = std::bind(&TForm1::FormCreate, this, _1);
+}
+
+void TForm1::FormCreate(TObject*) {
+    SetWidth(UsableWidth());
+    SetHeight(UsableHeight());
+    Image1->SetLeft(MargineBottoni);
+    statictext1->SetLeft(MargineBottoni);
+    Image3->SetLeft(UsableWidth() - Image3->Width() - MargineBottoni);
+    statictext3->SetLeft(Image3->Left());
+    Image2->SetLeft(UsableWidth() / 2 - Image2->Width() / 2);
+    statictext2->SetLeft(Image2->Left());
+    Image4->SetLeft(MargineBottoni);
+    Image4->SetWidth(UsableWidth() - 2 * MargineBottoni);
+}
+
+void TForm1::Image1Click(TObject*) {
+    Application->Terminate();
+}
+
+void TForm1::Image1MouseDown(TObject*, TMouseButton, TShiftState, int, int) {
+    CaricaFigura(Image1, u"Close");
+}
+
+void TForm1::Image1MouseUp(TObject*, TMouseButton, TShiftState, int, int) {
+    CaricaFigura(Image1, u"Close_up");
+}
+
+void TForm1::Image2Click(TObject*) {
+    MostraInPrimoPiano(Inserimento);
+}
+
+void TForm1::Image2MouseDown(TObject*, TMouseButton, TShiftState, int, int) {
+    CaricaFigura(Image2, u"Book");
+}
+
+void TForm1::Image2MouseUp(TObject*, TMouseButton, TShiftState, int, int) {
+    CaricaFigura(Image2, u"Book_up");
+}
+
+void TForm1::Image3Click(TObject*) {
+    MostraInPrimoPiano(guida);
+}
+
+void TForm1::Image3MouseDown(TObject*, TMouseButton, TShiftState, int, int) {
+    CaricaFigura(Image3, u"Question");
+}
+
+void TForm1::Image3MouseUp(TObject*, TMouseButton, TShiftState, int, int) {
+    CaricaFigura(Image3, u"Question_up");
+}
+
+int TForm1::UsableHeight() {
+    RECT area;
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+    return area.bottom - area.top - 2 * GetSystemMetrics(SM_CXBORDER) - GetSystemMetrics(SM_CYMENU);
+}
+
+int TForm1::UsableWidth() {
+    RECT area;
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+    return area.right - area.left - 2 * GetSystemMetrics(SM_CXBORDER);
+}
+
+} // namespace bevometro

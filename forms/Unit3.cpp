@@ -1,0 +1,352 @@
+#include "forms/Unit3.h"
+
+#include "core/calcolo.h"
+#include "core/catalogo.h"
+#include "core/stima.h"
+#include "core/testi.h"
+#include "forms/Unit1.h"
+#include "forms/Unit4.h"
+#include "settings/settaggi.h"
+
+#include <QString>
+
+#include <array>
+
+namespace bevometro {
+
+using namespace platform;
+using namespace std::placeholders;
+
+TInserimento* Inserimento = nullptr;
+std::string bevuto;
+TBitmap* immagine = nullptr;
+
+namespace {
+
+std::filesystem::path fileSettaggi;
+
+constexpr TColor GialloChiaro = 15400959;
+constexpr int AltezzaVoce = 40;
+constexpr int PassoFrecce = 16;
+constexpr double MezzaUnita = 0.5;
+// Enough for the longest effect text of the string table.
+constexpr int LunghezzaBufferTesto = 800;
+constexpr UINT FormatoVoce = DT_WORDBREAK | DT_EDITCONTROL | DT_END_ELLIPSIS | DT_WORD_ELLIPSIS;
+constexpr TColor RossoPuro = 0x0000FF;
+
+FormatSettings Formato() {
+    return FormatSettings{DecimalSeparator()};
+}
+
+std::u16string Utf16(const std::string& testo) {
+    return QString::fromStdString(testo).toStdU16String();
+}
+
+std::string TestoDaTabella(int numero) {
+    std::array<char16_t, LunghezzaBufferTesto> buffer{};
+    const int copiati =
+        LoadStringW(HInstance(), static_cast<UINT>(numero), buffer.data(), int(buffer.size()));
+    return QString::fromUtf16(buffer.data(), copiati).toStdString();
+}
+
+std::filesystem::path FileSettaggi() {
+    return fileSettaggi.empty() ? PercorsoSettaggi(PercorsoEseguibile()) : fileSettaggi;
+}
+
+// Without its own path the program still starts, with the defaults; the write at the end reports it.
+Settaggi SettaggiSalvati() {
+    try {
+        return LeggiSettaggi(FileSettaggi());
+    } catch (const ErroreSettaggi&) {
+        return Settaggi{};
+    }
+}
+
+void FontPiccolo(TControl* control) {
+    TFont* font = control->Font();
+    font->SetName("MS Sans Serif");
+    font->SetHeight(-11);
+    font->SetColor(clBlack);
+}
+
+void MostraEsito(const EsitoCalcolo& esito) {
+    if (esito.livelloTesto) {
+        risultato->Label3->SetCaption(*esito.livelloTesto);
+    }
+    if (esito.immagine) {
+        CaricaFigura(risultato->Image2, Utf16(*esito.immagine).c_str());
+        risultato->Image2->SetAccessibleName(*esito.immagine);
+    }
+    if (esito.verdetto) {
+        risultato->Label5->SetCaption(*esito.verdetto);
+    }
+    if (esito.testo) {
+        risultato->Memo1->SetText(*esito.testo);
+    }
+}
+
+} // namespace
+
+void ImpostaFileSettaggi(const std::filesystem::path& file) {
+    fileSettaggi = file;
+}
+
+TInserimento::TInserimento() {
+    GroupBox1 = new TGroupBox(this);
+    GroupBox1->SetBounds(0, 0, 64, 56);
+    GroupBox1->SetCaption("sesso");
+    FontPiccolo(GroupBox1);
+
+    RadioButton1 = new TRadioButton(GroupBox1);
+    RadioButton1->SetBounds(2, -1, 44, 17);
+    RadioButton1->SetCaption("uomo");
+    RadioButton1->SetChecked(true);
+    FontPiccolo(RadioButton1);
+
+    RadioButton2 = new TRadioButton(GroupBox1);
+    RadioButton2->SetBounds(2, 16, 48, 17);
+    RadioButton2->SetCaption("donna");
+    RadioButton2->SetTabStop(false);
+
+    GroupBox2 = new TGroupBox(this);
+    GroupBox2->SetBounds(64, 0, 60, 56);
+    GroupBox2->SetCaption("stomaco");
+    FontPiccolo(GroupBox2);
+
+    RadioButton3 = new TRadioButton(GroupBox2);
+    RadioButton3->SetBounds(1, -1, 45, 17);
+    RadioButton3->SetCaption("vuoto");
+    RadioButton3->SetChecked(true);
+
+    RadioButton4 = new TRadioButton(GroupBox2);
+    RadioButton4->SetBounds(1, 16, 44, 17);
+    RadioButton4->SetCaption("pieno");
+    RadioButton4->SetTabStop(false);
+
+    Label1 = new TLabel(this);
+    Label1->SetBounds(130, 5, 24, 14);
+    Label1->SetCaption("peso");
+    FontPiccolo(Label1);
+
+    peso = new TEdit(this);
+    peso->SetBounds(130, 24, 32, 21);
+    peso->SetText("75");
+    peso->SetColor(GialloChiaro);
+
+    Button1 = new TButton(this);
+    Button1->SetBounds(168, 0, 32, 48);
+    Button1->SetCaption("reset");
+    Button1->OnClick = std::bind(&TInserimento::Button1Click, this, _1);
+
+    TrackBar1 = new TTrackBar(this);
+    TrackBar1->SetBounds(208, 0, 32, 72);
+    TrackBar1->SetMin(0);
+    TrackBar1->SetMax(150);
+    TrackBar1->SetPosition(75);
+    TrackBar1->OnChange = std::bind(&TInserimento::TrackBar1Change, this, _1);
+
+    UpDown1 = new TUpDown(this);
+    UpDown1->SetBounds(192, 72, 48, 55);
+    UpDown1->SetMin(0);
+    UpDown1->SetPosition(0);
+    UpDown1->OnClick = std::bind(&TInserimento::UpDown1Click, this, _1, _2);
+
+    CheckListBox1 = new TListBox(this);
+    CheckListBox1->SetBounds(0, 56, 186, 134);
+    CheckListBox1->SetStyle(lbOwnerDrawFixed);
+    CheckListBox1->SetItemHeight(0);
+    for (const std::string& voce : VociIniziali()) {
+        CheckListBox1->Items()->Add(voce);
+    }
+    CheckListBox1->OnDrawItem = std::bind(&TInserimento::CheckListBox1DrawItem, this, _1, _2, _3, _4);
+    CheckListBox1->OnMeasureItem = std::bind(&TInserimento::CheckListBox1MeasureItem, this, _1, _2, _3);
+
+    Image1 = new TImage(this);
+    Image1->SetBounds(192, 129, 48, 53);
+    CaricaFigura(Image1, u"CALC_UP");
+    Image1->SetAccessibleName("calcola");
+    Image1->OnClick = std::bind(&TInserimento::Image1Click, this, _1);
+    Image1->OnMouseDown = std::bind(&TInserimento::Image1MouseDown, this, _1, _2, _3, _4, _5);
+    Image1->OnMouseUp = std::bind(&TInserimento::Image1MouseUp, this, _1, _2, _3, _4, _5);
+
+    MainMenu1 = new TMainMenu(this);
+    MenuItem1 = new TMenuItem(MainMenu1);
+    MenuItem1->SetCaption("back");
+    MenuItem1->OnClick = std::bind(&TInserimento::MenuItem1Click, this, _1);
+    MenuItem2 = new TMenuItem(MainMenu1);
+    MenuItem2->SetCaption("calcola");
+    MenuItem2->OnClick = std::bind(&TInserimento::MenuItem2Click, this, _1);
+
+    QWidget::setTabOrder(GroupBox1, GroupBox2);
+    QWidget::setTabOrder(GroupBox2, peso);
+    QWidget::setTabOrder(peso, TrackBar1);
+    QWidget::setTabOrder(TrackBar1, UpDown1);
+    QWidget::setTabOrder(UpDown1, CheckListBox1);
+    QWidget::setTabOrder(CheckListBox1, Button1);
+
+    SetWidth(240);
+    SetHeight(210);
+    SetBorderStyle(bsSingle);
+    SetBorderIcons(biSystemMenu | biMinimize);
+    SetCaption("Inserimento");
+    SetMenu(MainMenu1);
+    OnCreate = std::bind(&TInserimento::FormCreate, this, _1);
+    OnDestroy = std::bind(&TInserimento::FormDestroy, this, _1);
+}
+
+void TInserimento::FormCreate(TObject*) {
+    const Settaggi settaggi = SettaggiSalvati();
+    (settaggi.uomo ? RadioButton1 : RadioButton2)->SetChecked(true);
+    (settaggi.vuoto ? RadioButton3 : RadioButton4)->SetChecked(true);
+    peso->SetText(settaggi.peso);
+    try {
+        TrackBar1->SetPosition(StrToInt(peso->Text()));
+    } catch (const EConvertError&) {
+        // A stored weight that is not a whole number stays in the edit as typed; the bar keeps its
+        // designed place, and the calculate command reports the weight when it is used.
+    }
+
+    immagine = new TBitmap();
+
+    const int larghezza = Form1->UsableWidth();
+    const int altezza = Form1->UsableHeight();
+    SetWidth(larghezza);
+    SetHeight(altezza);
+    CheckListBox1->SetLeft(0);
+    CheckListBox1->SetWidth(larghezza - UpDown1->Width() - 2);
+    const int spazio = altezza - CheckListBox1->Top() - CheckListBox1->Height();
+    CheckListBox1->SetHeight(CheckListBox1->Height() + spazio);
+    UpDown1->SetLeft(CheckListBox1->Width() + 2);
+    Image1->SetLeft(CheckListBox1->Width() + 2);
+    if (spazio > 0) {
+        UpDown1->SetTop(UpDown1->Top() + spazio / 3);
+        Image1->SetTop(Image1->Top() + spazio);
+    }
+    TrackBar1->SetLeft(UpDown1->Left() + PassoFrecce);
+}
+
+void TInserimento::FormDestroy(TObject*) {
+    delete immagine;
+    immagine = nullptr;
+    const Settaggi settaggi{RadioButton1->Checked(), RadioButton3->Checked(), peso->Text()};
+    ScriviSettaggi(FileSettaggi(), settaggi);
+}
+
+void TInserimento::TrackBar1Change(TObject*) {
+    peso->SetText(std::to_string(TrackBar1->Position()));
+}
+
+void TInserimento::Image1Click(TObject*) {
+    bevuto.clear();
+    try {
+        const PassiCalcolo passi{
+            [this] { return CalcolaTasso(); },
+            [this](double livello) { return TestoEffetti(livello); },
+            [this](double livello) { return TestoSanzioni(livello); },
+        };
+        MostraEsito(Calcola(peso->Text(), passi, Formato()));
+    } catch (const Exception& errore) {
+        ShowMessage(MessaggioErrore(errore));
+    }
+    MostraInPrimoPiano(risultato);
+}
+
+void TInserimento::Image1MouseDown(TObject*, TMouseButton, TShiftState, int, int) {
+    CaricaFigura(Image1, u"CALC");
+}
+
+void TInserimento::Image1MouseUp(TObject*, TMouseButton, TShiftState, int, int) {
+    CaricaFigura(Image1, u"CALC_UP");
+}
+
+void TInserimento::MenuItem1Click(TObject*) {
+    MostraInPrimoPiano(Form1);
+}
+
+void TInserimento::MenuItem2Click(TObject* Sender) {
+    Image1Click(Sender);
+}
+
+void TInserimento::Button1Click(TObject*) {
+    std::vector<std::string> voci = Voci();
+    Azzera(voci, Formato());
+    for (int i = 0; i < int(voci.size()); ++i) {
+        CheckListBox1->Items()->SetStrings(i, voci[std::size_t(i)]);
+    }
+}
+
+void TInserimento::UpDown1Click(TObject*, TUDBtnType Button) {
+    if (const int indice = CheckListBox1->ItemIndex(); indice >= 0) {
+        const std::string voce = CheckListBox1->Items()->Strings(indice);
+        const double quantita = LeggiQuantita(voce);
+        if (Button == btNext) {
+            CheckListBox1->Items()->SetStrings(indice, ComponiVoce(voce, quantita + MezzaUnita));
+        } else if (quantita > 0) {
+            CheckListBox1->Items()->SetStrings(indice, ComponiVoce(voce, quantita - MezzaUnita));
+        }
+    }
+    CheckListBox1->SetFocus();
+}
+
+void TInserimento::CheckListBox1DrawItem(TControl*, int Index, const TRect& ARect, TOwnerDrawState) {
+    TCanvas* canvas = CheckListBox1->Canvas();
+    canvas->FillRect(ARect);
+    canvas->Brush()->SetColor(clBlack);
+    canvas->FillRect(Rect(ARect.Left, ARect.Top, ARect.Right, ARect.Top + 2));
+    canvas->Brush()->SetColor(clSilver);
+    canvas->FillRect(Rect(ARect.Left, ARect.Top + 38, ARect.Right, ARect.Bottom));
+    immagine->SetHandle(LoadBitmapW(HInstance(), Utf16(NomeImmagine(Index + 1)).c_str()));
+    canvas->Draw(ARect.Left + 1, ARect.Top + 2, immagine);
+    canvas->Font()->SetHeight(-12);
+    canvas->Font()->SetName("MS Sans Serif");
+    canvas->Font()->SetSize(9);
+    const std::string voce = CheckListBox1->Items()->Strings(Index);
+    canvas->Font()->SetColor(LeggiQuantita(voce) > 0 ? RossoPuro : clBlack);
+    canvas->Brush()->SetStyle(bsClear);
+    const std::u16string testo = Utf16(voce);
+    RECT area{ARect.Left + 40, ARect.Top + 3, ARect.Right, ARect.Bottom - 2};
+    DrawTextW(canvas->Handle(), testo.c_str(), int(testo.size()), &area, FormatoVoce);
+}
+
+void TInserimento::CheckListBox1MeasureItem(TControl*, int, int& AHeight) {
+    AHeight = AltezzaVoce;
+}
+
+double TInserimento::LeggiQuantita(const std::string& voce) const {
+    return bevometro::LeggiQuantita(voce, Formato());
+}
+
+std::string TInserimento::ComponiVoce(const std::string& voce, double quantita) const {
+    return bevometro::ComponiVoce(voce, quantita, Formato());
+}
+
+std::string TInserimento::NomeImmagine(int numero) const {
+    return bevometro::NomeImmagine(numero);
+}
+
+double TInserimento::TassoPerUnita(bool uomo, bool pieno, std::int32_t peso, int bevanda) const {
+    return bevometro::TassoPerUnita(uomo, pieno, peso, bevanda);
+}
+
+double TInserimento::CalcolaTasso() {
+    const Soggetto soggetto{RadioButton1->Checked(), RadioButton4->Checked(), StrToInt(peso->Text())};
+    return bevometro::CalcolaTasso(soggetto, Voci(), Formato(), bevuto);
+}
+
+std::string TInserimento::TestoEffetti(double livello) const {
+    return bevometro::TestoEffetti(livello, bevuto, TestoDaTabella);
+}
+
+std::string TInserimento::TestoSanzioni(double livello) const {
+    return bevometro::TestoSanzioni(livello);
+}
+
+std::vector<std::string> TInserimento::Voci() const {
+    std::vector<std::string> voci;
+    for (int i = 0; i < CheckListBox1->Items()->Count(); ++i) {
+        voci.push_back(CheckListBox1->Items()->Strings(i));
+    }
+    return voci;
+}
+
+} // namespace bevometro

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "platform/forms.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace bevometro {
+
+// The entry form: sex, stomach state, weight, the drink list with its arrows and reset, and the
+// calculate command.
+class TInserimento : public platform::TForm {
+public:
+    TInserimento();
+
+    platform::TGroupBox* GroupBox1;
+    platform::TRadioButton* RadioButton1;
+    platform::TRadioButton* RadioButton2;
+    platform::TGroupBox* GroupBox2;
+    platform::TRadioButton* RadioButton3;
+    platform::TRadioButton* RadioButton4;
+    platform::TLabel* Label1;
+    platform::TEdit* peso;
+    platform::TButton* Button1;
+    platform::TTrackBar* TrackBar1;
+    platform::TUpDown* UpDown1;
+    platform::TListBox* CheckListBox1;
+    platform::TImage* Image1;
+    platform::TMainMenu* MainMenu1;
+    platform::TMenuItem* MenuItem1;
+    platform::TMenuItem* MenuItem2;
+
+    void FormCreate(platform::TObject* Sender);
+    void FormDestroy(platform::TObject* Sender);
+    void TrackBar1Change(platform::TObject* Sender);
+    void Image1Click(platform::TObject* Sender);
+    void Image1MouseDown(platform::TObject* Sender, platform::TMouseButton Button,
+                         platform::TShiftState Shift, int X, int Y);
+    void Image1MouseUp(platform::TObject* Sender, platform::TMouseButton Button, platform::TShiftState Shift,
+                       int X, int Y);
+    void MenuItem1Click(platform::TObject* Sender);
+    void MenuItem2Click(platform::TObject* Sender);
+    void Button1Click(platform::TObject* Sender);
+    void UpDown1Click(platform::TObject* Sender, platform::TUDBtnType Button);
+    void CheckListBox1DrawItem(platform::TControl* Control, int Index, const platform::TRect& ARect,
+                               platform::TOwnerDrawState State);
+    void CheckListBox1MeasureItem(platform::TControl* Control, int Index, int& AHeight);
+
+    // The drink counts and the estimation, with the device's decimal separator.
+    double LeggiQuantita(const std::string& voce) const;
+    std::string ComponiVoce(const std::string& voce, double quantita) const;
+    std::string NomeImmagine(int numero) const;
+    double TassoPerUnita(bool uomo, bool pieno, std::int32_t peso, int bevanda) const;
+    // The level of the subject and drinks on the form; appends the counted drinks to `bevuto`.
+    double CalcolaTasso();
+    // The drinks taken (from `bevuto`) and the effects to expect, texts read from the string table.
+    std::string TestoEffetti(double livello) const;
+    std::string TestoSanzioni(double livello) const;
+
+private:
+    std::vector<std::string> Voci() const;
+};
+
+extern TInserimento* Inserimento;
+// The drinks taken by the last calculation: one entry text and CR LF per counted drink, in list order.
+extern std::string bevuto;
+// The picture that the drink list draws with, one drink at a time.
+extern platform::TBitmap* immagine;
+
+// Where the entry form reads and writes the settings; beside the executable unless set otherwise.
+void ImpostaFileSettaggi(const std::filesystem::path& file);
+
+} // namespace bevometro

@@ -1,0 +1,101 @@
+#include "forms/Unit4.h"
+
+#include "forms/Unit1.h"
+
+namespace bevometro {
+
+using namespace platform;
+using namespace std::placeholders;
+
+Trisultato* risultato = nullptr;
+
+namespace {
+
+constexpr TColor CianoChiaro = 16777196;
+constexpr int MargineEtichette = 24;
+constexpr int SpazioFigura = 16;
+constexpr int MargineMemo = 8;
+
+void FontTitolo(TLabel* label, int altezza) {
+    label->SetAlignment(taCenter);
+    label->SetColor(clGray);
+    label->SetTransparent(false);
+    TFont* font = label->Font();
+    font->SetName("Verdana");
+    font->SetHeight(altezza);
+    font->SetStyle(fsBold);
+    font->SetColor(clWhite);
+}
+
+} // namespace
+
+Trisultato::Trisultato() {
+    Image2 = new TImage(this);
+    Image2->SetBounds(184, 0, 52, 82);
+
+    Label3 = new TLabel(this);
+    Label3->SetBounds(8, 24, 144, 36);
+    Label3->SetCaption("4.5%");
+    FontTitolo(Label3, -29);
+
+    Label4 = new TLabel(this);
+    Label4->SetBounds(8, 8, 146, 15);
+    Label4->SetCaption("Il tuo tasso alcolico è:");
+    FontTitolo(Label4, -12);
+
+    Label5 = new TLabel(this);
+    Label5->SetBounds(8, 64, 62, 33);
+    Label5->SetWordWrap(true);
+    Label5->SetTransparent(true);
+    Label5->Font()->SetName("Tahoma");
+    Label5->Font()->SetHeight(-11);
+    Label5->Font()->SetStyle(fsBold);
+    Label5->Font()->SetColor(clNavy);
+
+    MainMenu1 = new TMainMenu(this);
+
+    Memo1 = new TMemo(this);
+    Memo1->SetBounds(8, 96, 181, 61);
+    Memo1->SetReadOnly(true);
+    Memo1->SetScrollBars(ssAutoBoth);
+    Memo1->SetWordWrap(true);
+    Memo1->SetColor(CianoChiaro);
+    Memo1->Font()->SetName("MS Sans Serif");
+    Memo1->Font()->SetHeight(-12);
+    Memo1->Font()->SetColor(clBlack);
+
+    MenuItem1 = new TMenuItem(MainMenu1);
+    MenuItem1->SetCaption("back");
+    MenuItem1->OnClick = std::bind(&Trisultato::MenuItem1Click, this, _1);
+
+    SetWidth(240);
+    SetHeight(210);
+    SetBorderStyle(bsSingle);
+    SetBorderIcons(biSystemMenu | biMinimize);
+    SetCaption("risultato");
+    SetMenu(MainMenu1);
+    OnCreate = std::bind(&Trisultato::FormCreate, this, _1);
+    OnDeactivate = std::bind(&Trisultato::FormDeactivate, this, _1);
+}
+
+void Trisultato::MenuItem1Click(TObject*) {
+    Close();
+}
+
+void Trisultato::FormCreate(TObject*) {
+    SetWidth(Form1->UsableWidth());
+    SetHeight(Form1->UsableHeight());
+    for (TLabel* label : {Label3, Label4, Label5}) {
+        label->SetWidth(Form1->UsableWidth() - MargineEtichette - Image2->Width());
+    }
+    Image2->SetLeft(Label3->Width() + SpazioFigura);
+    Memo1->SetWidth(Form1->UsableWidth() - 2 * MargineMemo);
+    Memo1->SetLeft(MargineMemo);
+    Memo1->SetHeight(Form1->UsableHeight() - Memo1->Top());
+}
+
+void Trisultato::FormDeactivate(TObject*) {
+    Close();
+}
+
+} // namespace bevometro

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/forms.h"
+
+namespace bevometro {
+
+// The result: level, verdict picture and line, and the report of effects and sanctions. It hides on
+// "back" and whenever it loses activation.
+class Trisultato : public platform::TForm {
+public:
+    Trisultato();
+
+    platform::TImage* Image2;
+    platform::TLabel* Label3;
+    platform::TLabel* Label4;
+    platform::TLabel* Label5;
+    platform::TMainMenu* MainMenu1;
+    platform::TMemo* Memo1;
+    platform::TMenuItem* MenuItem1;
+
+    void MenuItem1Click(platform::TObject* Sender);
+    void FormCreate(platform::TObject* Sender);
+    void FormDeactivate(platform::TObject* Sender);
+};
+
+extern Trisultato* risultato;
+
+} // namespace bevometro
