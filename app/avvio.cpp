@@ -38,6 +38,9 @@ void SegnaleRicevuto(int) {
 // The session ending (SIGTERM, SIGHUP) or Ctrl+C closes the program as its close button does, so that
 // the settings are saved. The handler only wakes the event loop, which does the closing.
 void ChiudiSuSegnale() {
+    if (segnaleChiusura[0] >= 0) {
+        return;
+    }
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, segnaleChiusura) != 0) {
         return;
     }

@@ -1,0 +1,159 @@
+#include "tests/forms/programma.h"
+
+#include "core/catalogo.h"
+#include "platform/graphics.h"
+
+#include <QApplication>
+#include <QTest>
+
+namespace bevometro::test {
+namespace {
+
+using platform::btNext;
+using platform::btPrev;
+
+constexpr int Riga = 40;
+
+class Lista : public Programma {
+protected:
+    void SetUp() override {
+        Programma::SetUp();
+        Avvia();
+        Clic(Form1->Image2);
+    }
+    static std::string Voce(int indice) { return Inserimento->CheckListBox1->Items()->Strings(indice); }
+    static void Seleziona(int indice) {
+        QWidget* viewport = Inserimento->CheckListBox1->viewport();
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, QPoint(100, indice * Riga + Riga / 2));
+    }
+    static void Freccia(platform::TUDBtnType freccia) { Clic(Inserimento->UpDown1->Button(freccia)); }
+    static bool ListaHaIlFuoco() { return QApplication::focusWidget() == Inserimento->CheckListBox1; }
+};
+
+// A count as the entry texts write it, with the device's decimal separator.
+std::string Conteggio(std::string quantita) {
+    if (const auto punto = quantita.find('.'); punto != std::string::npos) {
+        quantita.replace(punto, 1, platform::DecimalSeparator());
+    }
+    return quantita;
+}
+
+TEST_F(Lista, ArrowsStepTheSelectedCountByHalvesAndNeverBelowZero) {
+    Seleziona(5);
+    const std::vector<std::pair<platform::TUDBtnType, const char*>> passi = {
+        {btNext, "0.5"}, {btNext, "1"}, {btNext, "1.5"}, {btPrev, "1"},
+        {btPrev, "0.5"}, {btPrev, "0"}, {btPrev, "0"},
+    };
+    for (const auto& [freccia, quantita] : passi) {
+        Freccia(freccia);
+        EXPECT_EQ(Voce(5), "n. " + Conteggio(quantita) + " Vino 12%vol");
+        EXPECT_EQ(Inserimento->CheckListBox1->ItemIndex(), 5);
+        EXPECT_TRUE(ListaHaIlFuoco());
+    }
+}
+
+TEST_F(Lista, ArrowsHaveNoUpperLimit) {
+    Seleziona(0);
+    for (int i = 0; i < 240; ++i) {
+        Inserimento->UpDown1Click(Inserimento->UpDown1, btNext);
+    }
+    EXPECT_EQ(Voce(0), "n. 120 Birra analcolica 0.5%vol");
+}
+
+TEST_F(Lista, ArrowWithoutSelectionChangesNothingButFocusesTheList) {
+    Inserimento->peso->SetFocus();
+    Freccia(btNext);
+    EXPECT_EQ(Inserimento->CheckListBox1->ItemIndex(), -1);
+    for (int i = 0; i < 15; ++i) {
+        EXPECT_EQ(Voce(i), VociIniziali()[std::size_t(i)]);
+    }
+    EXPECT_TRUE(ListaHaIlFuoco());
+}
+
+TEST_F(Lista, ResetBringsBackEveryInitialEntryAndKeepsTheSelectionAndFocus) {
+    for (const int indice : {1, 6, 2}) {
+        Seleziona(indice);
+        Freccia(btNext);
+        Freccia(btNext);
+    }
+    Clic(Inserimento->Button1);
+    for (int i = 0; i < 15; ++i) {
+        EXPECT_EQ(Voce(i), VociIniziali()[std::size_t(i)]);
+    }
+    EXPECT_EQ(Inserimento->CheckListBox1->ItemIndex(), 2);
+    EXPECT_FALSE(ListaHaIlFuoco());
+}
+
+// Pixels of one drawn entry, in the list's own coordinates.
+class Disegno {
+public:
+    Disegno(const QImage& immagine, int indice)
+        : immagine_(immagine)
+        , top_(indice * Riga) {}
+    QColor Punto(int x, int y) const { return immagine_.pixelColor(x, top_ + y); }
+    int PuntiTesto(const std::function<bool(const QColor&)>& come) const {
+        int punti = 0;
+        for (int y = 3; y < Riga - 2; ++y) {
+            for (int x = 40; x < immagine_.width(); ++x) {
+                punti += come(Punto(x, y)) ? 1 : 0;
+            }
+        }
+        return punti;
+    }
+
+private:
+    const QImage& immagine_;
+    int top_;
+};
+
+bool Rosso(const QColor& c) {
+    return c.red() > 200 && c.green() < 70 && c.blue() < 70;
+}
+bool Scuro(const QColor& c) {
+    return c.red() < 90 && c.green() < 90 && c.blue() < 90;
+}
+
+TEST_F(Lista, EntriesAreDrawnWithTheirBandsPictureAndCountColour) {
+    Seleziona(2);
+    Freccia(btNext);
+    const QImage lista = Schermata(Inserimento->CheckListBox1->viewport());
+    const QColor selezione = platform::toQColor(platform::clHighlight);
+    const QColor finestra = platform::toQColor(platform::clWindow);
+
+    const Disegno contata(lista, 2);
+    const Disegno vuota(lista, 1);
+    for (const Disegno* voce : {&contata, &vuota}) {
+        EXPECT_EQ(voce->Punto(150, 0), QColor(Qt::black));
+        EXPECT_EQ(voce->Punto(150, 1), QColor(Qt::black));
+        EXPECT_EQ(voce->Punto(150, 38), QColor(0xC0, 0xC0, 0xC0));
+        EXPECT_EQ(voce->Punto(150, 39), QColor(0xC0, 0xC0, 0xC0));
+        EXPECT_EQ(voce->Punto(0, 38), QColor(0xC0, 0xC0, 0xC0));
+    }
+    EXPECT_EQ(contata.Punto(39, 20), selezione);
+    EXPECT_EQ(vuota.Punto(39, 20), finestra);
+    EXPECT_GT(contata.PuntiTesto(Rosso), 20);
+    EXPECT_EQ(vuota.PuntiTesto(Rosso), 0);
+    EXPECT_GT(vuota.PuntiTesto(Scuro), 20);
+
+    // The drink's picture sits at (1, 2), over the window colour.
+    int puntiFigura = 0;
+    for (int y = 2; y < 40; ++y) {
+        for (int x = 1; x < 39; ++x) {
+            puntiFigura += vuota.Punto(x, y) != finestra ? 1 : 0;
+        }
+    }
+    EXPECT_GT(puntiFigura, 100);
+
+    Clic(Inserimento->Button1);
+    const QImage azzerata = Schermata(Inserimento->CheckListBox1->viewport());
+    EXPECT_EQ(Disegno(azzerata, 2).PuntiTesto(Rosso), 0);
+}
+
+TEST_F(Lista, EntriesAreFortyPixelsHigh) {
+    EXPECT_EQ(Inserimento->CheckListBox1->visualItemRect(Inserimento->CheckListBox1->item(3)).top(),
+              3 * Riga);
+    EXPECT_EQ(Inserimento->CheckListBox1->visualItemRect(Inserimento->CheckListBox1->item(3)).height(), Riga);
+}
+
+} // namespace
+} // namespace bevometro::test

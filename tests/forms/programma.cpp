@@ -1,0 +1,83 @@
+#include "tests/forms/programma.h"
+
+#include "app/avvio.h"
+#include "platform/device_screen.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+
+#include <fstream>
+#include <sstream>
+
+namespace bevometro::test {
+
+void Programma::SetUp() {
+    ASSERT_TRUE(cartella_.isValid());
+    ImpostaFileSettaggi(FileSettaggi());
+}
+
+void Programma::TearDown() {
+    Termina();
+}
+
+std::filesystem::path Programma::FileSettaggi() const {
+    return std::filesystem::path(cartella_.path().toStdString()) / "bevometro.ini";
+}
+
+void Programma::ScriviFileSettaggi(const std::string& contenuto) {
+    std::ofstream(FileSettaggi(), std::ios::binary) << contenuto;
+}
+
+std::string Programma::LeggiFileSettaggi() const {
+    std::ifstream file(FileSettaggi(), std::ios::binary);
+    std::ostringstream testo;
+    testo << file.rdbuf();
+    return testo.str();
+}
+
+void Programma::Avvia() {
+    applicazione_ = std::make_unique<platform::TApplication>();
+    ASSERT_TRUE(PreparaBevometro());
+    platform::Application->MainForm()->Show();
+    QApplication::processEvents();
+}
+
+void Programma::Termina() {
+    applicazione_.reset();
+    QApplication::processEvents();
+}
+
+void Clic(QWidget* widget) {
+    QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+    QApplication::processEvents();
+}
+
+std::string RispondiAlMessaggio(const std::function<void()>& azione) {
+    std::string testo = "(no message box)";
+    QTimer risposta;
+    risposta.setInterval(10);
+    QObject::connect(&risposta, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            testo = box->text().toStdString();
+            box->button(QMessageBox::Ok)->click();
+            risposta.stop();
+        }
+    });
+    risposta.start();
+    azione();
+    QApplication::processEvents();
+    return testo;
+}
+
+std::vector<platform::TForm*> FormeVisibili() {
+    return platform::DeviceScreen::instance()->visibleForms();
+}
+
+QImage Schermata(QWidget* widget) {
+    QApplication::processEvents();
+    return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+} // namespace bevometro::test

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "forms/Unit1.h"
+#include "forms/Unit2.h"
+#include "forms/Unit3.h"
+#include "forms/Unit4.h"
+#include "platform/forms.h"
+
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace bevometro::test {
+
+// The program started as the executable starts it, with its settings file in a fresh directory; the
+// forms are destroyed (and the settings written) when the fixture ends, unless a test ends it first.
+class Programma : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Settings file content to find at start; call before Avvia.
+    void ScriviFileSettaggi(const std::string& contenuto);
+    // The start-up, then the main menu shown as the event loop shows it.
+    void Avvia();
+    // Destroys the forms as the end of the program does.
+    void Termina();
+    std::string LeggiFileSettaggi() const;
+    std::filesystem::path FileSettaggi() const;
+
+    QTemporaryDir cartella_;
+    std::unique_ptr<platform::TApplication> applicazione_;
+};
+
+void Clic(QWidget* widget);
+// Runs `azione`, which brings up a modal message box, answers it with OK and returns its text.
+std::string RispondiAlMessaggio(const std::function<void()>& azione);
+// The visible forms of the device, top first.
+std::vector<platform::TForm*> FormeVisibili();
+QImage Schermata(QWidget* widget);
+
+} // namespace bevometro::test

@@ -1,0 +1,114 @@
+#include "tests/forms/programma.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include <filesystem>
+#include <fstream>
+
+namespace bevometro::test {
+namespace {
+
+class Settaggi : public Programma {};
+
+struct Lettura {
+    const char* file; // nullptr: no file
+    bool uomo;
+    bool vuoto;
+    const char* peso;
+    int posizione;
+};
+
+TEST_F(Settaggi, AreReadIntoTheControlsAtCreation) {
+    const Lettura casi[] = {
+        {nullptr, false, false, "75", 75},
+        {"[settaggi]\r\nuomo=1\r\nvuoto=1\r\npeso=82\r\n", true, true, "82", 82},
+        {"[SETTAGGI]\r\nUOMO=1\r\n", true, false, "75", 75},
+        {"[settaggi]\r\nuomo=10\r\nvuoto=true\r\npeso=200\r\n", true, false, "200", 150},
+        {"[settaggi]\r\npeso=-5\r\n", false, false, "-5", 0},
+        {"[settaggi]\r\npeso=\r\n", false, false, "", 75},
+        {"[settaggi]\r\nuomo=1\r\npeso=7a\r\n", true, false, "7a", 75},
+    };
+    for (const Lettura& c : casi) {
+        SCOPED_TRACE(c.file ? c.file : "(no file)");
+        std::filesystem::remove(FileSettaggi());
+        if (c.file) {
+            ScriviFileSettaggi(c.file);
+        }
+        Avvia();
+        EXPECT_EQ(Inserimento->RadioButton1->Checked(), c.uomo);
+        EXPECT_EQ(Inserimento->RadioButton2->Checked(), !c.uomo);
+        EXPECT_EQ(Inserimento->RadioButton3->Checked(), c.vuoto);
+        EXPECT_EQ(Inserimento->RadioButton4->Checked(), !c.vuoto);
+        EXPECT_EQ(Inserimento->peso->Text(), c.peso);
+        EXPECT_EQ(Inserimento->TrackBar1->Position(), c.posizione);
+        // The rest of the set-up ran whatever the weight: the list is laid out and draws.
+        EXPECT_EQ(Inserimento->CheckListBox1->Width(), 188);
+        Clic(Form1->Image2);
+        EXPECT_FALSE(Schermata(Inserimento->CheckListBox1->viewport()).isNull());
+        Termina();
+    }
+}
+
+TEST_F(Settaggi, AreWrittenAtTheEndAndReadAtTheNextStart) {
+    ScriviFileSettaggi(
+        "; mine\r\n[altro]\r\nchiave=valore\r\n\r\n[settaggi]\r\nuomo=1\r\nvuoto=1\r\npeso=90\r\n");
+    Avvia();
+    Clic(Form1->Image2);
+    Clic(Inserimento->RadioButton2);
+    Clic(Inserimento->RadioButton4);
+    Inserimento->peso->selectAll();
+    QTest::keyClicks(Inserimento->peso, QStringLiteral("64"));
+    Termina();
+    EXPECT_EQ(LeggiFileSettaggi(),
+              "; mine\r\n[altro]\r\nchiave=valore\r\n\r\n[settaggi]\r\nuomo=0\r\nvuoto=0\r\npeso=64\r\n");
+
+    Avvia();
+    EXPECT_TRUE(Inserimento->RadioButton2->Checked());
+    EXPECT_TRUE(Inserimento->RadioButton4->Checked());
+    EXPECT_EQ(Inserimento->peso->Text(), "64");
+    EXPECT_EQ(Inserimento->TrackBar1->Position(), 64);
+}
+
+TEST_F(Settaggi, AnEmptyWeightIsRemovedAndTheNextStartShows75) {
+    ScriviFileSettaggi("[settaggi]\r\nuomo=1\r\nvuoto=0\r\npeso=90\r\n");
+    Avvia();
+    Inserimento->peso->selectAll();
+    QTest::keyClick(Inserimento->peso, Qt::Key_Delete);
+    Termina();
+    EXPECT_EQ(LeggiFileSettaggi(), "[settaggi]\r\nuomo=1\r\nvuoto=0\r\n");
+    Avvia();
+    EXPECT_EQ(Inserimento->peso->Text(), "75");
+}
+
+TEST_F(Settaggi, AFileThatCannotBeReplacedIsReportedAndLeftAsItWas) {
+    std::filesystem::create_directory(FileSettaggi());
+    std::ofstream(FileSettaggi() / "dentro") << "resta";
+    Avvia();
+    testing::internal::CaptureStderr();
+    Termina();
+    const std::string errori = testing::internal::GetCapturedStderr();
+    EXPECT_NE(errori.find("cannot write the settings file"), std::string::npos) << errori;
+    EXPECT_NE(errori.find(FileSettaggi().string()), std::string::npos) << errori;
+    EXPECT_TRUE(std::filesystem::is_directory(FileSettaggi()));
+    EXPECT_TRUE(std::filesystem::exists(FileSettaggi() / "dentro"));
+}
+
+TEST_F(Settaggi, TrackBarWritesTheWeightButTypingDoesNotMoveTheBar) {
+    Avvia();
+    Clic(Form1->Image2);
+    QTest::keyClick(Inserimento->TrackBar1, Qt::Key_End);
+    EXPECT_EQ(Inserimento->peso->Text(), "150");
+    QTest::keyClick(Inserimento->TrackBar1, Qt::Key_Home);
+    EXPECT_EQ(Inserimento->peso->Text(), "0");
+    QTest::keyClick(Inserimento->TrackBar1, Qt::Key_Down);
+    EXPECT_EQ(Inserimento->peso->Text(), "1");
+
+    Inserimento->peso->selectAll();
+    QTest::keyClicks(Inserimento->peso, QStringLiteral("68"));
+    EXPECT_EQ(Inserimento->peso->Text(), "68");
+    EXPECT_EQ(Inserimento->TrackBar1->Position(), 1);
+}
+
+} // namespace
+} // namespace bevometro::test
