@@ -7,7 +7,7 @@ cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/nul
 cmake --build build/release --target bevometro
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
     echo "No display here (neither DISPLAY nor WAYLAND_DISPLAY is set), so Bevometro cannot open its window." >&2
-    echo "The screenshots in docs/ show it; make them anew with: build/release/tools/bevometro-screenshots docs" >&2
+    echo "The screenshots in docs/ show it; make them anew with: build/release/tools/screenshots/bevometro-screenshots docs" >&2
     exit 1
 fi
 exec build/release/app/bevometro

@@ -1,0 +1,158 @@
+// Writes PNG pictures of the whole device screen, taken through a scripted use of the real forms:
+//   bevometro-screenshots <folder>
+#include "app/avvio.h"
+#include "forms/Unit1.h"
+#include "forms/Unit2.h"
+#include "forms/Unit3.h"
+#include "forms/Unit4.h"
+#include "platform/device_screen.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QMessageBox>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+using namespace bevometro;
+using platform::DeviceScreen;
+
+constexpr int Riga = 40;
+
+QString cartellaUscita;
+int scritte = 0;
+bool fallito = false;
+
+void Salva(const QImage& immagine, const QString& nome) {
+    const QString file = QDir(cartellaUscita).filePath(nome + QStringLiteral(".png"));
+    if (!immagine.save(file)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
+        fallito = true;
+        return;
+    }
+    std::printf("%s\n", qPrintable(file));
+    ++scritte;
+}
+
+QImage Schermo() {
+    QApplication::processEvents();
+    return DeviceScreen::instance()->grab().toImage();
+}
+
+void Clic(QWidget* widget) {
+    QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+    QApplication::processEvents();
+}
+
+void Soggetto(bool uomo, bool pieno, const QString& peso) {
+    Clic(uomo ? Inserimento->RadioButton1 : Inserimento->RadioButton2);
+    Clic(pieno ? Inserimento->RadioButton4 : Inserimento->RadioButton3);
+    Inserimento->peso->selectAll();
+    QTest::keyClick(Inserimento->peso, Qt::Key_Backspace);
+    QTest::keyClicks(Inserimento->peso, peso);
+}
+
+void Conta(int indice, int mezzeUnita) {
+    Inserimento->CheckListBox1->scrollToItem(Inserimento->CheckListBox1->item(indice));
+    const QRect riga = Inserimento->CheckListBox1->visualItemRect(Inserimento->CheckListBox1->item(indice));
+    QTest::mouseClick(Inserimento->CheckListBox1->viewport(), Qt::LeftButton, {}, riga.center());
+    for (int i = 0; i < mezzeUnita; ++i) {
+        Clic(Inserimento->UpDown1->Button(platform::btNext));
+    }
+}
+
+void Indietro() {
+    risultato->MenuItem1->trigger();
+    QApplication::processEvents();
+}
+
+// The device screen with the message box drawn where it stands over it.
+void SalvaConMessaggio(const QString& nome) {
+    QTimer risposta;
+    risposta.setInterval(20);
+    QObject::connect(&risposta, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) {
+            return;
+        }
+        risposta.stop();
+        QImage schermo = Schermo();
+        QPainter pittore(&schermo);
+        const QPoint dove =
+            box->mapToGlobal(QPoint(0, 0)) - DeviceScreen::instance()->mapToGlobal(QPoint(0, 0));
+        pittore.drawPixmap(dove, box->grab());
+        pittore.end();
+        Salva(schermo, nome);
+        box->button(QMessageBox::Ok)->click();
+    });
+    risposta.start();
+    Clic(Inserimento->Image1);
+}
+
+void Copione() {
+    Salva(Schermo(), QStringLiteral("01-menu"));
+
+    Clic(Form1->Image2);
+    Soggetto(false, true, QStringLiteral("50"));
+    Conta(5, 2);
+    Conta(0, 1);
+    Conta(2, 4);
+    Salva(Schermo(), QStringLiteral("02-inserimento"));
+
+    Clic(Inserimento->Button1);
+    Soggetto(true, true, QStringLiteral("80"));
+    Conta(2, 2);
+    Clic(Inserimento->Image1);
+    Salva(Schermo(), QStringLiteral("03-risultato-idoneo"));
+    Indietro();
+
+    Clic(Inserimento->Button1);
+    Soggetto(false, false, QStringLiteral("55"));
+    Conta(11, 6);
+    Conta(5, 4);
+    Clic(Inserimento->Image1);
+    Salva(Schermo(), QStringLiteral("04-risultato-ebbrezza"));
+    Indietro();
+
+    Soggetto(false, false, QStringLiteral("abc"));
+    SalvaConMessaggio(QStringLiteral("05-errore"));
+    Indietro();
+
+    Inserimento->MenuItem1->trigger();
+    Clic(Form1->Image3);
+    Salva(Schermo(), QStringLiteral("06-guida"));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s <folder for the PNG files>\n", argv[0]);
+        return 2;
+    }
+    cartellaUscita = QString::fromLocal8Bit(argv[1]);
+    if (!QDir().mkpath(cartellaUscita)) {
+        std::fprintf(stderr, "cannot create %s\n", argv[1]);
+        return 1;
+    }
+    // Offscreen, away from a running Bevometro and from its settings file.
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QTemporaryDir privata;
+    setenv("XDG_RUNTIME_DIR", privata.path().toLocal8Bit().constData(), 1);
+    ImpostaFileSettaggi(privata.filePath(QStringLiteral("bevometro.ini")).toStdString());
+
+    if (!PreparaBevometro()) {
+        std::fprintf(stderr, "the program did not start\n");
+        return 1;
+    }
+    platform::Application->MainForm()->Show();
+    Copione();
+    platform::Application->DestroyForms();
+    return fallito || scritte == 0 ? 1 : 0;
+}
