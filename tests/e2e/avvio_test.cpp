@@ -1,0 +1,182 @@
+#include "platform/device_screen.h"
+#include "platform/forms.h"
+#include "platform/system.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+namespace {
+
+using platform::DeviceScreen;
+
+constexpr const char16_t* Titolo = u"Bevometro 2.0";
+// A hang guard, not a speed measure.
+constexpr int AttesaMassimaMs = 10000;
+
+// A private copy of the executable: its settings file is written beside it.
+class Copia {
+public:
+    Copia() {
+        eseguibile_ = cartella_.filePath(QStringLiteral("bevometro"));
+        EXPECT_TRUE(QFile::copy(QStringLiteral(BEVOMETRO_ESEGUIBILE), eseguibile_));
+    }
+    QString Eseguibile() const { return eseguibile_; }
+    std::string Settaggi() const { return cartella_.filePath(QStringLiteral("bevometro.ini")).toStdString(); }
+
+private:
+    QTemporaryDir cartella_;
+    QString eseguibile_;
+};
+
+std::string Leggi(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream testo;
+    testo << in.rdbuf();
+    return testo.str();
+}
+
+pid_t ProcessoDi(platform::HWND finestra) {
+    return static_cast<pid_t>(reinterpret_cast<std::uintptr_t>(finestra) >> 32);
+}
+
+// Each test has its own directory for the window search, so that it sees only its own programs.
+class Avvio : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(runtime_.isValid());
+        setenv("XDG_RUNTIME_DIR", runtime_.path().toLocal8Bit().constData(), 1);
+    }
+
+    std::unique_ptr<QProcess> Avvia(const Copia& copia) {
+        auto processo = std::make_unique<QProcess>();
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        ambiente.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_.path());
+        processo->setProcessEnvironment(ambiente);
+        processo->start(copia.Eseguibile(), {});
+        EXPECT_TRUE(processo->waitForStarted(AttesaMassimaMs));
+        return processo;
+    }
+
+    // Waits until the program's main window can be found.
+    static platform::HWND Finestra(const QProcess& processo) {
+        platform::HWND trovata = nullptr;
+        [[maybe_unused]] const bool trovato = QTest::qWaitFor(
+            [&] {
+                trovata = platform::FindWindowW(nullptr, Titolo);
+                return trovata && ProcessoDi(trovata) == processo.processId();
+            },
+            AttesaMassimaMs);
+        return trovata;
+    }
+
+    // Ends the program as the session does; it closes as through its close button.
+    static void Chiudi(QProcess& processo) {
+        ::kill(static_cast<pid_t>(processo.processId()), SIGTERM);
+        EXPECT_TRUE(processo.waitForFinished(AttesaMassimaMs));
+    }
+
+    static bool Finito(QProcess& processo) {
+        return QTest::qWaitFor([&] { return processo.state() == QProcess::NotRunning; }, AttesaMassimaMs);
+    }
+
+    QTemporaryDir runtime_;
+};
+
+TEST_F(Avvio, SecondStartLeavesTheFirstRunningAndEndsWithCodeZero) {
+    const Copia prima;
+    const Copia seconda;
+    auto primo = Avvia(prima);
+    const platform::HWND finestra = Finestra(*primo);
+    ASSERT_NE(finestra, nullptr);
+
+    auto secondo = Avvia(seconda);
+    ASSERT_TRUE(Finito(*secondo));
+    EXPECT_EQ(secondo->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(secondo->exitCode(), 0);
+    EXPECT_EQ(secondo->readAllStandardError().toStdString(), "");
+    // No entry form was created, so none was destroyed to write its settings.
+    EXPECT_FALSE(std::filesystem::exists(seconda.Settaggi()));
+
+    EXPECT_EQ(primo->state(), QProcess::Running);
+    EXPECT_EQ(platform::FindWindowW(nullptr, Titolo), finestra);
+    Chiudi(*primo);
+    EXPECT_EQ(primo->exitCode(), 0);
+}
+
+TEST_F(Avvio, SecondStartRestoresAndRaisesTheWindowTitledBevometro) {
+    // This test plays the running program: a minimised device with its titled form under another one.
+    platform::TApplication applicazione;
+    platform::TForm titolata;
+    titolata.SetCaption("Bevometro 2.0");
+    platform::TForm sopra;
+    sopra.SetCaption("Inserimento");
+    titolata.Show();
+    sopra.Show();
+    DeviceScreen* schermo = DeviceScreen::instance();
+    schermo->minimize();
+    QApplication::processEvents();
+    ASSERT_TRUE(schermo->isMinimized());
+    ASSERT_EQ(schermo->topForm(), &sopra);
+
+    const Copia seconda;
+    auto secondo = Avvia(seconda);
+    ASSERT_TRUE(Finito(*secondo));
+    EXPECT_EQ(secondo->exitCode(), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return schermo->activeForm() == &titolata; }, AttesaMassimaMs));
+
+    EXPECT_FALSE(schermo->isMinimized());
+    EXPECT_EQ(schermo->topForm(), &titolata);
+    EXPECT_EQ(schermo->activeForm(), &titolata);
+    EXPECT_FALSE(std::filesystem::exists(seconda.Settaggi()));
+}
+
+TEST_F(Avvio, SettingsWrittenAtTheEndOfOneRunAreReadAtTheNext) {
+    const Copia copia;
+    auto primo = Avvia(copia);
+    ASSERT_NE(Finestra(*primo), nullptr);
+    Chiudi(*primo);
+    EXPECT_EQ(primo->exitCode(), 0);
+    EXPECT_EQ(Leggi(copia.Settaggi()), "[settaggi]\r\nuomo=0\r\nvuoto=0\r\npeso=75\r\n");
+
+    // What the next run reads, it writes back at its end; without reading it would write the defaults.
+    const std::string cambiato = "[altro]\r\nx=1\r\n\r\n[settaggi]\r\nuomo=1\r\nvuoto=1\r\npeso=82\r\n";
+    std::ofstream(copia.Settaggi(), std::ios::binary) << cambiato;
+    auto secondo = Avvia(copia);
+    ASSERT_NE(Finestra(*secondo), nullptr);
+    Chiudi(*secondo);
+    EXPECT_EQ(secondo->exitCode(), 0);
+    EXPECT_EQ(Leggi(copia.Settaggi()), cambiato);
+}
+
+TEST_F(Avvio, ASettingsFileThatCannotBeReplacedIsReportedAtTheEndAndLeftAlone) {
+    const Copia copia;
+    std::filesystem::create_directory(copia.Settaggi());
+    std::ofstream(std::filesystem::path(copia.Settaggi()) / "dentro") << "resta";
+    auto processo = Avvia(copia);
+    ASSERT_NE(Finestra(*processo), nullptr);
+    Chiudi(*processo);
+
+    EXPECT_EQ(processo->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(processo->exitCode(), 0);
+    const std::string errori = processo->readAllStandardError().toStdString();
+    EXPECT_NE(errori.find("cannot write the settings file \"" + copia.Settaggi() + "\""), std::string::npos)
+        << errori;
+    EXPECT_TRUE(std::filesystem::is_directory(copia.Settaggi()));
+    EXPECT_EQ(Leggi((std::filesystem::path(copia.Settaggi()) / "dentro").string()), "resta");
+}
+
+} // namespace
