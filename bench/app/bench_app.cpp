@@ -1,0 +1,306 @@
+// Start-up of bevometro against a bare Qt program, the second start against a program that returns
+// at once, and the resident memory after many button presses and calculations. Each measured run is a
+// fresh child process: this program started again with one of the modes below.
+#include "app/avvio.h"
+#include "forms/Unit1.h"
+#include "forms/Unit3.h"
+#include "platform/device_screen.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+using Orologio = std::chrono::steady_clock;
+
+constexpr const char* Modo = "--figlio=";
+constexpr int LarghezzaNuda = 240;
+constexpr int AltezzaNuda = 320;
+
+long PiccoRssKb() {
+    rusage uso{};
+    getrusage(RUSAGE_SELF, &uso);
+    return uso.ru_maxrss;
+}
+
+long RssKb() {
+    std::ifstream statm("/proc/self/statm");
+    long pagine = 0;
+    long residenti = 0;
+    statm >> pagine >> residenti;
+    return residenti * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// Reports "<peak RSS>" on standard output after the first frame of `finestra` is painted, and ends.
+void DopoIlPrimoFotogramma(QWidget* finestra) {
+    class Osservatore : public QObject {
+    public:
+        bool eventFilter(QObject*, QEvent* evento) override {
+            if (evento->type() == QEvent::Paint && !visto_) {
+                visto_ = true;
+                QTimer::singleShot(0, [] {
+                    std::printf("%ld\n", PiccoRssKb());
+                    std::fflush(stdout);
+                    std::_Exit(0);
+                });
+            }
+            return false;
+        }
+
+    private:
+        bool visto_ = false;
+    };
+    finestra->installEventFilter(new Osservatore);
+}
+
+int FiglioBevometro() {
+    if (!bevometro::PreparaBevometro()) {
+        return 1;
+    }
+    DopoIlPrimoFotogramma(platform::DeviceScreen::instance());
+    platform::Application->Run();
+    return 1;
+}
+
+int FiglioQtNudo(int argc, char** argv) {
+    QApplication applicazione(argc, argv);
+    QWidget finestra;
+    finestra.resize(LarghezzaNuda, AltezzaNuda);
+    DopoIlPrimoFotogramma(&finestra);
+    finestra.show();
+    return QApplication::exec();
+}
+
+// Reports the resident memory after 10 and after 10,000 presses and calculations.
+int FiglioMemoria() {
+    if (!bevometro::PreparaBevometro()) {
+        return 1;
+    }
+    platform::Application->MainForm()->Show();
+    long dopo10 = 0;
+    int fatte = 0;
+    for (const int fino : {10, 10000}) {
+        for (; fatte < fino; ++fatte) {
+            QTest::mousePress(bevometro::Form1->Image2, Qt::RightButton, {}, QPoint(3, 3));
+            QTest::mouseRelease(bevometro::Form1->Image2, Qt::RightButton, {}, QPoint(3, 3));
+            bevometro::Inserimento->Image1Click(nullptr);
+            QApplication::processEvents();
+        }
+        if (fino == 10) {
+            dopo10 = RssKb();
+        }
+    }
+    std::printf("%ld %ld\n", dopo10, RssKb());
+    std::fflush(stdout);
+    std::_Exit(0);
+}
+
+int Figlio(const std::string& modo, int argc, char** argv) {
+    if (modo == "bevometro") {
+        return FiglioBevometro();
+    }
+    if (modo == "qt") {
+        return FiglioQtNudo(argc, argv);
+    }
+    if (modo == "memoria") {
+        return FiglioMemoria();
+    }
+    if (modo == "completo") {
+        return bevometro::AvviaBevometro();
+    }
+    if (modo == "vuoto") {
+        return 0;
+    }
+    return 2;
+}
+
+std::string programma;
+
+struct Esecuzione {
+    double secondi = 0;
+    std::string uscita;
+};
+
+// Starts this program in `modo` and waits for its first line of output (or its end).
+Esecuzione Esegui(const std::string& modo, pid_t* lasciaVivo = nullptr) {
+    int tubo[2];
+    if (pipe(tubo) != 0) {
+        std::abort();
+    }
+    posix_spawn_file_actions_t azioni;
+    posix_spawn_file_actions_init(&azioni);
+    posix_spawn_file_actions_adddup2(&azioni, tubo[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&azioni, tubo[0]);
+    const std::string argomento = Modo + modo;
+    char* argv[] = {programma.data(), const_cast<char*>(argomento.c_str()), nullptr};
+    const auto inizio = Orologio::now();
+    pid_t pid = 0;
+    if (posix_spawn(&pid, programma.c_str(), &azioni, nullptr, argv, environ) != 0) {
+        std::abort();
+    }
+    posix_spawn_file_actions_destroy(&azioni);
+    close(tubo[1]);
+    Esecuzione esecuzione;
+    char c;
+    while (!lasciaVivo && read(tubo[0], &c, 1) == 1 && c != '\n') {
+        esecuzione.uscita += c;
+    }
+    if (!lasciaVivo) {
+        int stato = 0;
+        waitpid(pid, &stato, 0);
+    }
+    esecuzione.secondi = std::chrono::duration<double>(Orologio::now() - inizio).count();
+    close(tubo[0]);
+    if (lasciaVivo) {
+        *lasciaVivo = pid;
+    }
+    return esecuzione;
+}
+
+std::map<std::string, std::vector<double>> tempi;
+std::map<std::string, std::vector<double>> picchi;
+
+double Mediana(std::vector<double> valori) {
+    if (valori.empty()) {
+        return 0;
+    }
+    std::sort(valori.begin(), valori.end());
+    return valori[valori.size() / 2];
+}
+
+void PrimoFotogramma(benchmark::State& state, const std::string& modo) {
+    for (auto _ : state) {
+        const Esecuzione e = Esegui(modo);
+        state.SetIterationTime(e.secondi);
+        tempi[modo].push_back(e.secondi);
+        picchi[modo].push_back(std::atof(e.uscita.c_str()));
+    }
+    state.counters["peak_rss_kb"] = Mediana(picchi[modo]);
+}
+
+void Termina(benchmark::State& state, const std::string& modo) {
+    for (auto _ : state) {
+        const Esecuzione e = Esegui(modo);
+        state.SetIterationTime(e.secondi);
+        tempi[modo].push_back(e.secondi);
+    }
+}
+
+// The second start needs a first one running for the whole benchmark.
+pid_t primoAvvio = 0;
+
+void SecondoAvvio(benchmark::State& state) {
+    if (!primoAvvio) {
+        Esegui("completo", &primoAvvio);
+        // The first instance is found once its forms exist.
+        usleep(500000);
+    }
+    Termina(state, "completo");
+}
+
+void FermaPrimoAvvio() {
+    if (primoAvvio) {
+        kill(primoAvvio, SIGTERM);
+        waitpid(primoAvvio, nullptr, 0);
+        primoAvvio = 0;
+    }
+}
+
+void Memoria(benchmark::State& state) {
+    FermaPrimoAvvio();
+    for (auto _ : state) {
+        const Esecuzione e = Esegui("memoria");
+        long dopo10 = 0;
+        long dopo10000 = 0;
+        std::sscanf(e.uscita.c_str(), "%ld %ld", &dopo10, &dopo10000);
+        state.counters["rss_after_10_kb"] = double(dopo10);
+        state.counters["rss_after_10000_kb"] = double(dopo10000);
+        state.counters["growth_kb"] = double(dopo10000 - dopo10);
+    }
+}
+
+void Rapporto(const char* cosa, double misurato, double pavimento) {
+    std::printf("%-40s %10.3f / %10.3f = %.2fx\n", cosa, misurato, pavimento,
+                pavimento > 0 ? misurato / pavimento : 0.0);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc > 1 && std::strncmp(argv[1], Modo, std::strlen(Modo)) == 0) {
+        return Figlio(argv[1] + std::strlen(Modo), argc, argv);
+    }
+    programma = "/proc/self/exe";
+    char percorso[4096] = {};
+    if (const ssize_t n = readlink("/proc/self/exe", percorso, sizeof percorso - 1); n > 0) {
+        programma.assign(percorso, std::size_t(n));
+    }
+    // Offscreen, away from any running Bevometro and its settings.
+    QTemporaryDir privata;
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    setenv("XDG_RUNTIME_DIR", privata.path().toLocal8Bit().constData(), 1);
+    QTemporaryDir copia;
+    const std::string copiaProgramma = copia.filePath(QStringLiteral("bench_app")).toStdString();
+    std::filesystem::copy_file(programma, copiaProgramma);
+    programma = copiaProgramma;
+
+    benchmark::RegisterBenchmark("startup/bevometro", PrimoFotogramma, std::string("bevometro"))
+        ->UseManualTime()
+        ->Iterations(20)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("startup/bare_qt_240x320", PrimoFotogramma, std::string("qt"))
+        ->UseManualTime()
+        ->Iterations(20)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("second_start/bevometro", SecondoAvvio)
+        ->UseManualTime()
+        ->Iterations(20)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("second_start/qt_widgets_return_at_once", Termina, std::string("vuoto"))
+        ->UseManualTime()
+        ->Iterations(20)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("memory/10000_presses_and_calculations", Memoria)
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    FermaPrimoAvvio();
+
+    std::printf("\nratios of medians (target <= 1.25x)\n");
+    if (!tempi["bevometro"].empty() && !tempi["qt"].empty()) {
+        Rapporto("start-up to first frame, ms", 1000 * Mediana(tempi["bevometro"]),
+                 1000 * Mediana(tempi["qt"]));
+        Rapporto("peak resident memory, KiB", Mediana(picchi["bevometro"]), Mediana(picchi["qt"]));
+    }
+    if (!tempi["completo"].empty() && !tempi["vuoto"].empty()) {
+        Rapporto("second start, ms", 1000 * Mediana(tempi["completo"]), 1000 * Mediana(tempi["vuoto"]));
+    }
+    return 0;
+}
