@@ -7,8 +7,10 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QIcon>
+#include <QIconEngine>
 #include <QImageReader>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QStyleFactory>
@@ -84,6 +86,41 @@ QIcon iconFromIco(const std::string& data) {
     }
     return icon;
 }
+
+// The application icon, decoded only when a window system first asks for its images: offscreen and
+// before the first window is shown nothing needs them, and decoding six images is a large part of the
+// start-up.
+class IcoEngine : public QIconEngine {
+public:
+    explicit IcoEngine(std::string data)
+        : data_(std::move(data)) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+        icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return icon().pixmap(size, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return icon().actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+        return icon().availableSizes(mode, state);
+    }
+    QIconEngine* clone() const override { return new IcoEngine(data_); }
+    QString key() const override { return QStringLiteral("bevometro-ico"); }
+
+private:
+    const QIcon& icon() {
+        if (icon_.isNull()) {
+            icon_ = iconFromIco(data_);
+        }
+        return icon_;
+    }
+
+    std::string data_;
+    QIcon icon_;
+};
 
 bool hasDisplay() {
     const QString platformName = QGuiApplication::platformName();
@@ -261,7 +298,7 @@ void TApplication::Initialize() {
     QApplication::setStyle(new DeviceStyle());
     QApplication::setFont(TFont().ToQFont());
     if (const std::string* icon = FindResource("MAINICON", "ICO")) {
-        QApplication::setWindowIcon(iconFromIco(*icon));
+        QApplication::setWindowIcon(QIcon(new IcoEngine(*icon)));
     }
 }
 
