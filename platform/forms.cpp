@@ -9,6 +9,8 @@
 #include <QIcon>
 #include <QIconEngine>
 #include <QImageReader>
+#include <QLabel>
+#include <QLayout>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPointer>
@@ -356,11 +358,58 @@ const std::string* FindResource(const std::string& name, const std::string& type
     return found == resources().end() ? nullptr : &found->second;
 }
 
+namespace {
+
+// A message box that fits the device screen: Qt sizes its boxes for the desktop, wider than the
+// device, so the text wraps within the screen's width and the box stands centred over it.
+class DeviceMessageBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        QMessageBox::showEvent(event);
+        fitted_ = true;
+        fitToScreen();
+    }
+
+    // The message box sizes itself for the desktop again on every layout request; once fitted, the
+    // device's size holds.
+    bool event(QEvent* event) override {
+        if (fitted_ && event->type() == QEvent::LayoutRequest) {
+            const bool handled = QDialog::event(event);
+            fitToScreen();
+            return handled;
+        }
+        return QMessageBox::event(event);
+    }
+
+private:
+    void fitToScreen() {
+        QWidget* screen = parentWidget();
+        if (!screen || width() <= screen->width() - 2 * kMargin) {
+            return;
+        }
+        if (auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+            label->setWordWrap(true);
+        }
+        layout()->activate();
+        const int width = screen->width() - 2 * kMargin;
+        setFixedSize(width, layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width) : height());
+        move(screen->mapToGlobal(screen->rect().center()) - rect().center());
+    }
+
+    static constexpr int kMargin = 8;
+    bool fitted_ = false;
+};
+
+} // namespace
+
 void ShowMessage(const std::string& text) {
     QString message = toQString(text);
     message.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    QMessageBox box(QMessageBox::NoIcon, toQString(Application->Title()), message, QMessageBox::Ok,
-                    DeviceScreen::existing());
+    DeviceMessageBox box(QMessageBox::NoIcon, toQString(Application->Title()), message, QMessageBox::Ok,
+                         DeviceScreen::existing());
     box.setTextFormat(Qt::PlainText);
     box.exec();
 }
