@@ -18,6 +18,7 @@
 #include <QStyleFactory>
 
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <stdexcept>
 #include <utility>
@@ -59,6 +60,9 @@ public:
         }
     }
 
+    // Made when first painted: most standard icons are never shown.
+    QIcon standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const override;
+
 private:
     static constexpr int kIndicatorSize = 12;
     static constexpr int kLabelSpacing = 3;
@@ -89,13 +93,14 @@ QIcon iconFromIco(const std::string& data) {
     return icon;
 }
 
-// The application icon, decoded only when a window system first asks for its images: offscreen and
-// before the first window is shown nothing needs them, and decoding six images is a large part of the
-// start-up.
-class IcoEngine : public QIconEngine {
+// An icon made only when something first asks for its images: offscreen and before the first window is
+// shown nothing needs the application icon, and the style's standard icons (the menu bar's extension
+// arrow among them) are only painted when a control shows them. Decoding them at start-up is a large
+// part of it.
+class LazyIconEngine : public QIconEngine {
 public:
-    explicit IcoEngine(std::string data)
-        : data_(std::move(data)) {}
+    explicit LazyIconEngine(std::function<QIcon()> make)
+        : make_(std::move(make)) {}
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
         icon().paint(painter, rect, Qt::AlignCenter, mode, state);
@@ -109,20 +114,33 @@ public:
     QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
         return icon().availableSizes(mode, state);
     }
-    QIconEngine* clone() const override { return new IcoEngine(data_); }
-    QString key() const override { return QStringLiteral("bevometro-ico"); }
+    QIconEngine* clone() const override { return new LazyIconEngine(make_); }
+    QString key() const override { return QStringLiteral("bevometro-lazy"); }
 
 private:
     const QIcon& icon() {
-        if (icon_.isNull()) {
-            icon_ = iconFromIco(data_);
+        if (!made_) {
+            icon_ = make_();
+            made_ = true;
         }
         return icon_;
     }
 
-    std::string data_;
+    std::function<QIcon()> make_;
     QIcon icon_;
+    bool made_ = false;
 };
+
+QIcon DeviceStyle::standardIcon(StandardPixmap icon, const QStyleOption* option,
+                                const QWidget* widget) const {
+    if (option) {
+        return QProxyStyle::standardIcon(icon, option, widget);
+    }
+    return QIcon(new LazyIconEngine(
+        [style = QPointer<const DeviceStyle>(this), icon, widget = QPointer<const QWidget>(widget)] {
+            return style ? style->QProxyStyle::standardIcon(icon, nullptr, widget) : QIcon();
+        }));
+}
 
 bool hasDisplay() {
     const QString platformName = QGuiApplication::platformName();
@@ -300,7 +318,7 @@ void TApplication::Initialize() {
     QApplication::setStyle(new DeviceStyle());
     QApplication::setFont(TFont().ToQFont());
     if (const std::string* icon = FindResource("MAINICON", "ICO")) {
-        QApplication::setWindowIcon(QIcon(new IcoEngine(*icon)));
+        QApplication::setWindowIcon(QIcon(new LazyIconEngine([data = *icon] { return iconFromIco(data); })));
     }
 }
 
