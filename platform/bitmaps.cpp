@@ -1,8 +1,10 @@
 #include "platform/handles.h"
 
+#include <QBuffer>
 #include <QDirIterator>
 #include <QFile>
 #include <QHash>
+#include <QImageReader>
 #include <QMutex>
 
 namespace platform {
@@ -24,14 +26,23 @@ QString bitmapPath(const QString& name) {
     static QHash<QString, QString> paths;
     QMutexLocker lock(&mutex);
     if (paths.isEmpty()) {
-        QDirIterator entries(kBitmapDirectory, {QStringLiteral("*.bmp")}, QDir::Files);
+        // A suffix test rather than a name filter, which would compile a regular expression.
+        QDirIterator entries(kBitmapDirectory, QDir::Files);
         while (entries.hasNext()) {
             entries.next();
             const QString file = entries.fileName();
-            paths.insert(lookupKey(file.chopped(kBitmapSuffix.size())), entries.filePath());
+            if (file.endsWith(kBitmapSuffix, Qt::CaseInsensitive)) {
+                paths.insert(lookupKey(file.chopped(kBitmapSuffix.size())), entries.filePath());
+            }
         }
     }
     return paths.value(lookupKey(name));
+}
+
+QImage readBmp(QIODevice* device) {
+    QImageReader reader(device, "bmp");
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
 }
 
 // Qt reads a 24-bit bitmap into 32-bit pixels; keep the depth the file has.
@@ -44,6 +55,11 @@ int storedBitCount(const QByteArray& file) {
 
 } // namespace
 
+QImage readBmp(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? readBmp(&file) : QImage();
+}
+
 HBITMAP LoadBitmapW(HINSTANCE, LPCWSTR name) {
     if (!name || !*name)
         return nullptr;
@@ -53,8 +69,10 @@ HBITMAP LoadBitmapW(HINSTANCE, LPCWSTR name) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return nullptr;
-    const QByteArray bytes = file.readAll();
-    QImage image = QImage::fromData(bytes, "BMP");
+    QByteArray bytes = file.readAll();
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImage image = readBmp(&buffer);
     if (image.isNull())
         return nullptr;
     if (storedBitCount(bytes) == kDirectColourBits)
