@@ -131,7 +131,11 @@ void DeviceScreen::restore() {
 
 void DeviceScreen::activate() {
     restore();
-    raise();
+    // The active window is already on top; raising it again only makes platforms that do not stack
+    // windows (offscreen) complain.
+    if (!isActiveWindow()) {
+        raise();
+    }
     activateWindow();
 }
 
