@@ -82,6 +82,7 @@ Tguida::Tguida() {
     Memo1->SetScrollBars(ssVertical);
     Memo1->SetWordWrap(true);
     Memo1->SetColor(14680063);
+    Memo1->SetAccessibleName("guida");
     Memo1->Font()->SetName("MS Sans Serif");
     Memo1->Font()->SetHeight(-12);
     Memo1->Font()->SetColor(clBlack);

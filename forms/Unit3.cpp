@@ -132,6 +132,7 @@ TInserimento::TInserimento() {
     peso->SetBounds(130, 24, 32, 21);
     peso->SetText("75");
     peso->SetColor(GialloChiaro);
+    peso->SetAccessibleName("peso");
 
     Button1 = new TButton(this);
     Button1->SetBounds(168, 0, 32, 48);
@@ -143,18 +144,21 @@ TInserimento::TInserimento() {
     TrackBar1->SetMin(0);
     TrackBar1->SetMax(150);
     TrackBar1->SetPosition(75);
+    TrackBar1->SetAccessibleName("peso");
     TrackBar1->OnChange = std::bind(&TInserimento::TrackBar1Change, this, _1);
 
     UpDown1 = new TUpDown(this);
     UpDown1->SetBounds(192, 72, 48, 55);
     UpDown1->SetMin(0);
     UpDown1->SetPosition(0);
+    UpDown1->SetAccessibleName("quantità");
     UpDown1->OnClick = std::bind(&TInserimento::UpDown1Click, this, _1, _2);
 
     CheckListBox1 = new TListBox(this);
     CheckListBox1->SetBounds(0, 56, 186, 134);
     CheckListBox1->SetStyle(lbOwnerDrawFixed);
     CheckListBox1->SetItemHeight(0);
+    CheckListBox1->SetAccessibleName("bevande");
     for (const std::string& voce : VociIniziali()) {
         CheckListBox1->Items()->Add(voce);
     }

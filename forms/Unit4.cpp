@@ -60,6 +60,7 @@ Trisultato::Trisultato() {
     Memo1->SetScrollBars(ssAutoBoth);
     Memo1->SetWordWrap(true);
     Memo1->SetColor(CianoChiaro);
+    Memo1->SetAccessibleName("dettagli");
     Memo1->Font()->SetName("MS Sans Serif");
     Memo1->Font()->SetHeight(-12);
     Memo1->Font()->SetColor(clBlack);

@@ -123,8 +123,9 @@ private:
 };
 
 // A picture that can act as a button: with an OnClick it takes the focus and Space or Enter press it,
-// and it reports itself to accessibility clients as a push button.
+// and it reports itself to accessibility clients as a push button (without one, as a graphic).
 class TImage : public QAbstractButton, public TControl {
+    Q_OBJECT
 public:
     explicit TImage(TControl* parent);
 

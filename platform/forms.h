@@ -21,6 +21,7 @@ using TBorderIcons = unsigned;
 // only after that fires OnCreate. Width and Height are the outer size; controls sit in the client area
 // inside the 1-pixel border. A form is created hidden.
 class TForm : public QFrame, public TControl, public SystemWindow {
+    Q_OBJECT
 public:
     TForm();
     ~TForm() override;

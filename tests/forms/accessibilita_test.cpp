@@ -1,0 +1,138 @@
+#include "tests/forms/programma.h"
+
+#include "platform/device_screen.h"
+
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QApplication>
+#include <QMenuBar>
+
+#include <set>
+
+namespace bevometro::test {
+namespace {
+
+using platform::DeviceScreen;
+using platform::TForm;
+
+QAccessibleInterface* Accessibile(QObject* oggetto) {
+    return QAccessible::queryAccessibleInterface(oggetto);
+}
+
+bool SiPreme(QAccessibleInterface* elemento) {
+    const QAccessibleActionInterface* azioni = elemento->actionInterface();
+    return azioni && azioni->actionNames().contains(QAccessibleActionInterface::pressAction());
+}
+
+void Premi(QAccessibleInterface* elemento) {
+    ASSERT_TRUE(SiPreme(elemento)) << elemento->text(QAccessible::Name).toStdString();
+    elemento->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QApplication::processEvents();
+}
+
+void Discendenti(QAccessibleInterface* elemento, std::vector<QAccessibleInterface*>& trovati) {
+    for (int i = 0; i < elemento->childCount(); ++i) {
+        QAccessibleInterface* figlio = elemento->child(i);
+        trovati.push_back(figlio);
+        Discendenti(figlio, trovati);
+    }
+}
+
+std::vector<QAccessibleInterface*> Discendenti(QObject* radice) {
+    std::vector<QAccessibleInterface*> trovati;
+    Discendenti(Accessibile(radice), trovati);
+    return trovati;
+}
+
+QAccessibleInterface* VoceDelMenu(const std::string& nome) {
+    for (QAccessibleInterface* voce : Discendenti(DeviceScreen::instance()->menuBar())) {
+        if (voce->text(QAccessible::Name).toStdString() == nome) {
+            return voce;
+        }
+    }
+    return nullptr;
+}
+
+bool Nascosta(TForm* form) {
+    return Accessibile(form)->state().invisible;
+}
+
+class Accessibilita : public Programma {
+protected:
+    void SetUp() override {
+        Programma::SetUp();
+        Avvia();
+    }
+};
+
+TEST_F(Accessibilita, EveryControlAScreenReaderCanReachHasANameAndWhatCanBePressedHasAPressAction) {
+    const std::set<QAccessible::Role> daNominare{QAccessible::Button,       QAccessible::RadioButton,
+                                                 QAccessible::EditableText, QAccessible::Slider,
+                                                 QAccessible::List,         QAccessible::ListItem};
+    int controlli = 0;
+    for (QObject* radice : std::initializer_list<QObject*>{Form1, guida, Inserimento, risultato,
+                                                           DeviceScreen::instance()->closeButton()}) {
+        std::vector<QAccessibleInterface*> elementi = Discendenti(radice);
+        elementi.push_back(Accessibile(radice));
+        for (QAccessibleInterface* elemento : elementi) {
+            const QAccessible::Role ruolo = elemento->role();
+            const std::string nome = elemento->text(QAccessible::Name).toStdString();
+            SCOPED_TRACE(std::to_string(ruolo) + " \"" + nome + "\" in " + radice->metaObject()->className());
+            if (daNominare.contains(ruolo)) {
+                ++controlli;
+                EXPECT_FALSE(nome.empty());
+            }
+            if (ruolo == QAccessible::Button) {
+                EXPECT_TRUE(SiPreme(elemento));
+            }
+            if (ruolo == QAccessible::Graphic) {
+                EXPECT_FALSE(SiPreme(elemento));
+            }
+        }
+    }
+    EXPECT_GT(controlli, 20);
+    EXPECT_EQ(Accessibile(Form1->Image4)->role(), QAccessible::Graphic);
+    EXPECT_EQ(Accessibile(DeviceScreen::instance())->role(), QAccessible::Window);
+}
+
+TEST_F(Accessibilita, TheWholeProgramWorksThroughAccessibleActionsAlone) {
+    EXPECT_FALSE(Nascosta(Form1));
+
+    Premi(Accessibile(Form1->Image2));
+    ASSERT_EQ(FormeVisibili().front(), Inserimento);
+    EXPECT_FALSE(Nascosta(Inserimento));
+    EXPECT_TRUE(Nascosta(Form1)) << "a form under another one is not read out";
+
+    QAccessibleInterface* prima = Accessibile(Inserimento->CheckListBox1)->child(0);
+    ASSERT_EQ(prima->role(), QAccessible::ListItem);
+    prima->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_EQ(Inserimento->CheckListBox1->ItemIndex(), 0);
+    QAccessibleInterface* su = Accessibile(Inserimento->UpDown1->Button(platform::btNext));
+    EXPECT_EQ(su->text(QAccessible::Name).toStdString(), "su");
+    Premi(su);
+    Premi(su);
+    EXPECT_EQ(Inserimento->CheckListBox1->Items()->Strings(0).substr(0, 5), "n. 1 ");
+    EXPECT_EQ(Accessibile(Inserimento->CheckListBox1)->child(0)->text(QAccessible::Name).toStdString(),
+              Inserimento->CheckListBox1->Items()->Strings(0));
+
+    ASSERT_NE(VoceDelMenu("calcola"), nullptr);
+    Premi(VoceDelMenu("calcola"));
+    ASSERT_EQ(FormeVisibili().front(), risultato);
+    QAccessibleInterface* figura = Accessibile(risultato->Image2);
+    EXPECT_EQ(figura->role(), QAccessible::Graphic);
+    EXPECT_EQ(figura->text(QAccessible::Name).toStdString(), "VERDE");
+    EXPECT_EQ(Accessibile(risultato->Label5)->text(QAccessible::Name).toStdString(),
+              risultato->Label5->Caption());
+
+    ASSERT_NE(VoceDelMenu("back"), nullptr);
+    Premi(VoceDelMenu("back"));
+    EXPECT_EQ(FormeVisibili().front(), Inserimento);
+    Premi(VoceDelMenu("back"));
+    Premi(Accessibile(Form1->Image3));
+    EXPECT_EQ(FormeVisibili().front(), guida);
+    EXPECT_EQ(Accessibile(guida->Memo1)->text(QAccessible::Value).toStdString().substr(0, 13),
+              "Bevometro 2.0");
+}
+
+} // namespace
+} // namespace bevometro::test
