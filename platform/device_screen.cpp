@@ -20,6 +20,7 @@ DeviceScreen* screenInstance = nullptr;
 
 constexpr int kCloseButtonWidth = 26;
 constexpr int kCaptionMargin = 6;
+constexpr const char* kCloseCrossFamily = "DejaVu Sans";
 
 void deleteScreen() {
     delete screenInstance;
@@ -70,6 +71,10 @@ DeviceScreen::DeviceScreen()
 
     close_->setParent(topBar);
     close_->setText(QStringLiteral("\u2715"));
+    // The dialog font has no cross; naming the face that has one spares the search for a fallback face.
+    QFont closeFont = close_->font();
+    closeFont.setFamily(QString::fromLatin1(kCloseCrossFamily));
+    close_->setFont(closeFont);
     close_->setAutoRaise(true);
     close_->setAccessibleName(QStringLiteral("chiudi"));
     close_->setToolTip(QStringLiteral("chiudi"));
