@@ -23,8 +23,6 @@ namespace {
 using namespace bevometro;
 using platform::DeviceScreen;
 
-constexpr int Riga = 40;
-
 QString cartellaUscita;
 int scritte = 0;
 bool fallito = false;
