@@ -317,8 +317,12 @@ void TApplication::Initialize() {
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setStyle(new DeviceStyle());
     QApplication::setFont(TFont().ToQFont());
-    if (const std::string* icon = FindResource("MAINICON", "ICO")) {
-        QApplication::setWindowIcon(QIcon(new LazyIconEngine([data = *icon] { return iconFromIco(data); })));
+    if (FindResource("MAINICON", "ICO")) {
+        // The registry keeps the icon's bytes for the whole run; a copy here would double them.
+        QApplication::setWindowIcon(QIcon(new LazyIconEngine([] {
+            const std::string* icon = FindResource("MAINICON", "ICO");
+            return icon ? iconFromIco(*icon) : QIcon();
+        })));
     }
 }
 
@@ -367,8 +371,8 @@ void TApplication::HandleException(const std::exception& error) {
     }
 }
 
-void RegisterResource(const std::string& name, const std::string& type, const std::string& data) {
-    resources()[resourceKey(name, type)] = data;
+void RegisterResource(const std::string& name, const std::string& type, std::string data) {
+    resources()[resourceKey(name, type)] = std::move(data);
 }
 
 const std::string* FindResource(const std::string& name, const std::string& type) {

@@ -134,7 +134,7 @@ extern TApplication* Application;
 
 // The component library's resource list: named, typed data registered before Initialize (the
 // application icon is MAINICON of type ICO). `data` is the content of the resource.
-void RegisterResource(const std::string& name, const std::string& type, const std::string& data);
+void RegisterResource(const std::string& name, const std::string& type, std::string data);
 // The registered content, or nullptr.
 const std::string* FindResource(const std::string& name, const std::string& type);
 
