@@ -6,8 +6,10 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QHBoxLayout>
+#include <QIconEngine>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPainter>
 #include <QToolButton>
 
 #include <algorithm>
@@ -20,11 +22,37 @@ DeviceScreen* screenInstance = nullptr;
 
 constexpr int kCloseButtonWidth = 26;
 constexpr int kCaptionMargin = 6;
-constexpr const char* kCloseCrossFamily = "DejaVu Sans";
+constexpr int kCloseCrossSize = 8;
+constexpr qreal kCloseCrossPen = 1.6;
 
 void deleteScreen() {
     delete screenInstance;
 }
+
+// The close button's cross, drawn rather than taken from a font: the caption's face has no cross, and
+// loading a second face only for it costs start-up time and memory.
+class CloseCrossEngine : public QIconEngine {
+public:
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode, QIcon::State) override {
+        const QRectF cross(QPointF(rect.center()) - QPointF(kCloseCrossSize / 2.0, kCloseCrossSize / 2.0) +
+                               QPointF(0.5, 0.5),
+                           QSizeF(kCloseCrossSize, kCloseCrossSize));
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(QPen(Qt::white, kCloseCrossPen, Qt::SolidLine, Qt::RoundCap));
+        painter->drawLine(cross.topLeft(), cross.bottomRight());
+        painter->drawLine(cross.topRight(), cross.bottomLeft());
+        painter->restore();
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        QPixmap image(size);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        paint(&painter, image.rect(), mode, state);
+        return image;
+    }
+    QIconEngine* clone() const override { return new CloseCrossEngine; }
+};
 
 QString toQString(const std::string& text) {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
@@ -70,11 +98,8 @@ DeviceScreen::DeviceScreen()
                           device::kTopBarHeight);
 
     close_->setParent(topBar);
-    close_->setText(QStringLiteral("\u2715"));
-    // The dialog font has no cross; naming the face that has one spares the search for a fallback face.
-    QFont closeFont = close_->font();
-    closeFont.setFamily(QString::fromLatin1(kCloseCrossFamily));
-    close_->setFont(closeFont);
+    close_->setIcon(QIcon(new CloseCrossEngine));
+    close_->setIconSize(QSize(device::kTopBarHeight / 2, device::kTopBarHeight / 2));
     close_->setAutoRaise(true);
     close_->setAccessibleName(QStringLiteral("chiudi"));
     close_->setToolTip(QStringLiteral("chiudi"));

@@ -212,6 +212,20 @@ TEST_F(DeviceScreenTest, TheTopBarCloseButtonClosesTheForegroundForm) {
     EXPECT_TRUE(app.Terminated()) << "closing the main form ends the application";
 }
 
+TEST_F(DeviceScreenTest, TheCloseButtonShowsAWhiteCrossOnTheBar) {
+    a->Show();
+    const QImage button = screen()->closeButton()->grab().toImage();
+    const QPoint centre(button.width() / 2, button.height() / 2);
+    int white = 0;
+    for (int d = -3; d <= 3; ++d) {
+        white += button.pixelColor(centre + QPoint(d, d)).lightness() > 200 ? 1 : 0;
+        white += button.pixelColor(centre + QPoint(d, -d)).lightness() > 200 ? 1 : 0;
+    }
+    EXPECT_GE(white, 10) << "both strokes of the cross";
+    EXPECT_LT(button.pixelColor(centre + QPoint(0, 4)).lightness(), 120) << "the bar between the strokes";
+    EXPECT_LT(button.pixelColor(2, 2).lightness(), 120);
+}
+
 TEST_F(DeviceScreenTest, SystemCallsFindRestoreAndRaiseAForm) {
     a->Show();
     b->SetCaption("Bevometro 2.0");
