@@ -87,6 +87,9 @@ constexpr int kGroupBoxCaption = 16;
 TControl::TControl(QWidget* self)
     : widget_(self) {
     if (self->parentWidget()) {
+        // Every control gets its designed bounds next; without this, showing it would first size it
+        // to its empty content, measuring text in a font it may never use.
+        self->setAttribute(Qt::WA_Resized);
         self->show();
     }
 }
@@ -617,10 +620,21 @@ TMemo::TMemo(TControl* parent)
 }
 
 std::string TMemo::Text() const {
-    return toCrLf(toPlainText());
+    return toCrLf(pendingText_ ? *pendingText_ : toPlainText());
 }
 void TMemo::SetText(const std::string& text) {
-    setPlainText(fromCrLf(text));
+    if (isVisible()) {
+        setPlainText(fromCrLf(text));
+    } else {
+        pendingText_ = fromCrLf(text);
+    }
+}
+void TMemo::showEvent(QShowEvent* event) {
+    if (pendingText_) {
+        setPlainText(*pendingText_);
+        pendingText_.reset();
+    }
+    QPlainTextEdit::showEvent(event);
 }
 bool TMemo::ReadOnly() const {
     return isReadOnly();

@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -336,10 +337,13 @@ public:
 
 protected:
     void ApplyFontColor(const QColor& color) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     TScrollStyle scrollBars_ = ssNone;
     TColor color_ = clWindow;
+    // Text given while hidden: laying out a long text nobody sees yet would slow the start-up.
+    std::optional<QString> pendingText_;
 };
 
 class TMainMenu;

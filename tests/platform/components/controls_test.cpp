@@ -196,6 +196,18 @@ TEST_F(ControlsTest, AMemosTextIsItsLinesJoinedByCrLf) {
               QColor(236, 255, 255));
 }
 
+TEST_F(ControlsTest, AMemoOnAHiddenFormKeepsItsTextUntilShown) {
+    TMemo* memo = form->Memo1;
+    form->Hide();
+    memo->SetText("Bevometro 2.0\nLa presente\r\nfine");
+    EXPECT_EQ(memo->Text(), "Bevometro 2.0\r\nLa presente\r\nfine");
+    form->Show();
+    EXPECT_EQ(memo->toPlainText().toStdString(), "Bevometro 2.0\nLa presente\nfine");
+    EXPECT_EQ(memo->Text(), "Bevometro 2.0\r\nLa presente\r\nfine");
+    memo->SetText("dopo");
+    EXPECT_EQ(memo->toPlainText().toStdString(), "dopo") << "a shown memo takes its text at once";
+}
+
 TEST_F(ControlsTest, RadioButtonsInAGroupBoxExcludeEachOther) {
     EXPECT_TRUE(form->RadioButton1->Checked());
     QTest::mouseClick(form->RadioButton2, Qt::LeftButton, {}, QPoint(5, 8));
