@@ -7,6 +7,7 @@
 #include "platform/device_screen.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -86,10 +87,15 @@ int FiglioBevometro() {
     return 1;
 }
 
-int FiglioQtNudo(int argc, char** argv) {
+// The bare window, and with `conTesto` the same window showing one line of text: the floor of any Qt
+// program that draws text, which reads the system's font configuration and loads a face.
+int FiglioQtNudo(int argc, char** argv, bool conTesto) {
     QApplication applicazione(argc, argv);
     QWidget finestra;
     finestra.resize(LarghezzaNuda, AltezzaNuda);
+    if (conTesto) {
+        new QLabel(QStringLiteral("Bevometro 2.0"), &finestra);
+    }
     DopoIlPrimoFotogramma(&finestra);
     finestra.show();
     return QApplication::exec();
@@ -124,7 +130,10 @@ int Figlio(const std::string& modo, int argc, char** argv) {
         return FiglioBevometro();
     }
     if (modo == "qt") {
-        return FiglioQtNudo(argc, argv);
+        return FiglioQtNudo(argc, argv, false);
+    }
+    if (modo == "qt_testo") {
+        return FiglioQtNudo(argc, argv, true);
     }
     if (modo == "memoria") {
         return FiglioMemoria();
@@ -276,6 +285,11 @@ int main(int argc, char** argv) {
         ->UseManualTime()
         ->Iterations(20)
         ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("startup/bare_qt_240x320_one_label", PrimoFotogramma,
+                                 std::string("qt_testo"))
+        ->UseManualTime()
+        ->Iterations(20)
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("second_start/bevometro", SecondoAvvio)
         ->UseManualTime()
         ->Iterations(20)
@@ -298,6 +312,12 @@ int main(int argc, char** argv) {
         Rapporto("start-up to first frame, ms", 1000 * Mediana(tempi["bevometro"]),
                  1000 * Mediana(tempi["qt"]));
         Rapporto("peak resident memory, KiB", Mediana(picchi["bevometro"]), Mediana(picchi["qt"]));
+    }
+    if (!tempi["bevometro"].empty() && !tempi["qt_testo"].empty()) {
+        std::printf("against the bare window with one label\n");
+        Rapporto("start-up to first frame, ms", 1000 * Mediana(tempi["bevometro"]),
+                 1000 * Mediana(tempi["qt_testo"]));
+        Rapporto("peak resident memory, KiB", Mediana(picchi["bevometro"]), Mediana(picchi["qt_testo"]));
     }
     if (!tempi["completo"].empty() && !tempi["vuoto"].empty()) {
         Rapporto("second start, ms", 1000 * Mediana(tempi["completo"]), 1000 * Mediana(tempi["vuoto"]));
