@@ -201,14 +201,25 @@ double Mediana(std::vector<double> valori) {
     return valori[valori.size() / 2];
 }
 
-void PrimoFotogramma(benchmark::State& state, const std::string& modo) {
-    for (auto _ : state) {
-        const Esecuzione e = Esegui(modo);
-        state.SetIterationTime(e.secondi);
-        tempi[modo].push_back(e.secondi);
-        picchi[modo].push_back(std::atof(e.uscita.c_str()));
+// The program and its two floors take turns, so that a change in the machine's load between runs
+// weighs on all three alike. The iteration time is Bevometro's; the floors are in the counters.
+void PrimiFotogrammi(benchmark::State& state) {
+    const std::vector<std::string> modi = {"bevometro", "qt", "qt_testo"};
+    for (const std::string& modo : modi) {
+        Esegui(modo);
     }
-    state.counters["peak_rss_kb"] = Mediana(picchi[modo]);
+    for (auto _ : state) {
+        for (const std::string& modo : modi) {
+            const Esecuzione e = Esegui(modo);
+            tempi[modo].push_back(e.secondi);
+            picchi[modo].push_back(std::atof(e.uscita.c_str()));
+        }
+        state.SetIterationTime(tempi["bevometro"].back());
+    }
+    for (const std::string& modo : modi) {
+        state.counters[modo + "_ms"] = 1000 * Mediana(tempi[modo]);
+        state.counters[modo + "_peak_rss_kb"] = Mediana(picchi[modo]);
+    }
 }
 
 void Termina(benchmark::State& state, const std::string& modo) {
@@ -277,16 +288,7 @@ int main(int argc, char** argv) {
     std::filesystem::copy_file(programma, copiaProgramma);
     programma = copiaProgramma;
 
-    benchmark::RegisterBenchmark("startup/bevometro", PrimoFotogramma, std::string("bevometro"))
-        ->UseManualTime()
-        ->Iterations(20)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("startup/bare_qt_240x320", PrimoFotogramma, std::string("qt"))
-        ->UseManualTime()
-        ->Iterations(20)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("startup/bare_qt_240x320_one_label", PrimoFotogramma,
-                                 std::string("qt_testo"))
+    benchmark::RegisterBenchmark("startup/bevometro_bare_qt_one_label", PrimiFotogrammi)
         ->UseManualTime()
         ->Iterations(20)
         ->Unit(benchmark::kMillisecond);
