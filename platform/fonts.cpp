@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include <fontconfig/fontconfig.h>
+
 #include <array>
 #include <string_view>
 
@@ -37,6 +39,18 @@ QString installedFontFamily(const std::string& name) {
         }
     }
     return QString::fromStdString(name);
+}
+
+void FontConfigurationPreload::start() {
+    if (!reader_.joinable()) {
+        reader_ = std::thread([] { FcInit(); });
+    }
+}
+
+void FontConfigurationPreload::wait() {
+    if (reader_.joinable()) {
+        reader_.join();
+    }
 }
 
 } // namespace platform

@@ -309,6 +309,7 @@ void TApplication::SetTitle(const std::string& title) {
 
 void TApplication::Initialize() {
     if (!qApp) {
+        fonts_.start();
         static int argc = 1;
         static char name[] = "bevometro";
         static char* argv[] = {name, nullptr};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/controls.h"
+#include "platform/fonts.h"
 #include "platform/window_registry.h"
 
 #include <QFrame>
@@ -101,6 +102,7 @@ public:
     // Builds the form, sets `reference`, then fires its OnCreate; an exception from OnCreate is
     // reported and creation goes on. The first form created becomes the main form.
     template <class T> void CreateForm(T*& reference) {
+        fonts_.wait();
         T* form = new T();
         reference = form;
         adopt(form);
@@ -122,6 +124,7 @@ public:
 private:
     void adopt(TForm* form);
 
+    FontConfigurationPreload fonts_;
     std::string title_;
     std::vector<QPointer<TForm>> forms_;
     TForm* mainForm_ = nullptr;
