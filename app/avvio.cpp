@@ -9,7 +9,7 @@
 #include "resources/version.h"
 
 #include <QApplication>
-#include <QFile>
+#include <QResource>
 #include <QSocketNotifier>
 
 #include <csignal>
@@ -63,12 +63,14 @@ void ChiudiSuSegnale() {
     }
 }
 
-std::string IconaIncorporata() {
-    QFile file(QString::fromLatin1(FileIcona));
-    if (!file.open(QIODevice::ReadOnly)) {
-        return {};
+// The icon's bytes where the executable holds them; nothing is read until the icon is first drawn.
+std::string_view IconaIncorporata() {
+    const QResource risorsa(QString::fromLatin1(FileIcona));
+    if (risorsa.compressionAlgorithm() == QResource::NoCompression) {
+        return {reinterpret_cast<const char*>(risorsa.data()), std::size_t(risorsa.size())};
     }
-    return file.readAll().toStdString();
+    static const QByteArray decompressa = risorsa.uncompressedData();
+    return {decompressa.constData(), std::size_t(decompressa.size())};
 }
 
 } // namespace

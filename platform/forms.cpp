@@ -71,8 +71,8 @@ private:
 
 using ResourceKey = std::pair<QString, QString>;
 
-std::map<ResourceKey, std::string>& resources() {
-    static std::map<ResourceKey, std::string> registered;
+std::map<ResourceKey, std::string_view>& resources() {
+    static std::map<ResourceKey, std::string_view> registered;
     return registered;
 }
 
@@ -80,8 +80,8 @@ ResourceKey resourceKey(const std::string& name, const std::string& type) {
     return {toQString(name).toUpper(), toQString(type).toUpper()};
 }
 
-QIcon iconFromIco(const std::string& data) {
-    QByteArray bytes(data.data(), qsizetype(data.size()));
+QIcon iconFromIco(std::string_view data) {
+    QByteArray bytes = QByteArray::fromRawData(data.data(), qsizetype(data.size()));
     QBuffer buffer(&bytes);
     QImageReader reader(&buffer, "ico");
     QIcon icon;
@@ -319,9 +319,8 @@ void TApplication::Initialize() {
     QApplication::setStyle(new DeviceStyle());
     QApplication::setFont(TFont().ToQFont());
     if (FindResource("MAINICON", "ICO")) {
-        // The registry keeps the icon's bytes for the whole run; a copy here would double them.
         QApplication::setWindowIcon(QIcon(new LazyIconEngine([] {
-            const std::string* icon = FindResource("MAINICON", "ICO");
+            const std::optional<std::string_view> icon = FindResource("MAINICON", "ICO");
             return icon ? iconFromIco(*icon) : QIcon();
         })));
     }
@@ -372,13 +371,13 @@ void TApplication::HandleException(const std::exception& error) {
     }
 }
 
-void RegisterResource(const std::string& name, const std::string& type, std::string data) {
-    resources()[resourceKey(name, type)] = std::move(data);
+void RegisterResource(const std::string& name, const std::string& type, std::string_view data) {
+    resources()[resourceKey(name, type)] = data;
 }
 
-const std::string* FindResource(const std::string& name, const std::string& type) {
+std::optional<std::string_view> FindResource(const std::string& name, const std::string& type) {
     const auto found = resources().find(resourceKey(name, type));
-    return found == resources().end() ? nullptr : &found->second;
+    return found == resources().end() ? std::nullopt : std::optional(found->second);
 }
 
 namespace {

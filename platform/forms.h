@@ -8,7 +8,9 @@
 #include <QPointer>
 
 #include <exception>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -136,10 +138,11 @@ private:
 extern TApplication* Application;
 
 // The component library's resource list: named, typed data registered before Initialize (the
-// application icon is MAINICON of type ICO). `data` is the content of the resource.
-void RegisterResource(const std::string& name, const std::string& type, std::string data);
-// The registered content, or nullptr.
-const std::string* FindResource(const std::string& name, const std::string& type);
+// application icon is MAINICON of type ICO). `data` is the content of the resource, built into the
+// program: it is kept by reference and must last as long as the program.
+void RegisterResource(const std::string& name, const std::string& type, std::string_view data);
+// The registered content, if any.
+std::optional<std::string_view> FindResource(const std::string& name, const std::string& type);
 
 // A modal box with the text and one OK button; returns when the user has closed it. Tests answer it
 // through QApplication::activeModalWidget().

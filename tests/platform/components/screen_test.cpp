@@ -4,6 +4,8 @@
 #include "tests/platform/components/demo_form.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QImageWriter>
 #include <QMenuBar>
 #include <QPointer>
 #include <QTest>
@@ -308,6 +310,24 @@ TEST(ApplicationTest, ClosingTheMainFormEndsRunAndTheFormsAreDestroyedLastFirst)
     }
     EXPECT_TRUE(main.isNull());
     EXPECT_TRUE(other.isNull());
+}
+
+TEST(ApplicationTest, TheRegisteredMainIconBecomesTheWindowIcon) {
+    static const QByteArray ico = [] {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QImage image(32, 32, QImage::Format_ARGB32);
+        image.fill(Qt::red);
+        QImageWriter(&buffer, "ico").write(image);
+        return bytes;
+    }();
+    ASSERT_FALSE(ico.isEmpty());
+    RegisterResource("MainIcon", "ico", std::string_view(ico.constData(), std::size_t(ico.size())));
+    Application->Initialize();
+    const QIcon icon = QApplication::windowIcon();
+    EXPECT_EQ(icon.availableSizes(), QList<QSize>{QSize(32, 32)});
+    EXPECT_EQ(icon.pixmap(32, 32).toImage().pixelColor(5, 5), QColor(Qt::red));
 }
 
 TEST(ApplicationTest, RunReturnsAtOnceWhenTerminatedBeforeTheLoop) {
