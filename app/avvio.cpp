@@ -63,14 +63,11 @@ void ChiudiSuSegnale() {
     }
 }
 
-// The icon's bytes where the executable holds them; nothing is read until the icon is first drawn.
+// The icon's bytes where the executable holds them (the icons are embedded uncompressed); nothing is
+// read until the icon is first drawn.
 std::string_view IconaIncorporata() {
     const QResource risorsa(QString::fromLatin1(FileIcona));
-    if (risorsa.compressionAlgorithm() == QResource::NoCompression) {
-        return {reinterpret_cast<const char*>(risorsa.data()), std::size_t(risorsa.size())};
-    }
-    static const QByteArray decompressa = risorsa.uncompressedData();
-    return {decompressa.constData(), std::size_t(decompressa.size())};
+    return {reinterpret_cast<const char*>(risorsa.data()), std::size_t(risorsa.size())};
 }
 
 } // namespace

@@ -318,11 +318,8 @@ void TApplication::Initialize() {
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setStyle(new DeviceStyle());
     QApplication::setFont(TFont().ToQFont());
-    if (FindResource("MAINICON", "ICO")) {
-        QApplication::setWindowIcon(QIcon(new LazyIconEngine([] {
-            const std::optional<std::string_view> icon = FindResource("MAINICON", "ICO");
-            return icon ? iconFromIco(*icon) : QIcon();
-        })));
+    if (const std::optional<std::string_view> icon = FindResource("MAINICON", "ICO")) {
+        QApplication::setWindowIcon(QIcon(new LazyIconEngine([data = *icon] { return iconFromIco(data); })));
     }
 }
 

@@ -1,5 +1,8 @@
 #include "tests/forms/programma.h"
 
+#include <QApplication>
+#include <QIcon>
+
 namespace bevometro::test {
 namespace {
 
@@ -84,6 +87,14 @@ TEST_F(Layout, ResultLabelsShareOneWidthAndThePictureFollowsThem) {
 TEST_F(Layout, GuideMemoFillsTheFormAboveATwentyPixelGap) {
     Avvia();
     Verifica({{"Memo1", guida->Memo1, 0, 0, 238, 246}});
+}
+
+TEST_F(Layout, StartUpGivesTheWindowTheProgramsIconInEverySize) {
+    Avvia();
+    const QIcon icona = QApplication::windowIcon();
+    EXPECT_EQ(icona.availableSizes(), (QList<QSize>{QSize(256, 256), QSize(128, 128), QSize(64, 64),
+                                                    QSize(48, 48), QSize(32, 32), QSize(16, 16)}));
+    EXPECT_FALSE(icona.pixmap(32, 32).toImage().isNull());
 }
 
 TEST_F(Layout, StartUpTitlesTheMainMenuAndTheGuideAndPutsTheTitleLineOnTopOfTheGuide) {
