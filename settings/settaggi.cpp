@@ -166,28 +166,31 @@ void RimuoviTemporaneiAbbandonati(const fs::path& file) {
     }
 }
 
-class Temporaneo {
-public:
-    explicit Temporaneo(const fs::path& file) {
-        static std::atomic<unsigned> contatore{0};
-        for (int tentativo = 0; tentativo < kTentativiTemporaneo; ++tentativo) {
-            percorso_ = CartellaDi(file) / (PrefissoTemporaneo(file) + std::to_string(::getpid()) + "." +
-                                            std::to_string(contatore++) + std::string(kSuffissoTemporaneo));
-            fd_ = ::open(percorso_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-            if (fd_ >= 0 || errno != EEXIST) {
-                break;
-            }
-        }
-        if (fd_ < 0) {
-            throw ErroreSettaggi(Messaggio(file, "cannot create a new file beside it: " + Motivo(errno)));
+// A new file beside `file`, named so that no other writer can hold the same one.
+int CreaTemporaneo(const fs::path& file, fs::path& percorso) {
+    static std::atomic<unsigned> contatore{0};
+    int fd = -1;
+    for (int tentativo = 0; tentativo < kTentativiTemporaneo; ++tentativo) {
+        percorso = CartellaDi(file) / (PrefissoTemporaneo(file) + std::to_string(::getpid()) + "." +
+                                       std::to_string(contatore++) + std::string(kSuffissoTemporaneo));
+        fd = ::open(percorso.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) {
+            break;
         }
     }
+    if (fd < 0) {
+        throw ErroreSettaggi(Messaggio(file, "cannot create a new file beside it: " + Motivo(errno)));
+    }
+    return fd;
+}
+
+class Temporaneo {
+public:
+    explicit Temporaneo(const fs::path& file)
+        : fd_(CreaTemporaneo(file, percorso_)) {}
     Temporaneo(const Temporaneo&) = delete;
     Temporaneo& operator=(const Temporaneo&) = delete;
     ~Temporaneo() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
         if (!rinominato_) {
             ::unlink(percorso_.c_str());
         }
@@ -195,11 +198,11 @@ public:
 
     // Returns 0 or the errno of the first failure.
     int Scrivi(std::string_view testo, std::optional<mode_t> modo) {
-        if (modo && ::fchmod(fd_, *modo) != 0) {
+        if (modo && ::fchmod(fd_.get(), *modo) != 0) {
             return errno;
         }
         while (!testo.empty()) {
-            const ssize_t scritti = ::write(fd_, testo.data(), testo.size());
+            const ssize_t scritti = ::write(fd_.get(), testo.data(), testo.size());
             if (scritti < 0) {
                 if (errno == EINTR) {
                     continue;
@@ -208,12 +211,10 @@ public:
             }
             testo.remove_prefix(static_cast<std::size_t>(scritti));
         }
-        if (::fsync(fd_) != 0) {
+        if (::fsync(fd_.get()) != 0) {
             return errno;
         }
-        const int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0 ? 0 : errno;
+        return fd_.Chiudi() == 0 ? 0 : errno;
     }
 
     int RinominaIn(const fs::path& file) {
@@ -225,8 +226,8 @@ public:
     }
 
 private:
-    fs::path percorso_;
-    int fd_ = -1;
+    fs::path percorso_; // set by the creation of fd_, so declared before it
+    Descrittore fd_;
     bool rinominato_ = false;
 };
 
