@@ -11,7 +11,6 @@
 
 namespace bevometro {
 
-inline constexpr double SogliaGuida = 0.5;        // g/L; strictly above it the person may not drive
 inline constexpr std::int32_t PesoSpeciale = 900; // weights from here on show no level
 
 // What the calculate command writes on the result form. An empty optional means "leave the control

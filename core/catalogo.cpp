@@ -27,7 +27,7 @@ const std::array<Bevanda, NumeroBevande> Catalogo = {{
 namespace {
 
 constexpr std::string_view Prefisso = "n. ";
-constexpr std::size_t CaratteriPrefisso = 3;
+constexpr std::size_t CaratteriPrefisso = Prefisso.size();
 constexpr double SenzaFrazione = 4503599627370496.0; // 2^52
 
 bool Continuazione(char c) {

@@ -9,7 +9,7 @@ namespace bevometro {
 
 // Blood alcohol in g/L for one reference unit of each drink, from the Italian ministerial tables of
 // 30 July 2008. Columns are the tabulated weights: woman 45 55 60 65 75 80 kg, man 55 65 70 75 80 90 kg.
-const double TabellaAlcolemia[2][2][15][6] = {
+const double TabellaAlcolemia[2][2][NumeroBevande][6] = {
     {
         // woman, empty stomach
         {
@@ -151,7 +151,7 @@ double CalcolaTasso(const Soggetto& soggetto, std::span<const std::string> voci,
     const std::size_t n = std::min(voci.size(), static_cast<std::size_t>(NumeroBevande));
     for (std::size_t i = 0; i < n; ++i) {
         const double quantita = LeggiQuantita(voci[i], fmt);
-        if (ArrotondaPari(quantita * 10) > 0) {
+        if (quantita > 0) {
             bevuto += voci[i];
             bevuto += "\r\n";
             livello +=

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/catalogo.h"
 #include "core/conversioni.h"
 
 #include <cstdint>
@@ -9,7 +10,7 @@
 namespace bevometro {
 
 // g/L per reference unit: [sex: 0 woman, 1 man][stomach: 0 empty, 1 full][drink][weight column].
-extern const double TabellaAlcolemia[2][2][15][6];
+extern const double TabellaAlcolemia[2][2][NumeroBevande][6];
 
 struct Soggetto {
     bool uomo = false;

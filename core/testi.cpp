@@ -14,7 +14,6 @@ constexpr std::string_view AcapoCrLf = "\r\n";
 
 // Legal sanctions for driving under the influence, Italian highway code as of 2008.
 constexpr double SogliaNeopatentati = 0.00001;
-constexpr double FineNessunaSanzione = 0.5;
 constexpr double FineSanzioneAmministrativa = 0.8;
 constexpr double FineAmmendaArresto = 1.5;
 
@@ -100,7 +99,7 @@ std::string CaricaTestoIncorporato(int numero) {
 std::string TestoSanzioni(double livello) {
     std::string testo(TitoloSanzioni);
     testo += AcapoCrLf;
-    if (livello <= FineNessunaSanzione) {
+    if (livello <= SogliaGuida) {
         testo += Nessuna;
         if (livello > SogliaNeopatentati) {
             testo += AcapoCrLf;

@@ -12,6 +12,9 @@ using CaricaTesto = std::function<std::string(int numero)>;
 // The string table compiled into the program.
 std::string CaricaTestoIncorporato(int numero);
 
+// The legal limit for driving, in g/L: strictly above it the person may not drive, and sanctions apply.
+inline constexpr double SogliaGuida = 0.5;
+
 // The legal sanctions that apply at `livello` g/L.
 std::string TestoSanzioni(double livello);
 
