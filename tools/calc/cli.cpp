@@ -2,6 +2,7 @@
 
 #include "core/calcolo.h"
 
+#include <algorithm>
 #include <charconv>
 #include <clocale>
 #include <cmath>
@@ -19,22 +20,14 @@ char Minuscola(char c) {
 }
 
 bool UgualiSenzaMaiuscole(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (Minuscola(a[i]) != Minuscola(b[i])) {
-            return false;
-        }
-    }
-    return true;
+    return std::ranges::equal(a, b, [](char x, char y) { return Minuscola(x) == Minuscola(y); });
 }
 
 // Index 0 to 14 of a drink given by number (1 to 15) or picture name.
 std::optional<std::size_t> IndiceBevanda(std::string_view nome) {
     int numero = 0;
     const auto res = std::from_chars(nome.data(), nome.data() + nome.size(), numero);
-    if (!nome.empty() && res.ec == std::errc{} && res.ptr == nome.data() + nome.size() && nome[0] != '-') {
+    if (res.ec == std::errc{} && res.ptr == nome.data() + nome.size()) {
         if (numero >= 1 && numero <= NumeroBevande) {
             return static_cast<std::size_t>(numero - 1);
         }
