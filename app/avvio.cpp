@@ -25,7 +25,6 @@ namespace {
 
 constexpr const char* TitoloApplicazione = "Bevometro";
 constexpr const char* Didascalia = "Bevometro 2.0";
-constexpr const char* RigaIntestazioneGuida = "Bevometro 2.0\r\n";
 constexpr const char* FileIcona = ":/icons/MAINICON.ico";
 
 int segnaleChiusura[2] = {-1, -1};
@@ -88,7 +87,7 @@ bool PreparaBevometro() {
     Form1->SetCaption(Didascalia);
     Application->CreateForm(guida);
     guida->SetCaption(Didascalia);
-    guida->Memo1->SetText(RigaIntestazioneGuida + guida->Memo1->Text());
+    guida->Memo1->SetText(std::string(Didascalia) + "\r\n" + guida->Memo1->Text());
     Application->CreateForm(Inserimento);
     Application->CreateForm(risultato);
     return true;

@@ -32,7 +32,6 @@ constexpr double MezzaUnita = 0.5;
 // Enough for the longest effect text of the string table.
 constexpr int LunghezzaBufferTesto = 800;
 constexpr UINT FormatoVoce = DT_WORDBREAK | DT_EDITCONTROL | DT_END_ELLIPSIS | DT_WORD_ELLIPSIS;
-constexpr TColor RossoPuro = 0x0000FF;
 
 FormatSettings Formato() {
     return FormatSettings{DecimalSeparator()};
@@ -305,7 +304,7 @@ void TInserimento::CheckListBox1DrawItem(TControl*, int Index, const TRect& ARec
     canvas->Font()->SetName("MS Sans Serif");
     canvas->Font()->SetSize(9);
     const std::string voce = CheckListBox1->Items()->Strings(Index);
-    canvas->Font()->SetColor(LeggiQuantita(voce) > 0 ? RossoPuro : clBlack);
+    canvas->Font()->SetColor(LeggiQuantita(voce) > 0 ? clRed : clBlack);
     canvas->Brush()->SetStyle(bsClear);
     const std::u16string testo = Utf16(voce);
     RECT area{ARect.Left + 40, ARect.Top + 3, ARect.Right, ARect.Bottom - 2};
