@@ -3,6 +3,7 @@
 #include "platform/device_screen.h"
 #include "platform/forms.h"
 #include "platform/handles.h"
+#include "platform/utf8.h"
 
 #include <QAccessibleWidget>
 #include <QKeyEvent>
@@ -15,14 +16,6 @@
 namespace platform {
 
 namespace {
-
-QString toQString(const std::string& text) {
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
-
-std::string toStdString(const QString& text) {
-    return text.toStdString();
-}
 
 void setPaletteColor(QWidget* widget, QPalette::ColorRole role, const QColor& color) {
     QPalette palette = widget->palette();
@@ -75,7 +68,7 @@ QString fromCrLf(const std::string& text) {
 
 std::string toCrLf(QString text) {
     text.replace(QChar(u'\n'), QStringLiteral("\r\n"));
-    return toStdString(text);
+    return text.toStdString();
 }
 
 // Group box client area below the caption, as the designs measure it.
@@ -175,7 +168,7 @@ TLabel::TLabel(TControl* parent)
 }
 
 std::string TLabel::Caption() const {
-    return toStdString(text());
+    return text().toStdString();
 }
 void TLabel::SetCaption(const std::string& caption) {
     setText(toQString(caption));
@@ -286,7 +279,7 @@ TEdit::TEdit(TControl* parent)
 }
 
 std::string TEdit::Text() const {
-    return toStdString(text());
+    return text().toStdString();
 }
 void TEdit::SetText(const std::string& text) {
     setText(toQString(text));
@@ -312,7 +305,7 @@ TRadioButton::TRadioButton(TControl* parent)
 }
 
 std::string TRadioButton::Caption() const {
-    return toStdString(text());
+    return text().toStdString();
 }
 void TRadioButton::SetCaption(const std::string& caption) {
     setText(toQString(caption));
@@ -341,7 +334,7 @@ TGroupBox::TGroupBox(TControl* parent)
 }
 
 std::string TGroupBox::Caption() const {
-    return toStdString(title());
+    return title().toStdString();
 }
 void TGroupBox::SetCaption(const std::string& caption) {
     setTitle(toQString(caption));
@@ -364,7 +357,7 @@ TButton::TButton(TControl* parent)
 }
 
 std::string TButton::Caption() const {
-    return toStdString(text());
+    return text().toStdString();
 }
 void TButton::SetCaption(const std::string& caption) {
     setText(toQString(caption));
@@ -388,7 +381,7 @@ int TStrings::Count() const {
     return list_->count();
 }
 std::string TStrings::Strings(int index) const {
-    return toStdString(itemAt(list_, index)->text());
+    return itemAt(list_, index)->text().toStdString();
 }
 void TStrings::SetStrings(int index, const std::string& text) {
     itemAt(list_, index)->setText(toQString(text));
@@ -685,7 +678,7 @@ TMenuItem::TMenuItem(TMainMenu* menu)
 }
 
 std::string TMenuItem::Caption() const {
-    return toStdString(text());
+    return text().toStdString();
 }
 
 void TMenuItem::SetCaption(const std::string& caption) {

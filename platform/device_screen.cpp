@@ -2,10 +2,10 @@
 
 #include "platform/device_metrics.h"
 #include "platform/forms.h"
+#include "platform/utf8.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QHBoxLayout>
 #include <QIconEngine>
 #include <QLabel>
 #include <QMenuBar>
@@ -53,10 +53,6 @@ public:
     }
     QIconEngine* clone() const override { return new CloseCrossEngine; }
 };
-
-QString toQString(const std::string& text) {
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
 
 } // namespace
 

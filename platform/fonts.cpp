@@ -1,6 +1,6 @@
 #include "platform/fonts.h"
 
-#include <QStringList>
+#include "platform/utf8.h"
 
 #include <fontconfig/fontconfig.h>
 
@@ -20,25 +20,22 @@ struct FontStandIn {
 // Verdana and Tahoma are wide humanist faces; the condensed cut keeps their look within the widths
 // that the designs leave.
 constexpr std::array kStandIns{
-    FontStandIn{"MS Sans Serif", "Liberation Sans"},
+    FontStandIn{kDefaultFontName, "Liberation Sans"},
     FontStandIn{"Verdana", "DejaVu Sans Condensed"},
     FontStandIn{"Tahoma", "DejaVu Sans Condensed"},
 };
 
-bool sameName(std::string_view a, std::string_view b) {
-    return QString::fromUtf8(a.data(), qsizetype(a.size()))
-               .compare(QString::fromUtf8(b.data(), qsizetype(b.size())), Qt::CaseInsensitive) == 0;
-}
-
 } // namespace
 
 QString installedFontFamily(const std::string& name) {
+    const QString designName = toQString(name);
     for (const FontStandIn& standIn : kStandIns) {
-        if (sameName(name, standIn.designName)) {
+        if (designName.compare(QLatin1String(standIn.designName.data(), qsizetype(standIn.designName.size())),
+                               Qt::CaseInsensitive) == 0) {
             return QString::fromLatin1(standIn.family);
         }
     }
-    return QString::fromStdString(name);
+    return designName;
 }
 
 void FontConfigurationPreload::start() {

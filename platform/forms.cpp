@@ -2,7 +2,7 @@
 
 #include "platform/device_metrics.h"
 #include "platform/device_screen.h"
-#include "platform/fonts.h"
+#include "platform/utf8.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -31,10 +31,6 @@ namespace {
 
 // The process's application object; never freed, so that it outlives every form and the toolkit.
 TApplication* const processApplication = new TApplication();
-
-QString toQString(const std::string& text) {
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
 
 // The handheld's controls are small: radio and check indicators and button margins are narrower than
 // a desktop style draws them, so that the designs' captions fit their controls.

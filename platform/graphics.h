@@ -55,7 +55,6 @@ struct TRect {
 
     int Width() const { return Right - Left; }
     int Height() const { return Bottom - Top; }
-    RECT ToRECT() const { return RECT{Left, Top, Right, Bottom}; }
     bool operator==(const TRect&) const = default;
 };
 
