@@ -1,6 +1,5 @@
 #include "platform/handles.h"
 
-#include <QBuffer>
 #include <QDirIterator>
 #include <QFile>
 #include <QHash>
@@ -46,11 +45,11 @@ QImage readBmp(QIODevice* device) {
 }
 
 // Qt reads a 24-bit bitmap into 32-bit pixels; keep the depth the file has.
-int storedBitCount(const QByteArray& file) {
-    if (file.size() < kBitCountOffset + 2)
+int storedBitCount(const QByteArray& header) {
+    if (header.size() < kBitCountOffset + 2)
         return 0;
-    return static_cast<unsigned char>(file[kBitCountOffset]) |
-           (static_cast<unsigned char>(file[kBitCountOffset + 1]) << 8);
+    return static_cast<unsigned char>(header[kBitCountOffset]) |
+           (static_cast<unsigned char>(header[kBitCountOffset + 1]) << 8);
 }
 
 } // namespace
@@ -69,13 +68,11 @@ HBITMAP LoadBitmapW(HINSTANCE, LPCWSTR name) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return nullptr;
-    QByteArray bytes = file.readAll();
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImage image = readBmp(&buffer);
+    const QByteArray header = file.peek(kBitCountOffset + 2);
+    QImage image = readBmp(&file);
     if (image.isNull())
         return nullptr;
-    if (storedBitCount(bytes) == kDirectColourBits)
+    if (storedBitCount(header) == kDirectColourBits)
         image.convertTo(QImage::Format_RGB888);
     return bitmapFromImage(std::move(image));
 }
