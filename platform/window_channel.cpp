@@ -65,15 +65,6 @@ std::optional<pid_t> pidFromSocketName(const char* name) {
     return pid;
 }
 
-std::optional<sockaddr_un> addressOf(const std::string& path) {
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    if (path.size() >= sizeof(address.sun_path))
-        return std::nullopt;
-    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-    return address;
-}
-
 bool sendAll(int fd, const std::vector<std::uint8_t>& bytes) {
     std::size_t sent = 0;
     while (sent < bytes.size()) {
@@ -124,6 +115,15 @@ std::optional<std::string> socketDirectory() {
     return path;
 }
 
+std::optional<sockaddr_un> socketAddress(const std::string& path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof(address.sun_path))
+        return std::nullopt;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    return address;
+}
+
 std::string socketPath(const std::string& directory, pid_t pid) {
     return directory + "/" + std::to_string(pid) + kSocketSuffix;
 }
@@ -160,7 +160,7 @@ std::optional<uid_t> peerUid(int socketFd) {
 std::optional<Reply> askProgram(const std::string& directory, pid_t pid, const Request& request) {
     const auto message = encodeRequest(request);
     const std::string path = socketPath(directory, pid);
-    const auto address = addressOf(path);
+    const auto address = socketAddress(path);
     if (message.empty() || !address)
         return std::nullopt;
     struct stat info {};

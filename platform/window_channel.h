@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <sys/types.h>
+#include <sys/un.h>
 
 // The local sockets on which the running programs of one user answer each other: one socket per
 // process, named by its pid, in a directory that only that user can open.
@@ -19,6 +20,9 @@ std::optional<std::string> socketDirectory();
 std::string socketPath(const std::string& directory, pid_t pid);
 // Where a starting server binds before it listens, so that no one takes it for a stale socket.
 std::string pendingSocketPath(const std::string& directory, pid_t pid);
+
+// The address of the local socket at `path`; nullopt when the path is too long for one.
+std::optional<sockaddr_un> socketAddress(const std::string& path);
 
 // The other programs with a socket in the directory, in pid order.
 std::vector<pid_t> programsListening(const std::string& directory);

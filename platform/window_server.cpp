@@ -10,7 +10,6 @@
 
 #include <array>
 #include <cerrno>
-#include <cstring>
 
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -101,11 +100,10 @@ public:
         const pid_t self = ::getpid();
         const std::string pending = pendingSocketPath(*directory, self);
         const std::string path = socketPath(*directory, self);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        if (path.size() >= sizeof(address.sun_path) || pending.size() >= sizeof(address.sun_path))
+        // The pending name is the longer of the two: if it fits, so does the final one.
+        const std::optional<sockaddr_un> address = socketAddress(pending);
+        if (!address)
             return nullptr;
-        std::memcpy(address.sun_path, pending.c_str(), pending.size() + 1);
 
         const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
         if (fd < 0)
@@ -113,7 +111,7 @@ public:
         ::unlink(pending.c_str());
         // Bound under a name that searches ignore, and renamed once it listens: a socket that refuses
         // connections is taken for the leftover of a crashed program and removed.
-        if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0 ||
+        if (::bind(fd, reinterpret_cast<const sockaddr*>(&*address), sizeof(*address)) != 0 ||
             ::listen(fd, kListenBacklog) != 0 || ::rename(pending.c_str(), path.c_str()) != 0) {
             ::close(fd);
             ::unlink(pending.c_str());
