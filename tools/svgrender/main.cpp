@@ -27,6 +27,8 @@ namespace {
 constexpr int kLatiIco[] = {256, 128, 64, 48, 32, 16};
 constexpr int kLatiDesktop[] = {16, 22, 24, 32, 48, 64, 128, 256};
 constexpr double kTolleranzaProporzioni = 0.01;
+const QString kUsoBitmap = "svgrender bitmap OUT.bmp WIDTHxHEIGHT 8|24 [--raised] IN.svg [OVER.svg...]";
+const QString kUsoIcona = "svgrender icon IN.svg OUT.ico PNG-DIRECTORY";
 
 QStringList gAvvisiSvg;
 
@@ -116,14 +118,14 @@ QByteArray LeggiFile(const QString& percorso) {
 void ControllaBmp(const QString& percorso, QSize dimensione, int profondita) {
     const QByteArray file = LeggiFile(percorso);
     const auto h = svgrender::LeggiIntestazioneBmp(file);
+    const bool comeVoluta = h && h->larghezza == dimensione.width() && h->altezza == dimensione.height() &&
+                            h->bitPerPixel == profondita && h->compressione == 0;
     // A wrong file must not be left behind for the build to embed.
-    if (!h || h->larghezza != dimensione.width() || h->altezza != dimensione.height() ||
-        h->bitPerPixel != profondita || h->compressione != 0)
+    if (!comeVoluta)
         QFile::remove(percorso);
     if (!h)
         Fallisci(percorso + ": the file written is not a bitmap");
-    if (h->larghezza != dimensione.width() || h->altezza != dimensione.height() ||
-        h->bitPerPixel != profondita || h->compressione != 0)
+    if (!comeVoluta)
         Fallisci(QString("%1: came out %2 x %3 at %4 bits (compression %5), wanted %6 x %7 at %8 bits")
                      .arg(percorso)
                      .arg(h->larghezza)
@@ -136,9 +138,8 @@ void ControllaBmp(const QString& percorso, QSize dimensione, int profondita) {
 }
 
 int RenderBitmap(QStringList a) {
-    constexpr auto uso = "usage: svgrender bitmap OUT.bmp WIDTHxHEIGHT 8|24 [--raised] IN.svg [OVER.svg...]";
     if (a.size() < 4)
-        Fallisci(uso);
+        Fallisci("usage: " + kUsoBitmap);
     const QString uscita = a.takeFirst();
     const QSize dimensione = LeggiDimensione(a.takeFirst());
     const QString testoProfondita = a.takeFirst();
@@ -149,7 +150,7 @@ int RenderBitmap(QStringList a) {
     if (cornice)
         a.removeFirst();
     if (a.isEmpty())
-        Fallisci(uso);
+        Fallisci("usage: " + kUsoBitmap);
 
     QImage img(dimensione, QImage::Format_ARGB32_Premultiplied);
     img.fill(Qt::white);
@@ -171,7 +172,7 @@ int RenderBitmap(QStringList a) {
 
 int RenderIcona(const QStringList& a) {
     if (a.size() != 3)
-        Fallisci("usage: svgrender icon IN.svg OUT.ico PNG-DIRECTORY");
+        Fallisci("usage: " + kUsoIcona);
     QSvgRenderer renderer;
     CaricaSvg(renderer, a[0]);
     ControllaProporzioni(renderer, {1, 1}, a[0]);
@@ -209,6 +210,5 @@ int main(int argc, char** argv) {
         return RenderBitmap(argomenti);
     if (comando == "icon")
         return RenderIcona(argomenti);
-    Fallisci("usage: svgrender bitmap OUT.bmp WIDTHxHEIGHT 8|24 [--raised] IN.svg [OVER.svg...]\n"
-             "       svgrender icon IN.svg OUT.ico PNG-DIRECTORY");
+    Fallisci("usage: " + kUsoBitmap + "\n       " + kUsoIcona);
 }
