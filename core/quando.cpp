@@ -1,0 +1,133 @@
+#include "core/quando.h"
+
+#include "core/calcolo.h"
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace bevometro {
+
+namespace {
+
+// Levels in whole milligrams per litre.
+constexpr std::int64_t MilligrammiPerGrammo = 1000;
+constexpr std::int64_t LimiteGuida = 500;
+constexpr std::int64_t LimiteStima = 100 * MilligrammiPerGrammo;
+// The low end of the published elimination rates for adults, so that no one is told too early.
+constexpr std::int64_t SmaltimentoOrario = 100;
+// The tables give the level reached 60 to 100 minutes after drinking; the later end is the safe one.
+constexpr std::int64_t MinutiAssorbimento = 100;
+constexpr std::int64_t PassoMinuti = 10;
+constexpr std::int64_t MinutiOra = 60;
+
+constexpr std::string_view Subito = "subito";
+constexpr std::string_view FuoriStima = "Tasso fuori da ogni stima.";
+constexpr std::string_view LimiteZero =
+    "(limite per neopatentati, conducenti sotto i 21 anni e professionali)";
+
+// The level in whole mg/L exactly as the level display rounds it; none below zero or far beyond the
+// estimate, where the display's digits are of no use.
+std::optional<std::int64_t> Milligrammi(double livello) {
+    constexpr double MargineStima = 1;
+    if (!(std::fabs(livello) <= double(LimiteStima / MilligrammiPerGrammo) + MargineStima)) {
+        return std::nullopt;
+    }
+    const std::string millesimi = FormatFloat000(livello, FormatSettings{"."});
+    if (millesimi.starts_with('-')) {
+        return std::nullopt;
+    }
+    std::int64_t mg = 0;
+    for (char c : millesimi) {
+        if (c != '.') {
+            mg = mg * 10 + (c - '0');
+        }
+    }
+    return mg;
+}
+
+// 0 when nothing is left to eliminate; otherwise the time to reach the level and to eliminate `mg`.
+std::int64_t MinutiPerSmaltire(std::int64_t mg) {
+    if (mg <= 0) {
+        return 0;
+    }
+    constexpr std::int64_t MgPerPasso = SmaltimentoOrario * PassoMinuti;
+    const std::int64_t passi = (mg * MinutiOra + MgPerPasso - 1) / MgPerPasso;
+    return MinutiAssorbimento + passi * PassoMinuti;
+}
+
+// `mg` in g/L with `decimali` decimals (1 to 3): 500 with one decimal is "0.5".
+std::string GrammiLitro(std::int64_t mg, std::size_t decimali, const FormatSettings& fmt) {
+    const std::string resto = std::to_string(MilligrammiPerGrammo + mg % MilligrammiPerGrammo).substr(1);
+    return std::to_string(mg / MilligrammiPerGrammo) + fmt.decimalSeparator + resto.substr(0, decimali);
+}
+
+std::string RigaTempo(std::int64_t limite, std::int64_t minuti, std::string_view prima,
+                      const FormatSettings& fmt) {
+    const std::string quando = minuti == 0 ? std::string(Subito) : "tra " + TestoDurata(minuti);
+    return std::string(prima) + GrammiLitro(limite, 1, fmt) + " g/L: " + quando;
+}
+
+} // namespace
+
+std::optional<TempiGuida> QuandoGuidare(double livello) {
+    const std::optional<std::int64_t> mg = Milligrammi(livello);
+    if (!mg || *mg > LimiteStima) {
+        return std::nullopt;
+    }
+    return TempiGuida{MinutiPerSmaltire(*mg - LimiteGuida), MinutiPerSmaltire(*mg)};
+}
+
+std::string TestoDurata(std::int64_t minuti) {
+    if (minuti == 0) {
+        return std::string(Subito);
+    }
+    const std::int64_t ore = minuti / MinutiOra;
+    const std::int64_t resto = minuti % MinutiOra;
+    std::string testo = ore > 0 ? std::to_string(ore) + " h" : "";
+    if (resto > 0) {
+        testo += (testo.empty() ? "" : " ") + std::to_string(resto) + " min";
+    }
+    return testo;
+}
+
+std::string TestoQuando(double livello, const FormatSettings& fmt) {
+    constexpr std::string_view ACapo = "\r\n";
+    std::string testo = "Tasso stimato: " + TestoLivello(livello, fmt);
+    testo += ACapo;
+    if (const std::optional<TempiGuida> tempi = QuandoGuidare(livello)) {
+        testo += RigaTempo(LimiteGuida, tempi->minutiSottoLimite, "Sotto ", fmt);
+        testo += ACapo;
+        testo += RigaTempo(0, tempi->minutiAZero, "A ", fmt);
+    } else {
+        testo += FuoriStima;
+    }
+    testo += ACapo;
+    testo += LimiteZero;
+    testo += ACapo;
+    testo += "Tempi dall'ultimo bicchiere, con uno smaltimento prudente di " +
+             GrammiLitro(SmaltimentoOrario, 2, fmt) +
+             " g/L all'ora. Ognuno smaltisce l'alcol in modo diverso: se hai bevuto, non guidare.";
+    return testo;
+}
+
+std::optional<double> LivelloMostrato(std::string_view display, const FormatSettings& fmt) {
+    constexpr double Infinito = std::numeric_limits<double>::infinity();
+    std::vector<double> candidati = {Infinito, -Infinito, std::numeric_limits<double>::quiet_NaN()};
+    if (const std::size_t spazio = display.rfind(' '); spazio != std::string_view::npos) {
+        try {
+            candidati.push_back(StrToFloat(display.substr(0, spazio), fmt));
+        } catch (const EConvertError&) {
+            // Not a finite number: the display may still show one that is not.
+        }
+    }
+    // Only what the level display itself writes is a level: the number, three decimals and the unit.
+    for (double livello : candidati) {
+        if (TestoLivello(livello, fmt) == display) {
+            return livello;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace bevometro

@@ -1,0 +1,142 @@
+#include "core/calcolo.h"
+#include "core/catalogo.h"
+#include "core/quando.h"
+#include "core/stima.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace bevometro {
+
+std::ostream& operator<<(std::ostream& os, const TempiGuida& t) {
+    return os << "{" << t.minutiSottoLimite << ", " << t.minutiAZero << "}";
+}
+
+namespace {
+
+const FormatSettings Punto{"."};
+const FormatSettings Virgola{","};
+
+std::vector<std::string> Righe(const std::string& testo) {
+    std::vector<std::string> righe;
+    std::size_t inizio = 0;
+    for (std::size_t fine = testo.find("\r\n"); fine != std::string::npos;
+         fine = testo.find("\r\n", inizio)) {
+        righe.push_back(testo.substr(inizio, fine - inizio));
+        inizio = fine + 2;
+    }
+    righe.push_back(testo.substr(inizio));
+    return righe;
+}
+
+TEST(QuandoGuidare, MinutesUnderTheLimitAndToZero) {
+    const struct {
+        double livello;
+        std::int64_t sottoLimite;
+        std::int64_t aZero;
+    } casi[] = {
+        {0.580, 150, 450},        {0.500, 0, 400},  {0.800, 280, 580},
+        {0.501, 110, 410},        {0.000, 0, 0},    {2.730, 1440, 1740},
+        {0.001, 0, 110},          {0.4999, 0, 400}, {0.5004, 0, 400},
+        {0.5005, 110, 410},       {-0.0004, 0, 0},  {100.000, 59800, 60100},
+        {100.0004, 59800, 60100},
+    };
+    for (const auto& c : casi) {
+        EXPECT_EQ(QuandoGuidare(c.livello), (TempiGuida{c.sottoLimite, c.aZero})) << c.livello;
+    }
+}
+
+TEST(QuandoGuidare, ALevelJustUnderATenthIsTakenAsShown) {
+    // Woman, empty stomach, 60 kg: 0.29 + 0.42 + 0.09 adds up to a double just under 0.8.
+    auto voci = VociIniziali();
+    for (const std::size_t bevanda : {1, 2, 13}) {
+        voci[bevanda] = ComponiVoce(voci[bevanda], 1, Punto);
+    }
+    std::string bevuto;
+    const double livello = CalcolaTasso(Soggetto{false, false, 60}, voci, Punto, bevuto);
+    ASSERT_LT(livello, 0.8);
+    ASSERT_EQ(TestoLivello(livello, Punto), "0.800 g/L");
+    EXPECT_EQ(QuandoGuidare(livello), (TempiGuida{280, 580}));
+    EXPECT_EQ(QuandoGuidare(0.5 + 0.001), (TempiGuida{110, 410}));
+}
+
+TEST(QuandoGuidare, BeyondAnyEstimate) {
+    constexpr double Infinito = std::numeric_limits<double>::infinity();
+    for (double livello : {100.001, 100.0005, 150.0, 1e300, Infinito, -Infinito,
+                           std::numeric_limits<double>::quiet_NaN(), -0.001, -5.0}) {
+        EXPECT_EQ(QuandoGuidare(livello), std::nullopt) << livello;
+    }
+}
+
+TEST(TestoDurata, HoursAndMinutesLeavingOutZeros) {
+    const struct {
+        std::int64_t minuti;
+        const char* testo;
+    } casi[] = {
+        {0, "subito"},           {10, "10 min"},           {50, "50 min"}, {60, "1 h"},
+        {150, "2 h 30 min"},     {400, "6 h 40 min"},      {1440, "24 h"}, {1740, "29 h"},
+        {59800, "996 h 40 min"}, {60100, "1001 h 40 min"},
+    };
+    for (const auto& c : casi) {
+        EXPECT_EQ(TestoDurata(c.minuti), c.testo) << c.minuti;
+    }
+}
+
+TEST(TestoQuando, FiveLinesWithTheDevicesSeparator) {
+    const std::string avvertenza =
+        "Tempi dall'ultimo bicchiere, con uno smaltimento prudente di 0,10 g/L all'ora. "
+        "Ognuno smaltisce l'alcol in modo diverso: se hai bevuto, non guidare.";
+    const std::string limiteZero = "(limite per neopatentati, conducenti sotto i 21 anni e professionali)";
+    EXPECT_EQ(Righe(TestoQuando(0.58, Virgola)),
+              (std::vector<std::string>{"Tasso stimato: 0,580 g/L", "Sotto 0,5 g/L: tra 2 h 30 min",
+                                        "A 0,0 g/L: tra 7 h 30 min", limiteZero, avvertenza}));
+    EXPECT_EQ(Righe(TestoQuando(0.5, Virgola)),
+              (std::vector<std::string>{"Tasso stimato: 0,500 g/L", "Sotto 0,5 g/L: subito",
+                                        "A 0,0 g/L: tra 6 h 40 min", limiteZero, avvertenza}));
+    EXPECT_EQ(Righe(TestoQuando(0, Virgola))[1], "Sotto 0,5 g/L: subito");
+    EXPECT_EQ(Righe(TestoQuando(0, Virgola))[2], "A 0,0 g/L: subito");
+
+    const std::vector<std::string> punto = Righe(TestoQuando(0.58, Punto));
+    EXPECT_EQ(punto[0], "Tasso stimato: 0.580 g/L");
+    EXPECT_EQ(punto[1], "Sotto 0.5 g/L: tra 2 h 30 min");
+    EXPECT_EQ(punto[2], "A 0.0 g/L: tra 7 h 30 min");
+    EXPECT_NE(punto[4].find(" 0.10 g/L all'ora."), std::string::npos);
+}
+
+TEST(TestoQuando, BeyondAnyEstimateOneLineTakesThePlaceOfTheTimes) {
+    const std::vector<std::string> righe = Righe(TestoQuando(100.001, Virgola));
+    ASSERT_EQ(righe.size(), 4u);
+    EXPECT_EQ(righe[0], "Tasso stimato: 100,001 g/L");
+    EXPECT_EQ(righe[1], "Tasso fuori da ogni stima.");
+    EXPECT_EQ(righe[2], Righe(TestoQuando(0.58, Virgola))[3]);
+    EXPECT_EQ(righe[3], Righe(TestoQuando(0.58, Virgola))[4]);
+    EXPECT_EQ(Righe(TestoQuando(100, Virgola))[1], "Sotto 0,5 g/L: tra 996 h 40 min");
+}
+
+TEST(LivelloMostrato, ReadsBackWhatTheLevelDisplayWrites) {
+    for (const FormatSettings& fmt : {Punto, Virgola, FormatSettings{"٫"}}) {
+        for (double livello :
+             {0.0, 0.5, 0.58, 2.73, 100.001, 123456.789, std::numeric_limits<double>::infinity()}) {
+            const std::string display = TestoLivello(livello, fmt);
+            const std::optional<double> letto = LivelloMostrato(display, fmt);
+            ASSERT_TRUE(letto) << display;
+            EXPECT_EQ(TestoLivello(*letto, fmt), display);
+            EXPECT_EQ(QuandoGuidare(*letto), QuandoGuidare(livello)) << display;
+        }
+        EXPECT_TRUE(LivelloMostrato(TestoLivello(std::numeric_limits<double>::quiet_NaN(), fmt), fmt));
+    }
+}
+
+TEST(LivelloMostrato, OtherTextsShowNoLevel) {
+    for (const char* testo : {"...", "4.5%", "", "-", "0.580", "0.58 g/L", "0.580 g/l", "0.580  g/L",
+                              " 0.580 g/L", "0,580 g/L", "abc g/L", "INF", "0.580 g/L "}) {
+        EXPECT_EQ(LivelloMostrato(testo, Punto), std::nullopt) << '"' << testo << '"';
+    }
+}
+
+} // namespace
+} // namespace bevometro
