@@ -685,6 +685,14 @@ void TMenuItem::SetCaption(const std::string& caption) {
     setText(toQString(caption));
 }
 
+bool TMenuItem::Enabled() const {
+    return isEnabled();
+}
+
+void TMenuItem::SetEnabled(bool enabled) {
+    setEnabled(enabled);
+}
+
 TMainMenu::TMainMenu(QObject* owner)
     : QObject(owner) {}
 

@@ -355,6 +355,8 @@ public:
 
     std::string Caption() const;
     void SetCaption(const std::string& caption);
+    bool Enabled() const;
+    void SetEnabled(bool enabled);
 
     TNotifyEvent OnClick;
 };

@@ -4,6 +4,7 @@
 #include "platform/forms.h"
 #include "platform/utf8.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QIconEngine>
@@ -211,12 +212,8 @@ void DeviceScreen::formMenuChanged(TForm* form) {
 bool DeviceScreen::event(QEvent* event) {
     switch (event->type()) {
     case QEvent::WindowActivate:
-        hostActive_ = true;
-        refresh();
-        break;
     case QEvent::WindowDeactivate:
-        hostActive_ = false;
-        refresh();
+        activationChanged();
         break;
     case QEvent::Close:
         // Closing the device's window closes the application, as closing its main form does.
@@ -230,6 +227,22 @@ bool DeviceScreen::event(QEvent* event) {
         break;
     }
     return QWidget::event(event);
+}
+
+void DeviceScreen::activationChanged() {
+    hostActive_ = holdsActivation();
+    refresh();
+}
+
+// A window that stands over the device, such as a message box, takes the activation from the host
+// without the device losing it: the form under it stays the active one.
+bool DeviceScreen::holdsActivation() const {
+    for (const QWidget* window = QApplication::activeWindow(); window; window = window->parentWidget()) {
+        if (window == this) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // Brings caption, title, menu bar and activation in line with the z-order; the form that stops being

@@ -46,12 +46,15 @@ public:
     void formCaptionChanged(TForm* form);
     void formMenuChanged(TForm* form);
     void activate();
+    // Called when the host or a window standing over it (a message box) gains or loses activation.
+    void activationChanged();
 
 protected:
     bool event(QEvent* event) override;
 
 private:
     DeviceScreen();
+    bool holdsActivation() const;
     void refresh();
     void showMenuOf(TForm* form);
 

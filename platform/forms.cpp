@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QProxyStyle>
 #include <QStyleFactory>
+#include <QWindow>
 
 #include <cstdio>
 #include <functional>
@@ -381,6 +382,17 @@ class DeviceMessageBox : public QMessageBox {
 public:
     using QMessageBox::QMessageBox;
 
+    // Closing the box gives the activation back to the device, as a window manager gives the focus back
+    // to the window that a dialog belongs to; losing it on the way is no deactivation of the device.
+    void setVisible(bool visible) override {
+        const bool handBack = !visible && isActiveWindow();
+        closing_ = !visible;
+        QMessageBox::setVisible(visible);
+        if (QWidget* screen = parentWidget(); handBack && screen && screen->windowHandle()) {
+            screen->windowHandle()->requestActivate();
+        }
+    }
+
 protected:
     void showEvent(QShowEvent* event) override {
         QMessageBox::showEvent(event);
@@ -396,7 +408,15 @@ protected:
             fitToScreen();
             return handled;
         }
-        return QMessageBox::event(event);
+        const bool handled = QMessageBox::event(event);
+        const bool activation =
+            event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate;
+        if (activation && !closing_) {
+            if (DeviceScreen* screen = DeviceScreen::existing()) {
+                screen->activationChanged();
+            }
+        }
+        return handled;
     }
 
 private:
@@ -416,6 +436,7 @@ private:
 
     static constexpr int kMargin = 8;
     bool fitted_ = false;
+    bool closing_ = false;
 };
 
 } // namespace

@@ -7,13 +7,16 @@
 #include <QBuffer>
 #include <QImageWriter>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 
 using namespace platform;
@@ -185,6 +188,52 @@ TEST_F(DeviceScreenTest, LosingActivationToAnotherWindowDeactivatesTheActiveForm
     EXPECT_TRUE(b->Active()) << "coming back shows the form behind the result";
     QApplication::setActiveWindow(&other);
     EXPECT_EQ(b->deactivations, 2);
+    EXPECT_EQ(result->deactivations, 1);
+}
+
+// The box that ShowMessage opens, once it has the activation; `whileOpen` runs before it is answered.
+void answerMessageBox(const std::function<void(QMessageBox*)>& whileOpen) {
+    QTimer::singleShot(0, [whileOpen] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        EXPECT_TRUE(QTest::qWaitFor([box] { return box->isActiveWindow(); }));
+        whileOpen(box);
+        box->button(QMessageBox::Ok)->click();
+    });
+}
+
+// A message box stands over the device: opening and answering it is no loss of activation for the form
+// under it, while another window taking the activation from the box is.
+TEST_F(DeviceScreenTest, AMessageBoxOverTheDeviceKeepsTheFormUnderItActive) {
+    // The host active as the window system has it, with no activation of earlier tests still on its way.
+    QApplication::processEvents();
+    screen()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(screen()));
+    TSelfClosingForm* result = nullptr;
+    app.CreateForm(result);
+    b->Show();
+    result->Show();
+    ASSERT_TRUE(result->Active());
+
+    bool activeUnderTheBox = false;
+    answerMessageBox([&](QMessageBox*) { activeUnderTheBox = result->Active(); });
+    ShowMessage("Tasso stimato: 0.580 g/L");
+    EXPECT_TRUE(activeUnderTheBox);
+    EXPECT_EQ(result->deactivations, 0);
+    EXPECT_TRUE(QTest::qWaitFor([] { return screen()->isActiveWindow(); }))
+        << "the host has the activation back";
+    EXPECT_TRUE(result->Active());
+    EXPECT_EQ(captionsFromTop(), (Captions{"risultato", "B"}));
+
+    QWidget other;
+    bool hiddenUnderTheBox = false;
+    answerMessageBox([&](QMessageBox*) {
+        other.show();
+        QApplication::setActiveWindow(&other);
+        hiddenUnderTheBox = result->isHidden();
+    });
+    ShowMessage("Tasso stimato: 0.580 g/L");
+    EXPECT_TRUE(hiddenUnderTheBox) << "another window took the activation from the box";
     EXPECT_EQ(result->deactivations, 1);
 }
 
