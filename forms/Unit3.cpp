@@ -6,6 +6,7 @@
 #include "core/testi.h"
 #include "forms/Unit1.h"
 #include "forms/Unit4.h"
+#include "forms/formato.h"
 #include "settings/settaggi.h"
 
 #include <QString>
@@ -32,10 +33,6 @@ constexpr double MezzaUnita = 0.5;
 // Enough for the longest effect text of the string table.
 constexpr int LunghezzaBufferTesto = 800;
 constexpr UINT FormatoVoce = DT_WORDBREAK | DT_EDITCONTROL | DT_END_ELLIPSIS | DT_WORD_ELLIPSIS;
-
-FormatSettings Formato() {
-    return FormatSettings{DecimalSeparator()};
-}
 
 std::u16string Utf16(const std::string& testo) {
     return QString::fromStdString(testo).toStdU16String();

@@ -1,6 +1,8 @@
 #include "forms/Unit4.h"
 
+#include "core/quando.h"
 #include "forms/Unit1.h"
+#include "forms/formato.h"
 
 namespace bevometro {
 
@@ -69,6 +71,11 @@ Trisultato::Trisultato() {
     MenuItem1->SetCaption("back");
     MenuItem1->OnClick = std::bind(&Trisultato::MenuItem1Click, this, _1);
 
+    MenuItem2 = new TMenuItem(MainMenu1);
+    MenuItem2->SetCaption("quando");
+    MenuItem2->SetEnabled(false);
+    MenuItem2->OnClick = std::bind(&Trisultato::MenuItem2Click, this, _1);
+
     SetWidth(240);
     SetHeight(210);
     SetBorderStyle(bsSingle);
@@ -81,6 +88,12 @@ Trisultato::Trisultato() {
 
 void Trisultato::MenuItem1Click(TObject*) {
     Close();
+}
+
+void Trisultato::MenuItem2Click(TObject*) {
+    if (const std::optional<double> livello = LivelloMostrato()) {
+        ShowMessage(TestoQuando(*livello, Formato()));
+    }
 }
 
 void Trisultato::FormCreate(TObject*) {
@@ -97,6 +110,17 @@ void Trisultato::FormCreate(TObject*) {
 
 void Trisultato::FormDeactivate(TObject*) {
     Close();
+}
+
+void Trisultato::setVisible(bool visible) {
+    if (visible) {
+        MenuItem2->SetEnabled(LivelloMostrato().has_value());
+    }
+    TForm::setVisible(visible);
+}
+
+std::optional<double> Trisultato::LivelloMostrato() const {
+    return bevometro::LivelloMostrato(Label3->Caption(), Formato());
 }
 
 } // namespace bevometro

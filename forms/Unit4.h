@@ -2,10 +2,12 @@
 
 #include "platform/forms.h"
 
+#include <optional>
+
 namespace bevometro {
 
 // The result: level, verdict picture and line, and the report of effects and sanctions. It hides on
-// "back" and whenever it loses activation.
+// "back" and whenever it loses activation; "quando" tells, for the level shown, when driving is allowed.
 class Trisultato : public platform::TForm {
 public:
     Trisultato();
@@ -17,10 +19,18 @@ public:
     platform::TMainMenu* MainMenu1;
     platform::TMemo* Memo1;
     platform::TMenuItem* MenuItem1;
+    platform::TMenuItem* MenuItem2;
 
     void MenuItem1Click(platform::TObject* Sender);
+    void MenuItem2Click(platform::TObject* Sender);
     void FormCreate(platform::TObject* Sender);
     void FormDeactivate(platform::TObject* Sender);
+
+    // "quando" is offered exactly while the form shows a level.
+    void setVisible(bool visible) override;
+
+private:
+    std::optional<double> LivelloMostrato() const;
 };
 
 extern Trisultato* risultato;

@@ -55,12 +55,17 @@ void Clic(QWidget* widget) {
 }
 
 std::string RispondiAlMessaggio(const std::function<void()>& azione) {
-    std::string testo = "(no message box)";
+    return RispondiAlMessaggio(azione, [] {}).testo;
+}
+
+Messaggio RispondiAlMessaggio(const std::function<void()>& azione, const std::function<void()>& intanto) {
+    Messaggio messaggio{"", "(no message box)"};
     QTimer risposta;
     risposta.setInterval(10);
     QObject::connect(&risposta, &QTimer::timeout, [&] {
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            testo = box->text().toStdString();
+            messaggio = {box->windowTitle().toStdString(), box->text().toStdString()};
+            intanto();
             box->button(QMessageBox::Ok)->click();
             risposta.stop();
         }
@@ -68,7 +73,7 @@ std::string RispondiAlMessaggio(const std::function<void()>& azione) {
     risposta.start();
     azione();
     QApplication::processEvents();
-    return testo;
+    return messaggio;
 }
 
 std::vector<platform::TForm*> FormeVisibili() {

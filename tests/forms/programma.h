@@ -40,6 +40,12 @@ protected:
 void Clic(QWidget* widget);
 // Runs `azione`, which brings up a modal message box, answers it with OK and returns its text.
 std::string RispondiAlMessaggio(const std::function<void()>& azione);
+struct Messaggio {
+    std::string titolo;
+    std::string testo;
+};
+// As RispondiAlMessaggio, with the box's title; `intanto` runs while the box is open, before OK.
+Messaggio RispondiAlMessaggio(const std::function<void()>& azione, const std::function<void()>& intanto);
 // The visible forms of the device, top first.
 std::vector<platform::TForm*> FormeVisibili();
 QImage Schermata(QWidget* widget);

@@ -1,0 +1,143 @@
+#include "tests/forms/programma.h"
+
+#include "platform/device_screen.h"
+#include "platform/system.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QMenuBar>
+
+#include <sstream>
+
+namespace bevometro::test {
+namespace {
+
+using platform::DeviceScreen;
+
+std::vector<std::string> Righe(const std::string& testo) {
+    std::vector<std::string> righe;
+    std::istringstream in(testo);
+    for (std::string riga; std::getline(in, riga);) {
+        righe.push_back(riga);
+    }
+    return righe;
+}
+
+// A number as the device writes it: Numero("0", "580") is "0,580" under a comma.
+std::string Numero(const std::string& interi, const std::string& decimali) {
+    return interi + platform::DecimalSeparator() + decimali;
+}
+
+class Quando : public Programma {
+protected:
+    void SetUp() override {
+        Programma::SetUp();
+        Avvia();
+        Clic(Form1->Image2);
+    }
+
+    // The subject and one drink's count set on the entry form, then the calculate command.
+    static void Calcola(bool uomo, bool pieno, const std::string& peso, int bevanda = 0,
+                        double quantita = 0) {
+        if (!risultato->isHidden()) {
+            risultato->MenuItem1->trigger();
+            QApplication::processEvents();
+        }
+        (uomo ? Inserimento->RadioButton1 : Inserimento->RadioButton2)->SetChecked(true);
+        (pieno ? Inserimento->RadioButton4 : Inserimento->RadioButton3)->SetChecked(true);
+        Inserimento->peso->SetText(peso);
+        platform::TStrings* voci = Inserimento->CheckListBox1->Items();
+        Clic(Inserimento->Button1);
+        voci->SetStrings(bevanda, Inserimento->ComponiVoce(voci->Strings(bevanda), quantita));
+        Clic(Inserimento->Image1);
+    }
+
+    static QAction* VoceQuando() {
+        const QList<QAction*> voci = DeviceScreen::instance()->menuBar()->actions();
+        return voci.size() == 2 ? voci[1] : nullptr;
+    }
+
+    // The box's lines, checking on the way that the result stays in front of the device, with the box.
+    static std::vector<std::string> ChiediQuando() {
+        bool risultatoDavanti = false;
+        const Messaggio messaggio = RispondiAlMessaggio([] { risultato->MenuItem2->trigger(); },
+                                                        [&] { risultatoDavanti = risultato->Active(); });
+        EXPECT_EQ(messaggio.titolo, "Bevometro");
+        EXPECT_TRUE(risultatoDavanti) << "the result form stays the active form while the box is open";
+        EXPECT_EQ(FormeVisibili().front(), risultato);
+        EXPECT_TRUE(risultato->Active()) << "after OK the result form is in front";
+        return Righe(messaggio.testo);
+    }
+};
+
+TEST_F(Quando, TheSecondMenuItemFollowsBackAndIsOfferedOnlyWhileALevelIsShown) {
+    EXPECT_FALSE(risultato->MenuItem2->Enabled()) << "before the first calculation";
+    EXPECT_EQ(risultato->Label3->Caption(), "4.5%");
+
+    Calcola(false, true, "50", 2, 2);
+    ASSERT_EQ(FormeVisibili().front(), risultato);
+    ASSERT_NE(VoceQuando(), nullptr);
+    EXPECT_EQ(DeviceScreen::instance()->menuBar()->actions()[0]->text().toStdString(), "back");
+    EXPECT_EQ(VoceQuando(), risultato->MenuItem2);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(DeviceScreen::instance()->menuBar())
+                  ->child(1)
+                  ->text(QAccessible::Name)
+                  .toStdString(),
+              "quando");
+    EXPECT_TRUE(VoceQuando()->isEnabled());
+
+    Calcola(false, true, "904");
+    EXPECT_EQ(risultato->Label3->Caption(), "...");
+    EXPECT_FALSE(VoceQuando()->isEnabled()) << "904";
+
+    Calcola(true, true, "80", 2, 2);
+    ASSERT_TRUE(VoceQuando()->isEnabled());
+    EXPECT_EQ(RispondiAlMessaggio([] { Calcola(true, true, "abc"); }),
+              "EConvertError error raised, with message : \"abc\" is an invalid integer");
+    EXPECT_EQ(risultato->Label3->Caption(), Numero("0", "280") + " g/L");
+    EXPECT_TRUE(VoceQuando()->isEnabled()) << "the previous level is shown again after a conversion error";
+
+    Calcola(false, true, "900");
+    EXPECT_FALSE(VoceQuando()->isEnabled()) << "900";
+    EXPECT_EQ(RispondiAlMessaggio([] { Calcola(true, true, "abc"); }).substr(0, 13), "EConvertError");
+    EXPECT_FALSE(VoceQuando()->isEnabled()) << "\"...\" shown again after a conversion error";
+}
+
+TEST_F(Quando, TheBoxTellsWhenTheLevelIsUnderTheLimitAndAtZero) {
+    Calcola(false, true, "50", 2, 2);
+    ASSERT_EQ(risultato->Label3->Caption(), Numero("0", "580") + " g/L");
+    const std::string memo = risultato->Memo1->Text();
+
+    EXPECT_EQ(ChiediQuando(),
+              (std::vector<std::string>{
+                  "Tasso stimato: " + Numero("0", "580") + " g/L",
+                  "Sotto " + Numero("0", "5") + " g/L: tra 2 h 30 min",
+                  "A " + Numero("0", "0") + " g/L: tra 7 h 30 min",
+                  "(limite per neopatentati, conducenti sotto i 21 anni e professionali)",
+                  "Tempi dall'ultimo bicchiere, con uno smaltimento prudente di " + Numero("0", "10") +
+                      " g/L all'ora. Ognuno smaltisce l'alcol in modo diverso: se hai bevuto, non guidare.",
+              }));
+    EXPECT_EQ(risultato->Label3->Caption(), Numero("0", "580") + " g/L");
+    EXPECT_EQ(risultato->Memo1->Text(), memo);
+    EXPECT_FALSE(Inserimento->isHidden());
+
+    risultato->MenuItem1->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(risultato->isHidden()) << "back still closes the result after the box";
+    EXPECT_TRUE(Inserimento->Active());
+}
+
+TEST_F(Quando, ALevelOfExactlyTheLimitMayDriveAtOnce) {
+    Calcola(false, false, "80", 3, 1);
+    ASSERT_EQ(risultato->Label3->Caption(), Numero("0", "500") + " g/L");
+    const std::vector<std::string> righe = ChiediQuando();
+    ASSERT_EQ(righe.size(), 5u);
+    EXPECT_EQ(righe[1], "Sotto " + Numero("0", "5") + " g/L: subito");
+    EXPECT_EQ(righe[2], "A " + Numero("0", "0") + " g/L: tra 6 h 40 min");
+
+    Calcola(false, false, "80");
+    EXPECT_EQ(ChiediQuando()[2], "A " + Numero("0", "0") + " g/L: subito");
+}
+
+} // namespace
+} // namespace bevometro::test
