@@ -115,14 +115,82 @@ TEST(BevometroCalc, JsonCarriesTheValuesOfEachPath) {
                                 "\"verdetto\":\"Sei idoneo alla guida\",\"testo\":\"Hai bevuto: \\r\\nn. 1 "
                                 "Birra speciale 8%vol\\r\\n================\\r\\n"))
         << normale.out;
-    EXPECT_TRUE(normale.out.ends_with("\"bevuto\":\"n. 1 Birra speciale 8%vol\\r\\n\"}\n")) << normale.out;
+    EXPECT_TRUE(normale.out.ends_with("\"bevuto\":\"n. 1 Birra speciale 8%vol\\r\\n\","
+                                      "\"minuti_sotto_limite\":0,\"minuti_a_zero\":400}\n"))
+        << normale.out;
 
     EXPECT_EQ(InProcesso({"--json", "--peso", "904"}).out,
               "{\"livello\":null,\"display\":\"...\",\"immagine\":\"Gradobanda\",\"verdetto\":\"Gradobanda\","
-              "\"testo\":\"i mitici Gradobanda da Ancona\",\"bevuto\":null}\n");
+              "\"testo\":\"i mitici Gradobanda da Ancona\",\"bevuto\":null,\"minuti_sotto_limite\":null,"
+              "\"minuti_a_zero\":null}\n");
     EXPECT_EQ(InProcesso({"--json", "--peso", "900", "vino=1"}).out,
               "{\"livello\":null,\"display\":\"...\",\"immagine\":null,\"verdetto\":null,\"testo\":null,"
-              "\"bevuto\":null}\n");
+              "\"bevuto\":null,\"minuti_sotto_limite\":null,\"minuti_a_zero\":null}\n");
+}
+
+// The two times of the level, as the JSON object's last two keys.
+std::string TempiJson(const std::vector<std::string>& argomenti) {
+    const std::string out = InProcesso(argomenti).out;
+    const std::size_t bevuto = out.find(",\"bevuto\":");
+    const std::size_t tempi = out.find(",\"minuti_sotto_limite\":", bevuto);
+    return tempi == std::string::npos ? out : out.substr(tempi + 1);
+}
+
+TEST(BevometroCalc, JsonTellsTheMinutesUntilTheLimitAndUntilZero) {
+    const struct {
+        std::vector<std::string> argomenti;
+        std::string tempi;
+    } casi[] = {
+        {{"--json", "--donna", "--pieno", "--peso", "50", "3=2"},
+         "\"minuti_sotto_limite\":150,\"minuti_a_zero\":450}\n"},
+        {{"--json", "--uomo", "--peso", "80"}, "\"minuti_sotto_limite\":0,\"minuti_a_zero\":0}\n"},
+        {{"--json", "--donna", "--vuoto", "--peso", "65", "5=3.5"},
+         "\"minuti_sotto_limite\":1440,\"minuti_a_zero\":1740}\n"},
+        {{"--json", "--donna", "--vuoto", "--peso", "45", "5=90"},
+         "\"minuti_sotto_limite\":null,\"minuti_a_zero\":null}\n"},
+        {{"--json", "--peso", "901", "vino=1"}, "\"minuti_sotto_limite\":null,\"minuti_a_zero\":null}\n"},
+    };
+    for (const auto& c : casi) {
+        EXPECT_EQ(TempiJson(c.argomenti), c.tempi) << c.argomenti.back();
+    }
+}
+
+TEST(BevometroCalc, QuandoAppendsTheBoxAfterAnEmptyLine) {
+    const Risultato semplice = InProcesso({"--donna", "--pieno", "--peso", "50", "3=2"}, Virgola);
+    const Risultato quando = InProcesso({"--donna", "--pieno", "--peso", "50", "3=2", "--quando"}, Virgola);
+    EXPECT_EQ(quando.stato, 0);
+    EXPECT_EQ(quando.out,
+              semplice.out +
+                  "\nTasso stimato: 0,580 g/L\nSotto 0,5 g/L: tra 2 h 30 min\nA 0,0 g/L: tra 7 h 30 min\n"
+                  "(limite per neopatentati, conducenti sotto i 21 anni e professionali)\n"
+                  "Tempi dall'ultimo bicchiere, con uno smaltimento prudente di 0,10 g/L all'ora. Ognuno "
+                  "smaltisce l'alcol in modo diverso: se hai bevuto, non guidare.\n");
+
+    const std::string limite = InProcesso({"--quando", "--donna", "--vuoto", "--peso", "80", "4=1"}).out;
+    EXPECT_NE(limite.find("\n\nTasso stimato: 0.500 g/L\nSotto 0.5 g/L: subito\nA 0.0 g/L: tra 6 h 40 min\n"),
+              std::string::npos)
+        << limite;
+    const std::string oltre = InProcesso({"--quando", "--donna", "--vuoto", "--peso", "45", "5=90"}).out;
+    EXPECT_NE(oltre.find("\n\nTasso stimato: 100.800 g/L\nTasso fuori da ogni stima.\n(limite per"),
+              std::string::npos)
+        << oltre;
+
+    EXPECT_EQ(InProcesso({"--quando", "--peso", "904"}).out, InProcesso({"--peso", "904"}).out)
+        << "no level, nothing to add";
+    EXPECT_EQ(InProcesso({"--quando", "--json", "3=2"}).out, InProcesso({"--json", "3=2"}).out);
+}
+
+TEST(BevometroCalc, QuandoLeavesBadInputAsItWas) {
+    for (const std::vector<std::string>& argomenti :
+         std::vector<std::vector<std::string>>{{"--peso", "abc"}, {"vino=0.3"}, {"--maschio"}, {"75"}}) {
+        std::vector<std::string> conQuando = argomenti;
+        conQuando.push_back("--quando");
+        const Risultato prima = InProcesso(argomenti);
+        const Risultato dopo = InProcesso(conQuando);
+        EXPECT_EQ(dopo.stato, 2);
+        EXPECT_EQ(dopo.err, prima.err);
+        EXPECT_EQ(dopo.out, "");
+    }
 }
 
 TEST(BevometroCalc, SpecialWeightsInPlainOutput) {
@@ -136,6 +204,8 @@ TEST(BevometroCalc, HelpListsTheDrinks) {
     EXPECT_EQ(r.stato, 0);
     EXPECT_TRUE(r.out.starts_with("Usage: bevometro-calc")) << r.out;
     EXPECT_NE(r.out.find("readytodrinkForti"), std::string::npos);
+    EXPECT_NE(r.out.find("\n  --quando "), std::string::npos);
+    EXPECT_NE(r.out.find("minuti_sotto_limite, minuti_a_zero"), std::string::npos);
 }
 
 std::string TraApici(const std::string& s) {

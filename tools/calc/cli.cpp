@@ -1,6 +1,7 @@
 #include "tools/calc/cli.h"
 
 #include "core/calcolo.h"
+#include "core/quando.h"
 
 #include <algorithm>
 #include <charconv>
@@ -115,6 +116,16 @@ void ScriviCampoJson(std::ostream& out, std::string_view chiave, const std::opti
     }
 }
 
+void ScriviMinutiJson(std::ostream& out, std::string_view chiave, std::optional<std::int64_t> minuti) {
+    ScriviStringaJson(out, chiave);
+    out << ':';
+    if (minuti) {
+        out << *minuti;
+    } else {
+        out << "null";
+    }
+}
+
 void ScriviJson(std::ostream& out, const EsitoCalcolo& esito, const std::optional<std::string>& bevuto) {
     out << "{\"livello\":";
     if (esito.livello && std::isfinite(*esito.livello)) {
@@ -134,6 +145,12 @@ void ScriviJson(std::ostream& out, const EsitoCalcolo& esito, const std::optiona
     ScriviCampoJson(out, "testo", esito.testo);
     out << ',';
     ScriviCampoJson(out, "bevuto", bevuto);
+    const std::optional<TempiGuida> tempi = esito.livello ? QuandoGuidare(*esito.livello) : std::nullopt;
+    out << ',';
+    ScriviMinutiJson(out, "minuti_sotto_limite",
+                     tempi ? std::optional(tempi->minutiSottoLimite) : std::nullopt);
+    out << ',';
+    ScriviMinutiJson(out, "minuti_a_zero", tempi ? std::optional(tempi->minutiAZero) : std::nullopt);
     out << "}\n";
 }
 
@@ -164,13 +181,18 @@ void ScriviSemplice(std::ostream& out, const EsitoCalcolo& esito) {
 
 std::string Uso() {
     std::string uso =
-        "Usage: bevometro-calc [--uomo|--donna] [--vuoto|--pieno] [--peso KG] [--json] [DRINK=COUNT...]\n"
+        "Usage: bevometro-calc [--uomo|--donna] [--vuoto|--pieno] [--peso KG] [--json] [--quando]\n"
+        "                      [DRINK=COUNT...]\n"
         "Estimates the blood alcohol level (g/L) from the drinks taken in the last 60 to 100 minutes.\n"
         "\n"
         "  --uomo, --donna   sex (default: donna)\n"
         "  --vuoto, --pieno  empty or full stomach (default: pieno)\n"
         "  --peso KG         body weight in whole kilograms (default: 75)\n"
-        "  --json            one JSON object with livello, display, immagine, verdetto, testo, bevuto\n"
+        "  --json            one JSON object with livello, display, immagine, verdetto, testo, bevuto,\n"
+        "                    minuti_sotto_limite, minuti_a_zero (null with no level or beyond any estimate)\n"
+        "  --quando          after the plain result, when driving is allowed: the time from the last drink\n"
+        "                    until the level is at most 0.5 g/L, and until it is 0.0 g/L (the limit for\n"
+        "                    new, young and professional drivers)\n"
         "  --help            this text\n"
         "  DRINK=COUNT       DRINK is a number 1 to 15 or a name below (any case); COUNT is a\n"
         "                    non-negative multiple of 0.5, with a full stop or the locale's separator\n"
@@ -199,6 +221,8 @@ Opzioni AnalizzaArgomenti(std::span<const std::string> argomenti, const FormatSe
             opzioni.pieno = a == "--pieno";
         } else if (a == "--json") {
             opzioni.json = true;
+        } else if (a == "--quando") {
+            opzioni.quando = true;
         } else if (a == OpzionePeso) {
             if (i + 1 == argomenti.size()) {
                 throw ErroreUso("--peso needs a value, the weight in whole kilograms");
@@ -244,6 +268,11 @@ int Esegui(std::span<const std::string> argomenti, const FormatSettings& fmt, st
         ScriviJson(out, esito, esito.livello ? std::optional<std::string>(bevuto) : std::nullopt);
     } else {
         ScriviSemplice(out, esito);
+        if (opzioni.quando && esito.livello) {
+            out << '\n';
+            ScriviTesto(out, TestoQuando(*esito.livello, fmt));
+            out << '\n';
+        }
     }
     return EsitoOk;
 }

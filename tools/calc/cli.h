@@ -23,6 +23,7 @@ struct Opzioni {
     std::string peso = "75";
     std::array<std::string, NumeroBevande> voci = VociIniziali();
     bool json = false;
+    bool quando = false;
     bool aiuto = false;
 };
 
