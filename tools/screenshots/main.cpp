@@ -17,6 +17,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 
 namespace {
 
@@ -70,8 +71,8 @@ void Indietro() {
     QApplication::processEvents();
 }
 
-// The device screen with the message box drawn where it stands over it.
-void SalvaConMessaggio(const QString& nome) {
+// The device screen with the message box that `azione` opens drawn where it stands over it.
+void SalvaConMessaggio(const QString& nome, const std::function<void()>& azione) {
     QTimer risposta;
     risposta.setInterval(20);
     QObject::connect(&risposta, &QTimer::timeout, [&] {
@@ -90,7 +91,7 @@ void SalvaConMessaggio(const QString& nome) {
         box->button(QMessageBox::Ok)->click();
     });
     risposta.start();
-    Clic(Inserimento->Image1);
+    azione();
 }
 
 void Copione() {
@@ -116,10 +117,11 @@ void Copione() {
     Conta(5, 4);
     Clic(Inserimento->Image1);
     Salva(Schermo(), QStringLiteral("04-risultato-ebbrezza"));
+    SalvaConMessaggio(QStringLiteral("07-quando"), [] { risultato->MenuItem2->trigger(); });
     Indietro();
 
     Soggetto(false, false, QStringLiteral("abc"));
-    SalvaConMessaggio(QStringLiteral("05-errore"));
+    SalvaConMessaggio(QStringLiteral("05-errore"), [] { Clic(Inserimento->Image1); });
     Indietro();
 
     Inserimento->MenuItem1->trigger();
