@@ -1,5 +1,6 @@
 #include "platform/forms.h"
 
+#include "platform/accessibility.h"
 #include "platform/device_metrics.h"
 #include "platform/device_screen.h"
 #include "platform/utf8.h"
@@ -428,5 +429,10 @@ void ShowMessage(const std::string& text) {
     box.setTextFormat(Qt::PlainText);
     box.exec();
 }
+
+// Installed before main, so that no accessible interface is made without it. Qt asks for the most
+// derived class first, so classes with their own meta-object (TImage, TForm, DeviceScreen) reach the
+// factory before Qt's own for their base classes.
+Q_CONSTRUCTOR_FUNCTION(InstallAccessibleFactory)
 
 } // namespace platform
