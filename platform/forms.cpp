@@ -310,7 +310,10 @@ void TApplication::Initialize() {
         static int argc = 1;
         static char name[] = "bevometro";
         static char* argv[] = {name, nullptr};
-        new QApplication(argc, argv);
+        toolkit_ = std::make_unique<QApplication>(argc, argv);
+        // The one place where the font configuration is awaited: nothing before it asks Qt for a font,
+        // and every form, style and font comes after it.
+        fonts_.wait();
     }
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setStyle(new DeviceStyle());
@@ -336,6 +339,7 @@ void TApplication::Run() {
         running_ = false;
     }
     DestroyForms();
+    toolkit_.reset();
 }
 
 void TApplication::Terminate() {
