@@ -98,7 +98,6 @@ int AvviaBevometro() {
         return 0;
     }
     Application->Run();
-    delete qApp;
     return 0;
 }
 

@@ -48,34 +48,22 @@ std::string TestoLivello(double livello, const FormatSettings& fmt) {
     return FormatFloat000(livello, fmt) + std::string(UnitaLivello);
 }
 
-EsitoCalcolo Calcola(std::string_view pesoTesto, const PassiCalcolo& passi, const FormatSettings& fmt) {
-    const std::int32_t peso = StrToInt(pesoTesto);
+EsitoCalcolo Calcola(const RichiestaCalcolo& richiesta, const FormatSettings& fmt, const CaricaTesto& carica,
+                     std::string& bevuto) {
+    bevuto.clear();
+    const std::int32_t peso = StrToInt(richiesta.pesoTesto);
     if (peso >= PesoSpeciale) {
         return EsitoSpeciale(peso);
     }
-    const double livello = passi.calcolaTasso();
+    const double livello = CalcolaTasso({richiesta.uomo, richiesta.pieno, peso}, richiesta.voci, fmt, bevuto);
     EsitoCalcolo esito;
     esito.livello = livello;
     esito.livelloTesto = TestoLivello(livello, fmt);
-    esito.testo = passi.testoEffetti(livello) + "\r\n" + passi.testoSanzioni(livello);
+    esito.testo = TestoEffetti(livello, bevuto, carica) + "\r\n" + TestoSanzioni(livello);
     const bool ebbrezza = livello > SogliaGuida;
     esito.immagine = std::string(ebbrezza ? ImmagineRosso : ImmagineVerde);
     esito.verdetto = std::string(ebbrezza ? VerdettoEbbrezza : VerdettoIdoneo);
     return esito;
-}
-
-EsitoCalcolo Calcola(const RichiestaCalcolo& richiesta, const FormatSettings& fmt, const CaricaTesto& carica,
-                     std::string& bevuto) {
-    bevuto.clear();
-    const PassiCalcolo passi{
-        [&] {
-            const Soggetto soggetto{richiesta.uomo, richiesta.pieno, StrToInt(richiesta.pesoTesto)};
-            return CalcolaTasso(soggetto, richiesta.voci, fmt, bevuto);
-        },
-        [&](double livello) { return TestoEffetti(livello, bevuto, carica); },
-        [](double livello) { return TestoSanzioni(livello); },
-    };
-    return Calcola(richiesta.pesoTesto, passi, fmt);
 }
 
 std::string MessaggioErrore(const Exception& errore) {

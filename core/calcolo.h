@@ -3,7 +3,6 @@
 #include "core/conversioni.h"
 #include "core/testi.h"
 
-#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -13,16 +12,16 @@ namespace bevometro {
 
 inline constexpr std::int32_t PesoSpeciale = 900; // weights from here on show no level
 
-// What the calculate command writes on the result form. An empty optional means "leave the control
-// as it is".
+// What the calculate command shows. An empty optional means "leave it as it is".
 struct EsitoCalcolo {
     std::optional<double> livello;           // the unrounded level, when one was estimated
-    std::optional<std::string> livelloTesto; // Label3: "0.580 g/L", or "..."
-    std::optional<std::string> immagine;     // Image2: the picture's resource name
-    std::optional<std::string> verdetto;     // Label5
-    std::optional<std::string> testo;        // Memo1, lines separated by CR LF
+    std::optional<std::string> livelloTesto; // the level as shown: "0.580 g/L", or "..."
+    std::optional<std::string> immagine;     // the picture's resource name
+    std::optional<std::string> verdetto;     // the verdict line
+    std::optional<std::string> testo;        // drinks, effects and sanctions, lines separated by CR LF
 };
 
+// The subject and the fifteen entry texts in list order, as the user gave them.
 struct RichiestaCalcolo {
     std::string_view pesoTesto;
     bool uomo = false;
@@ -30,19 +29,8 @@ struct RichiestaCalcolo {
     std::span<const std::string> voci;
 };
 
-// The estimation and the two texts of the result, as the caller runs them: the entry form passes its own
-// methods, which read the form's controls and fill its drinks-taken text.
-struct PassiCalcolo {
-    std::function<double()> calcolaTasso;
-    std::function<std::string(double)> testoEffetti;
-    std::function<std::string(double)> testoSanzioni;
-};
-
-// The calculate command's decisions for the weight text `pesoTesto`, with the steps given. Throws
-// EConvertError for a weight that is not a whole number, or what a step throws.
-EsitoCalcolo Calcola(std::string_view pesoTesto, const PassiCalcolo& passi, const FormatSettings& fmt);
-
-// The calculate command without its user interface. `bevuto` is emptied first and then filled as the
+// The calculate command without its user interface: the weight text read once, the level estimated, and
+// the texts of the result taken from `carica`. `bevuto` is emptied first and then filled as the
 // estimation goes. Throws EConvertError for a weight that is not a whole number or an unreadable count.
 EsitoCalcolo Calcola(const RichiestaCalcolo& richiesta, const FormatSettings& fmt, const CaricaTesto& carica,
                      std::string& bevuto);

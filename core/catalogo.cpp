@@ -70,14 +70,17 @@ double LeggiQuantita(std::string_view voce, const FormatSettings& fmt) {
     return ArrotondaPari(quantita * 10) / 10;
 }
 
-std::string ComponiVoce(std::string_view voce, double quantita, const FormatSettings& fmt) {
+std::string_view Etichetta(std::string_view voce) {
     const std::string_view resto = Resto(voce);
     const std::size_t spazio = resto.find(' ');
-    const std::string_view etichetta = spazio == std::string_view::npos ? resto : resto.substr(spazio + 1);
+    return spazio == std::string_view::npos ? resto : resto.substr(spazio + 1);
+}
+
+std::string ComponiVoce(std::string_view voce, double quantita, const FormatSettings& fmt) {
     std::string out(Prefisso);
     out += FloatToStr(quantita, fmt);
     out += ' ';
-    out += SenzaBlank(etichetta);
+    out += SenzaBlank(Etichetta(voce));
     return out;
 }
 

@@ -25,6 +25,9 @@ std::array<std::string, NumeroBevande> VociIniziali();
 // part is not a number.
 double LeggiQuantita(std::string_view voce, const FormatSettings& fmt);
 
+// The label of an entry text, after its count: "Vino 12%vol" of "n. 0 Vino 12%vol".
+std::string_view Etichetta(std::string_view voce);
+
 // A new entry text with count `quantita` and the label of `voce`.
 std::string ComponiVoce(std::string_view voce, double quantita, const FormatSettings& fmt);
 

@@ -1,5 +1,7 @@
 #include "core/conversioni.h"
 
+#include <algorithm>
+
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -75,6 +77,11 @@ std::string_view SenzaBlank(std::string_view text) {
         text.remove_suffix(1);
     }
     return text;
+}
+
+bool UgualiSenzaMaiuscole(std::string_view a, std::string_view b) {
+    const auto minuscola = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    return std::ranges::equal(a, b, [&](char x, char y) { return minuscola(x) == minuscola(y); });
 }
 
 std::int32_t StrToInt(std::string_view text) {

@@ -37,6 +37,10 @@ struct FormatSettings {
 // `text` without the characters up to code 32 at either end.
 std::string_view SenzaBlank(std::string_view text);
 
+// The same text but for the case of the ASCII letters: how names typed by people are matched (INI
+// sections and keys, drink names on the command line).
+bool UgualiSenzaMaiuscole(std::string_view a, std::string_view b);
+
 // Whole number (the weight): optional sign and decimal digits; anything else, or a value outside the
 // signed 32-bit range, is an EConvertError.
 std::int32_t StrToInt(std::string_view text);

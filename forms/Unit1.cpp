@@ -9,7 +9,6 @@
 namespace bevometro {
 
 using namespace platform;
-using namespace std::placeholders;
 
 TForm1* Form1 = nullptr;
 
@@ -17,6 +16,10 @@ namespace {
 
 constexpr const char* IllustrazioneUnita = ":/pictures/unita.bmp";
 constexpr int MargineBottoni = 4;
+
+constexpr FacceBottone FacceChiudi{u"Close", u"Close_up"};
+constexpr FacceBottone FacceInserimento{u"Book", u"Book_up"};
+constexpr FacceBottone FacceGuida{u"Question", u"Question_up"};
 
 void FontDidascalia(TLabel* label, TColor colore) {
     label->SetAlignment(taCenter);
@@ -39,30 +42,34 @@ void CaricaFigura(TImage* image, const char16_t* nome) {
     image->Picture()->Bitmap()->SetHandle(LoadBitmapW(HInstance(), nome));
 }
 
+void MostraFaccia(TImage* image, const FacceBottone& facce, bool premuto) {
+    CaricaFigura(image, premuto ? facce.premuta : facce.rilasciata);
+}
+
 TForm1::TForm1() {
     Image1 = new TImage(this);
     Image1->SetBounds(8, 8, 57, 57);
     CaricaFigura(Image1, u"CLOSE_UP");
     Image1->SetAccessibleName("close");
-    Image1->OnClick = std::bind(&TForm1::Image1Click, this, _1);
-    Image1->OnMouseDown = std::bind(&TForm1::Image1MouseDown, this, _1, _2, _3, _4, _5);
-    Image1->OnMouseUp = std::bind(&TForm1::Image1MouseUp, this, _1, _2, _3, _4, _5);
+    Image1->OnClick = [this](TObject* sender) { Image1Click(sender); };
+    Image1->OnMouseDown = [this](auto&&... evento) { Image1MouseDown(evento...); };
+    Image1->OnMouseUp = [this](auto&&... evento) { Image1MouseUp(evento...); };
 
     Image2 = new TImage(this);
     Image2->SetBounds(96, 8, 57, 57);
     CaricaFigura(Image2, u"BOOK_UP");
     Image2->SetAccessibleName("ins dati");
-    Image2->OnClick = std::bind(&TForm1::Image2Click, this, _1);
-    Image2->OnMouseDown = std::bind(&TForm1::Image2MouseDown, this, _1, _2, _3, _4, _5);
-    Image2->OnMouseUp = std::bind(&TForm1::Image2MouseUp, this, _1, _2, _3, _4, _5);
+    Image2->OnClick = [this](TObject* sender) { Image2Click(sender); };
+    Image2->OnMouseDown = [this](auto&&... evento) { Image2MouseDown(evento...); };
+    Image2->OnMouseUp = [this](auto&&... evento) { Image2MouseUp(evento...); };
 
     Image3 = new TImage(this);
     Image3->SetBounds(175, 8, 57, 57);
     CaricaFigura(Image3, u"QUESTION_UP");
     Image3->SetAccessibleName("guida");
-    Image3->OnClick = std::bind(&TForm1::Image3Click, this, _1);
-    Image3->OnMouseDown = std::bind(&TForm1::Image3MouseDown, this, _1, _2, _3, _4, _5);
-    Image3->OnMouseUp = std::bind(&TForm1::Image3MouseUp, this, _1, _2, _3, _4, _5);
+    Image3->OnClick = [this](TObject* sender) { Image3Click(sender); };
+    Image3->OnMouseDown = [this](auto&&... evento) { Image3MouseDown(evento...); };
+    Image3->OnMouseUp = [this](auto&&... evento) { Image3MouseUp(evento...); };
 
     Image4 = new TImage(this);
     Image4->SetBounds(16, 96, 208, 102);
@@ -92,7 +99,7 @@ TForm1::TForm1() {
     SetBorderIcons(biSystemMenu | biMinimize);
     SetCaption("Form1");
     SetMenu(MainMenu1);
-    OnCreate = std::bind(&TForm1::FormCreate, this, _1);
+    OnCreate = [this](TObject* sender) { FormCreate(sender); };
 }
 
 void TForm1::FormCreate(TObject*) {
@@ -113,11 +120,11 @@ void TForm1::Image1Click(TObject*) {
 }
 
 void TForm1::Image1MouseDown(TObject*, TMouseButton, TShiftState, int, int) {
-    CaricaFigura(Image1, u"Close");
+    MostraFaccia(Image1, FacceChiudi, true);
 }
 
 void TForm1::Image1MouseUp(TObject*, TMouseButton, TShiftState, int, int) {
-    CaricaFigura(Image1, u"Close_up");
+    MostraFaccia(Image1, FacceChiudi, false);
 }
 
 void TForm1::Image2Click(TObject*) {
@@ -125,11 +132,11 @@ void TForm1::Image2Click(TObject*) {
 }
 
 void TForm1::Image2MouseDown(TObject*, TMouseButton, TShiftState, int, int) {
-    CaricaFigura(Image2, u"Book");
+    MostraFaccia(Image2, FacceInserimento, true);
 }
 
 void TForm1::Image2MouseUp(TObject*, TMouseButton, TShiftState, int, int) {
-    CaricaFigura(Image2, u"Book_up");
+    MostraFaccia(Image2, FacceInserimento, false);
 }
 
 void TForm1::Image3Click(TObject*) {
@@ -137,11 +144,11 @@ void TForm1::Image3Click(TObject*) {
 }
 
 void TForm1::Image3MouseDown(TObject*, TMouseButton, TShiftState, int, int) {
-    CaricaFigura(Image3, u"Question");
+    MostraFaccia(Image3, FacceGuida, true);
 }
 
 void TForm1::Image3MouseUp(TObject*, TMouseButton, TShiftState, int, int) {
-    CaricaFigura(Image3, u"Question_up");
+    MostraFaccia(Image3, FacceGuida, false);
 }
 
 int TForm1::UsableHeight() {

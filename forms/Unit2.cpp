@@ -9,7 +9,6 @@
 namespace bevometro {
 
 using namespace platform;
-using namespace std::placeholders;
 
 Tguida* guida = nullptr;
 
@@ -90,7 +89,7 @@ Tguida::Tguida() {
 
     MenuItem1 = new TMenuItem(MainMenu1);
     MenuItem1->SetCaption("back");
-    MenuItem1->OnClick = std::bind(&Tguida::MenuItem1Click, this, _1);
+    MenuItem1->OnClick = [this](TObject* sender) { MenuItem1Click(sender); };
 
     SetWidth(240);
     SetHeight(210);
@@ -98,7 +97,7 @@ Tguida::Tguida() {
     SetBorderIcons(biSystemMenu | biMinimize);
     SetCaption("guida");
     SetMenu(MainMenu1);
-    OnCreate = std::bind(&Tguida::FormCreate, this, _1);
+    OnCreate = [this](TObject* sender) { FormCreate(sender); };
 }
 
 void Tguida::FormCreate(TObject*) {

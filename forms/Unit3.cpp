@@ -12,15 +12,15 @@
 #include <QString>
 
 #include <array>
+#include <memory>
 
 namespace bevometro {
 
 using namespace platform;
-using namespace std::placeholders;
 
 TInserimento* Inserimento = nullptr;
 std::string bevuto;
-TBitmap* immagine = nullptr;
+std::unique_ptr<TBitmap> immagine;
 
 namespace {
 
@@ -33,6 +33,7 @@ constexpr double MezzaUnita = 0.5;
 // Enough for the longest effect text of the string table.
 constexpr int LunghezzaBufferTesto = 800;
 constexpr UINT FormatoVoce = DT_WORDBREAK | DT_EDITCONTROL | DT_END_ELLIPSIS | DT_WORD_ELLIPSIS;
+constexpr FacceBottone FacceCalcola{u"CALC", u"CALC_UP"};
 
 std::u16string Utf16(const std::string& testo) {
     return QString::fromStdString(testo).toStdU16String();
@@ -133,7 +134,7 @@ TInserimento::TInserimento() {
     Button1 = new TButton(this);
     Button1->SetBounds(168, 0, 32, 48);
     Button1->SetCaption("reset");
-    Button1->OnClick = std::bind(&TInserimento::Button1Click, this, _1);
+    Button1->OnClick = [this](TObject* sender) { Button1Click(sender); };
 
     TrackBar1 = new TTrackBar(this);
     TrackBar1->SetBounds(208, 0, 32, 72);
@@ -141,14 +142,14 @@ TInserimento::TInserimento() {
     TrackBar1->SetMax(150);
     TrackBar1->SetPosition(75);
     TrackBar1->SetAccessibleName("peso");
-    TrackBar1->OnChange = std::bind(&TInserimento::TrackBar1Change, this, _1);
+    TrackBar1->OnChange = [this](TObject* sender) { TrackBar1Change(sender); };
 
     UpDown1 = new TUpDown(this);
     UpDown1->SetBounds(192, 72, 48, 55);
     UpDown1->SetMin(0);
     UpDown1->SetPosition(0);
     UpDown1->SetAccessibleName("quantità");
-    UpDown1->OnClick = std::bind(&TInserimento::UpDown1Click, this, _1, _2);
+    UpDown1->OnClick = [this](auto&&... evento) { UpDown1Click(evento...); };
 
     CheckListBox1 = new TListBox(this);
     CheckListBox1->SetBounds(0, 56, 186, 134);
@@ -158,24 +159,24 @@ TInserimento::TInserimento() {
     for (const std::string& voce : VociIniziali()) {
         CheckListBox1->Items()->Add(voce);
     }
-    CheckListBox1->OnDrawItem = std::bind(&TInserimento::CheckListBox1DrawItem, this, _1, _2, _3, _4);
-    CheckListBox1->OnMeasureItem = std::bind(&TInserimento::CheckListBox1MeasureItem, this, _1, _2, _3);
+    CheckListBox1->OnDrawItem = [this](auto&&... evento) { CheckListBox1DrawItem(evento...); };
+    CheckListBox1->OnMeasureItem = [this](auto&&... evento) { CheckListBox1MeasureItem(evento...); };
 
     Image1 = new TImage(this);
     Image1->SetBounds(192, 129, 48, 53);
     CaricaFigura(Image1, u"CALC_UP");
     Image1->SetAccessibleName("calcola");
-    Image1->OnClick = std::bind(&TInserimento::Image1Click, this, _1);
-    Image1->OnMouseDown = std::bind(&TInserimento::Image1MouseDown, this, _1, _2, _3, _4, _5);
-    Image1->OnMouseUp = std::bind(&TInserimento::Image1MouseUp, this, _1, _2, _3, _4, _5);
+    Image1->OnClick = [this](TObject* sender) { Image1Click(sender); };
+    Image1->OnMouseDown = [this](auto&&... evento) { Image1MouseDown(evento...); };
+    Image1->OnMouseUp = [this](auto&&... evento) { Image1MouseUp(evento...); };
 
     MainMenu1 = new TMainMenu(this);
     MenuItem1 = new TMenuItem(MainMenu1);
     MenuItem1->SetCaption("back");
-    MenuItem1->OnClick = std::bind(&TInserimento::MenuItem1Click, this, _1);
+    MenuItem1->OnClick = [this](TObject* sender) { MenuItem1Click(sender); };
     MenuItem2 = new TMenuItem(MainMenu1);
     MenuItem2->SetCaption("calcola");
-    MenuItem2->OnClick = std::bind(&TInserimento::MenuItem2Click, this, _1);
+    MenuItem2->OnClick = [this](TObject* sender) { MenuItem2Click(sender); };
 
     QWidget::setTabOrder(GroupBox1, GroupBox2);
     QWidget::setTabOrder(GroupBox2, peso);
@@ -190,8 +191,8 @@ TInserimento::TInserimento() {
     SetBorderIcons(biSystemMenu | biMinimize);
     SetCaption("Inserimento");
     SetMenu(MainMenu1);
-    OnCreate = std::bind(&TInserimento::FormCreate, this, _1);
-    OnDestroy = std::bind(&TInserimento::FormDestroy, this, _1);
+    OnCreate = [this](TObject* sender) { FormCreate(sender); };
+    OnDestroy = [this](TObject* sender) { FormDestroy(sender); };
 }
 
 void TInserimento::FormCreate(TObject*) {
@@ -206,7 +207,7 @@ void TInserimento::FormCreate(TObject*) {
         // designed place, and the calculate command reports the weight when it is used.
     }
 
-    immagine = new TBitmap();
+    immagine = std::make_unique<TBitmap>();
 
     const int larghezza = Form1->UsableWidth();
     const int altezza = Form1->UsableHeight();
@@ -226,8 +227,7 @@ void TInserimento::FormCreate(TObject*) {
 }
 
 void TInserimento::FormDestroy(TObject*) {
-    delete immagine;
-    immagine = nullptr;
+    immagine.reset();
     const Settaggi settaggi{RadioButton1->Checked(), RadioButton3->Checked(), peso->Text()};
     ScriviSettaggi(FileSettaggi(), settaggi);
 }
@@ -237,14 +237,11 @@ void TInserimento::TrackBar1Change(TObject*) {
 }
 
 void TInserimento::Image1Click(TObject*) {
-    bevuto.clear();
+    const std::string pesoTesto = peso->Text();
+    const std::vector<std::string> voci = Voci();
     try {
-        const PassiCalcolo passi{
-            [this] { return CalcolaTasso(); },
-            [this](double livello) { return TestoEffetti(livello); },
-            [this](double livello) { return TestoSanzioni(livello); },
-        };
-        MostraEsito(Calcola(peso->Text(), passi, Formato()));
+        MostraEsito(Calcola({pesoTesto, RadioButton1->Checked(), RadioButton4->Checked(), voci}, Formato(),
+                            TestoDaTabella, bevuto));
     } catch (const Exception& errore) {
         ShowMessage(MessaggioErrore(errore));
     }
@@ -252,11 +249,11 @@ void TInserimento::Image1Click(TObject*) {
 }
 
 void TInserimento::Image1MouseDown(TObject*, TMouseButton, TShiftState, int, int) {
-    CaricaFigura(Image1, u"CALC");
+    MostraFaccia(Image1, FacceCalcola, true);
 }
 
 void TInserimento::Image1MouseUp(TObject*, TMouseButton, TShiftState, int, int) {
-    CaricaFigura(Image1, u"CALC_UP");
+    MostraFaccia(Image1, FacceCalcola, false);
 }
 
 void TInserimento::MenuItem1Click(TObject*) {
@@ -296,7 +293,7 @@ void TInserimento::CheckListBox1DrawItem(TControl*, int Index, const TRect& ARec
     canvas->Brush()->SetColor(clSilver);
     canvas->FillRect(Rect(ARect.Left, ARect.Top + 38, ARect.Right, ARect.Bottom));
     immagine->SetHandle(LoadBitmapW(HInstance(), Utf16(NomeImmagine(Index + 1)).c_str()));
-    canvas->Draw(ARect.Left + 1, ARect.Top + 2, immagine);
+    canvas->Draw(ARect.Left + 1, ARect.Top + 2, immagine.get());
     canvas->Font()->SetHeight(-12);
     canvas->Font()->SetName("MS Sans Serif");
     canvas->Font()->SetSize(9);

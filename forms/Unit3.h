@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -53,9 +54,10 @@ public:
     std::string ComponiVoce(const std::string& voce, double quantita) const;
     std::string NomeImmagine(int numero) const;
     double TassoPerUnita(bool uomo, bool pieno, std::int32_t peso, int bevanda) const;
-    // The level of the subject and drinks on the form; appends the counted drinks to `bevuto`.
+    // The steps of the calculate command, by themselves: the level of the subject and drinks on the form
+    // (appending the counted drinks to `bevuto`), the drinks taken (from `bevuto`) with the effects to
+    // expect, and the sanctions.
     double CalcolaTasso();
-    // The drinks taken (from `bevuto`) and the effects to expect, texts read from the string table.
     std::string TestoEffetti(double livello) const;
     std::string TestoSanzioni(double livello) const;
 
@@ -66,8 +68,9 @@ private:
 extern TInserimento* Inserimento;
 // The drinks taken by the last calculation: one entry text and CR LF per counted drink, in list order.
 extern std::string bevuto;
-// The picture that the drink list draws with, one drink at a time.
-extern platform::TBitmap* immagine;
+// The picture that the drink list draws with, one drink at a time: made by the form's Create handler and
+// freed by its Destroy handler.
+extern std::unique_ptr<platform::TBitmap> immagine;
 
 // Where the entry form reads and writes the settings; beside the executable unless set otherwise.
 void ImpostaFileSettaggi(const std::filesystem::path& file);

@@ -7,7 +7,6 @@
 namespace bevometro {
 
 using namespace platform;
-using namespace std::placeholders;
 
 Trisultato* risultato = nullptr;
 
@@ -69,7 +68,7 @@ Trisultato::Trisultato() {
 
     MenuItem1 = new TMenuItem(MainMenu1);
     MenuItem1->SetCaption("back");
-    MenuItem1->OnClick = std::bind(&Trisultato::MenuItem1Click, this, _1);
+    MenuItem1->OnClick = [this](TObject* sender) { MenuItem1Click(sender); };
 
     MenuItem2 = new TMenuItem(MainMenu1);
     MenuItem2->SetCaption("quando");
@@ -82,8 +81,8 @@ Trisultato::Trisultato() {
     SetBorderIcons(biSystemMenu | biMinimize);
     SetCaption("risultato");
     SetMenu(MainMenu1);
-    OnCreate = std::bind(&Trisultato::FormCreate, this, _1);
-    OnDeactivate = std::bind(&Trisultato::FormDeactivate, this, _1);
+    OnCreate = [this](TObject* sender) { FormCreate(sender); };
+    OnDeactivate = [this](TObject* sender) { FormDeactivate(sender); };
 }
 
 void Trisultato::MenuItem1Click(TObject*) {

@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QHash>
 #include <QImageReader>
-#include <QMutex>
 
 namespace platform {
 
@@ -19,11 +18,10 @@ QString lookupKey(const QString& name) {
     return name.toCaseFolded();
 }
 
-// Embedded bitmaps by case-folded name, read once: the names never change while the program runs.
+// Embedded bitmaps by case-folded name, read once: the names never change while the program runs. Only
+// the GUI thread loads bitmaps.
 QString bitmapPath(const QString& name) {
-    static QMutex mutex;
     static QHash<QString, QString> paths;
-    QMutexLocker lock(&mutex);
     if (paths.isEmpty()) {
         // A suffix test rather than a name filter, which would compile a regular expression.
         QDirIterator entries(kBitmapDirectory, QDir::Files);

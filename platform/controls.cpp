@@ -1,11 +1,8 @@
 #include "platform/controls.h"
 
-#include "platform/device_screen.h"
-#include "platform/forms.h"
 #include "platform/handles.h"
 #include "platform/utf8.h"
 
-#include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -702,87 +699,5 @@ void TMainMenu::add(TMenuItem* item) {
         OnChange();
     }
 }
-
-namespace {
-
-// A picture is a button for accessibility clients only while it has a click handler; otherwise it is
-// a graphic with nothing to press.
-class ImageAccessible : public QAccessibleWidget {
-public:
-    explicit ImageAccessible(TImage* image)
-        : QAccessibleWidget(image, QAccessible::Graphic)
-        , image_(image) {}
-
-    QAccessible::Role role() const override {
-        return pressable() ? QAccessible::Button : QAccessible::Graphic;
-    }
-
-    QStringList actionNames() const override {
-        QStringList names = QAccessibleWidget::actionNames();
-        if (pressable()) {
-            names.prepend(pressAction());
-        }
-        return names;
-    }
-
-    void doAction(const QString& action) override {
-        if (action == pressAction() && pressable()) {
-            image_->click();
-            return;
-        }
-        QAccessibleWidget::doAction(action);
-    }
-
-private:
-    bool pressable() const { return bool(image_->OnClick) && image_->isEnabled(); }
-
-    TImage* image_;
-};
-
-// Forms lying under the foreground form cannot be seen on the device, so they are not reported as
-// showing; otherwise a screen reader would read every form of the z-order at once.
-class FormAccessible : public QAccessibleWidget {
-public:
-    explicit FormAccessible(TForm* form)
-        : QAccessibleWidget(form, QAccessible::Border)
-        , form_(form) {}
-
-    QAccessible::State state() const override {
-        QAccessible::State state = QAccessibleWidget::state();
-        const DeviceScreen* screen = DeviceScreen::existing();
-        if (screen && !form_->isHidden() && screen->topForm() != form_) {
-            state.invisible = true;
-            state.offscreen = true;
-        }
-        return state;
-    }
-
-private:
-    TForm* form_;
-};
-
-QAccessibleInterface* accessibleFor(const QString&, QObject* object) {
-    if (auto* image = dynamic_cast<TImage*>(object)) {
-        return new ImageAccessible(image);
-    }
-    if (auto* form = dynamic_cast<TForm*>(object)) {
-        return new FormAccessible(form);
-    }
-    // The device screen is the program's one window; Qt would report a plain widget as a filler.
-    if (auto* screen = qobject_cast<DeviceScreen*>(object)) {
-        return new QAccessibleWidget(screen, QAccessible::Window);
-    }
-    return nullptr;
-}
-
-void installAccessibleFactory() {
-    QAccessible::installFactory(accessibleFor);
-}
-
-} // namespace
-
-// Qt asks for the most derived class first, so classes with their own meta-object (TImage, TForm,
-// DeviceScreen) reach this factory before Qt's own for their base classes, whenever it is installed.
-Q_CONSTRUCTOR_FUNCTION(installAccessibleFactory)
 
 } // namespace platform

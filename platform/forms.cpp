@@ -1,5 +1,6 @@
 #include "platform/forms.h"
 
+#include "platform/accessibility.h"
 #include "platform/device_metrics.h"
 #include "platform/device_screen.h"
 #include "platform/utf8.h"
@@ -310,7 +311,10 @@ void TApplication::Initialize() {
         static int argc = 1;
         static char name[] = "bevometro";
         static char* argv[] = {name, nullptr};
-        new QApplication(argc, argv);
+        toolkit_ = std::make_unique<QApplication>(argc, argv);
+        // The one place where the font configuration is awaited: nothing before it asks Qt for a font,
+        // and every form, style and font comes after it.
+        fonts_.wait();
     }
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setStyle(new DeviceStyle());
@@ -336,6 +340,7 @@ void TApplication::Run() {
         running_ = false;
     }
     DestroyForms();
+    toolkit_.reset();
 }
 
 void TApplication::Terminate() {
@@ -449,5 +454,10 @@ void ShowMessage(const std::string& text) {
     box.setTextFormat(Qt::PlainText);
     box.exec();
 }
+
+// Installed before main, so that no accessible interface is made without it. Qt asks for the most
+// derived class first, so classes with their own meta-object (TImage, TForm, DeviceScreen) reach the
+// factory before Qt's own for their base classes.
+Q_CONSTRUCTOR_FUNCTION(InstallAccessibleFactory)
 
 } // namespace platform

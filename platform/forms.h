@@ -8,10 +8,13 @@
 #include <QPointer>
 
 #include <exception>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+class QApplication;
 
 namespace platform {
 
@@ -98,13 +101,13 @@ public:
     std::string Title() const { return title_; }
     void SetTitle(const std::string& title);
     // Creates the widget toolkit (unless it already exists), maps the designs' font names, and takes
-    // the application icon from the registered resource MAINICON of type ICO.
+    // the application icon from the registered resource MAINICON of type ICO. A toolkit created here
+    // belongs to the application object and ends with Run.
     void Initialize();
 
     // Builds the form, sets `reference`, then fires its OnCreate; an exception from OnCreate is
     // reported and creation goes on. The first form created becomes the main form.
     template <class T> void CreateForm(T*& reference) {
-        fonts_.wait();
         T* form = new T();
         reference = form;
         adopt(form);
@@ -112,7 +115,7 @@ public:
     TForm* MainForm() const { return mainForm_; }
 
     // Shows the main form and runs the event loop until Terminate; then destroys the forms (last
-    // created first), each after its OnDestroy.
+    // created first), each after its OnDestroy, and the toolkit that Initialize created.
     void Run();
     void Terminate();
     bool Terminated() const { return terminated_; }
@@ -127,6 +130,7 @@ private:
     void adopt(TForm* form);
 
     FontConfigurationPreload fonts_;
+    std::unique_ptr<QApplication> toolkit_;
     std::string title_;
     std::vector<QPointer<TForm>> forms_;
     TForm* mainForm_ = nullptr;

@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <map>
-#include <mutex>
 #include <optional>
 
 #include <unistd.h>
@@ -43,30 +42,26 @@ std::optional<WindowAddress> addressOf(HWND handle) {
     return address;
 }
 
+// The forms of this process. Only the GUI thread uses it: forms register there, and the window server
+// answers other programs from the event loop.
 class Registry {
 public:
     std::uint32_t add(SystemWindow* window) {
-        std::lock_guard lock(mutex_);
         while (nextId_ == 0 || windows_.contains(nextId_))
             ++nextId_;
         windows_[nextId_] = window;
         return nextId_++;
     }
 
-    void remove(std::uint32_t id) {
-        std::lock_guard lock(mutex_);
-        windows_.erase(id);
-    }
+    void remove(std::uint32_t id) { windows_.erase(id); }
 
     SystemWindow* window(std::uint32_t id) const {
-        std::lock_guard lock(mutex_);
         const auto found = windows_.find(id);
         return found == windows_.end() ? nullptr : found->second;
     }
 
     // The window on top among those with this title.
     std::uint32_t find(const std::u16string& title) const {
-        std::lock_guard lock(mutex_);
         std::uint32_t best = 0;
         int bestRank = 0;
         for (const auto& [id, window] : windows_) {
@@ -82,7 +77,6 @@ public:
     }
 
 private:
-    mutable std::mutex mutex_;
     std::map<std::uint32_t, SystemWindow*> windows_;
     std::uint32_t nextId_ = 1;
 };

@@ -1,5 +1,7 @@
 #include "settings/ini.h"
 
+#include "core/conversioni.h"
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -51,14 +53,6 @@ Analisi Analizza(std::string_view riga) {
     return {Tipo::Altro, {}, 0};
 }
 
-char Minuscola(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool StessoNome(std::string_view a, std::string_view b) {
-    return std::ranges::equal(a, b, [](char x, char y) { return Minuscola(x) == Minuscola(y); });
-}
-
 void Verifica(bool condizione, const char* motivo) {
     if (!condizione) {
         throw std::invalid_argument(motivo);
@@ -107,8 +101,8 @@ std::optional<std::size_t> IniFile::TrovaChiave(std::string_view sezione, std::s
     for (std::size_t i = 0; i < righe_.size(); ++i) {
         const Analisi analisi = Analizza(TestoDi(righe_[i]));
         if (analisi.tipo == Tipo::Sezione) {
-            dentro = StessoNome(analisi.nome, sezione);
-        } else if (dentro && analisi.tipo == Tipo::Chiave && StessoNome(analisi.nome, chiave)) {
+            dentro = UgualiSenzaMaiuscole(analisi.nome, sezione);
+        } else if (dentro && analisi.tipo == Tipo::Chiave && UgualiSenzaMaiuscole(analisi.nome, chiave)) {
             return i;
         }
     }
@@ -126,7 +120,7 @@ std::optional<std::size_t> IniFile::FineSezione(std::string_view sezione) const 
             if (ultima) {
                 return ultima;
             }
-            dentro = StessoNome(analisi.nome, sezione);
+            dentro = UgualiSenzaMaiuscole(analisi.nome, sezione);
         }
         if (dentro && analisi.tipo != Tipo::Vuota && analisi.tipo != Tipo::Commento) {
             ultima = i;
@@ -178,9 +172,9 @@ void IniFile::Rimuovi(std::string_view sezione, std::string_view chiave) {
     std::erase_if(righe_, [&](const Riga& riga) {
         const Analisi analisi = Analizza(TestoDi(riga));
         if (analisi.tipo == Tipo::Sezione) {
-            dentro = StessoNome(analisi.nome, sezione);
+            dentro = UgualiSenzaMaiuscole(analisi.nome, sezione);
         }
-        return dentro && analisi.tipo == Tipo::Chiave && StessoNome(analisi.nome, chiave);
+        return dentro && analisi.tipo == Tipo::Chiave && UgualiSenzaMaiuscole(analisi.nome, chiave);
     });
 }
 

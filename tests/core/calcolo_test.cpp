@@ -1,26 +1,24 @@
 #include "core/calcolo.h"
-#include "core/catalogo.h"
+
+#include "tests/comune/testi_attesi.h"
 
 #include <gtest/gtest.h>
-
-#include <utility>
-#include <vector>
 
 namespace bevometro {
 namespace {
 
+using test::Bevute;
+using test::BevutoDi;
+using test::CrLf;
+using test::EffettiPerFascia;
+using test::Rapporto;
+using test::VociCon;
+
 const FormatSettings Punto{"."};
 const FormatSettings Virgola{","};
 
-using Bevute = std::vector<std::pair<int, double>>;
-
-std::array<std::string, NumeroBevande> VociCon(const Bevute& bevute, const FormatSettings& fmt) {
-    auto voci = VociIniziali();
-    for (const auto& [bevanda, quantita] : bevute) {
-        voci[bevanda] = ComponiVoce(voci[bevanda], quantita, fmt);
-    }
-    return voci;
-}
+constexpr const char* Ebbrezza = "Sei in stato di ebbrezza. Non puoi guidare";
+constexpr const char* Idoneo = "Sei idoneo alla guida";
 
 TEST(Calcola, LevelDisplayVerdictAndResultText) {
     const struct {
@@ -32,55 +30,120 @@ TEST(Calcola, LevelDisplayVerdictAndResultText) {
         const char* display;
         const char* immagine;
         const char* verdetto;
+        int fascia;
+        const std::string& sanzioni;
     } casi[] = {
         {"50",
          false,
          true,
-         {{2, 2}},
+         {{2, "n. 2 Birra normale 5%vol"}},
          Punto,
          "0.580 g/L",
          "ROSSO",
-         "Sei in stato di ebbrezza. Non puoi guidare"},
+         Ebbrezza,
+         2,
+         test::Amministrativa},
         {"50",
          false,
          true,
-         {{2, 2}},
+         {{2, "n. 2 Birra normale 5%vol"}},
          Virgola,
          "0,580 g/L",
          "ROSSO",
-         "Sei in stato di ebbrezza. Non puoi guidare"},
-        {"80", false, false, {{3, 1}}, Punto, "0.500 g/L", "VERDE", "Sei idoneo alla guida"},
-        {"75", true, true, {}, Punto, "0.000 g/L", "VERDE", "Sei idoneo alla guida"},
-        {" 64", true, false, {{5, 1}}, Punto, "0.275 g/L", "VERDE", "Sei idoneo alla guida"},
-        {"-20", false, false, {{0, 0.5}}, Punto, "0.030 g/L", "VERDE", "Sei idoneo alla guida"},
-        {"899", true, true, {{2, 3}}, Punto, "0.360 g/L", "VERDE", "Sei idoneo alla guida"},
+         Ebbrezza,
+         2,
+         test::Amministrativa},
+        {"80",
+         false,
+         false,
+         {{3, "n. 1 Birra speciale 8%vol"}},
+         Punto,
+         "0.500 g/L",
+         "VERDE",
+         Idoneo,
+         1,
+         test::ConNeopatentati},
+        {" 64",
+         true,
+         false,
+         {{5, "n. 1 Vino 12%vol"}},
+         Punto,
+         "0.275 g/L",
+         "VERDE",
+         Idoneo,
+         0,
+         test::ConNeopatentati},
+        {"-20",
+         false,
+         false,
+         {{0, "n. 0.5 Birra analcolica 0.5%vol"}},
+         Punto,
+         "0.030 g/L",
+         "VERDE",
+         Idoneo,
+         0,
+         test::ConNeopatentati},
+        {"899",
+         true,
+         true,
+         {{2, "n. 3 Birra normale 5%vol"}},
+         Punto,
+         "0.360 g/L",
+         "VERDE",
+         Idoneo,
+         1,
+         test::ConNeopatentati},
+        {"50",
+         false,
+         false,
+         {{4, "n. 2 Birra doppio malto 10%vol"}},
+         Punto,
+         "2.040 g/L",
+         "ROSSO",
+         Ebbrezza,
+         4,
+         test::Grave},
+        {"70",
+         true,
+         false,
+         {{11, "n. 2,5 Superalcolici forti 60%vol"}},
+         Virgola,
+         "0,950 g/L",
+         "ROSSO",
+         Ebbrezza,
+         3,
+         test::Arresto},
     };
     for (const auto& c : casi) {
-        const auto voci = VociCon(c.bevute, c.fmt);
+        SCOPED_TRACE(c.display);
+        const auto voci = VociCon(c.bevute);
         std::string bevuto = "vecchio\r\n";
         const EsitoCalcolo esito =
             Calcola({c.peso, c.uomo, c.pieno, voci}, c.fmt, CaricaTestoIncorporato, bevuto);
-        std::string atteso_bevuto;
-        for (const auto& [bevanda, quantita] : c.bevute) {
-            atteso_bevuto += ComponiVoce(Catalogo[bevanda].voceIniziale, quantita, c.fmt) + "\r\n";
-        }
-        ASSERT_TRUE(esito.livello) << c.peso;
+        ASSERT_TRUE(esito.livello);
         EXPECT_EQ(esito.livelloTesto, c.display);
         EXPECT_EQ(esito.immagine, c.immagine);
         EXPECT_EQ(esito.verdetto, c.verdetto);
-        EXPECT_EQ(bevuto, atteso_bevuto);
-        EXPECT_EQ(esito.testo, TestoEffetti(*esito.livello, atteso_bevuto, CaricaTestoIncorporato) + "\r\n" +
-                                   TestoSanzioni(*esito.livello));
+        EXPECT_EQ(bevuto, BevutoDi(c.bevute));
+        EXPECT_EQ(esito.testo,
+                  Rapporto(BevutoDi(c.bevute), EffettiPerFascia[std::size_t(c.fascia)]) + CrLf + c.sanzioni);
     }
 }
 
 TEST(Calcola, NoDrinksGivesTheCongratulationAndNoSanction) {
     const auto voci = VociIniziali();
-    std::string bevuto;
-    const EsitoCalcolo esito = Calcola({"75", false, true, voci}, Punto, CaricaTestoIncorporato, bevuto);
-    EXPECT_EQ(esito.livello, 0.0);
-    EXPECT_EQ(esito.testo,
-              "COMPLIMENTI!!\r\nNessuna alterazione del tuo stato psicofisico.\r\nSANZIONI\r\nN E S S U N A");
+    for (const bool uomo : {false, true}) {
+        std::string bevuto = "vecchio\r\n";
+        const EsitoCalcolo esito = Calcola({"75", uomo, true, voci}, Punto, CaricaTestoIncorporato, bevuto);
+        EXPECT_EQ(esito.livello, 0.0);
+        EXPECT_EQ(esito.livelloTesto, "0.000 g/L");
+        EXPECT_EQ(esito.immagine, "VERDE");
+        EXPECT_EQ(esito.verdetto, Idoneo);
+        EXPECT_EQ(
+            esito.testo,
+            "COMPLIMENTI!!\r\nNessuna alterazione del tuo stato psicofisico.\r\nSANZIONI\r\nN E S S U N A");
+        EXPECT_EQ(bevuto, "");
+    }
 }
 
 TEST(Calcola, SpecialWeightsShowNoLevel) {
@@ -99,7 +162,7 @@ TEST(Calcola, SpecialWeightsShowNoLevel) {
         {"99999", {}, {}, {}},
         {"2147483647", {}, {}, {}},
     };
-    const auto voci = VociCon({{2, 2}}, Punto);
+    const auto voci = VociCon({{2, "n. 2 Birra normale 5%vol"}});
     for (const auto& c : casi) {
         std::string bevuto = "vecchio\r\n";
         const EsitoCalcolo esito = Calcola({c.peso, true, true, voci}, Punto, CaricaTestoIncorporato, bevuto);
@@ -128,8 +191,7 @@ TEST(Calcola, WeightThatIsNotAWholeNumberIsReportedWithItsText) {
 }
 
 TEST(Calcola, UnreadableCountIsReportedAsAnInvalidFloat) {
-    auto voci = VociCon({{0, 1}}, Punto);
-    voci[1] = "n. x Birra leggera -  3.5%vol";
+    const auto voci = VociCon({{0, "n. 1 Birra analcolica 0.5%vol"}, {1, "n. x Birra leggera -  3.5%vol"}});
     std::string bevuto;
     try {
         Calcola({"70", true, true, voci}, Punto, CaricaTestoIncorporato, bevuto);

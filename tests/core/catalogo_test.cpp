@@ -1,3 +1,5 @@
+// The catalogue's entry texts and picture names are copied here on purpose: they are the reference the
+// catalogue is checked against.
 #include "core/catalogo.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,9 @@
+// The ministerial tables and the entry texts here are copied on purpose: they are the reference the
+// estimation is checked against.
 #include "core/catalogo.h"
 #include "core/stima.h"
+
+#include "tests/comune/testi_attesi.h"
 
 #include <gtest/gtest.h>
 
@@ -127,35 +131,132 @@ TEST(TabellaAlcolemia, EveryCellAsPrintedAndReachedAtItsTabulatedWeight) {
     }
 }
 
+// The level of one unit of each drink, in list order, worked out by hand from the printed tables: a
+// weight between two tabulated ones moves from the lower column towards the next in proportion; below
+// the first and from the last tabulated weight on, the end column holds.
+struct Interpolati {
+    bool uomo;
+    bool pieno;
+    std::int32_t peso;
+    const char* livelli;
+};
+
+const Interpolati TabellaInterpolati[] = {
+    {true, false, INT_MIN, "0.04 0.25 0.35 0.56 0.71 0.32 0.31 0.2 0.24 0.28 0.36 0.48 0.24 0.08 0.15"},
+    {true, true, INT_MIN, "0.02 0.14 0.2 0.33 0.41 0.18 0.18 0.12 0.15 0.17 0.22 0.3 0.14 0.05 0.09"},
+    {true, false, -1, "0.04 0.25 0.35 0.56 0.71 0.32 0.31 0.2 0.24 0.28 0.36 0.48 0.24 0.08 0.15"},
+    {true, true, -1, "0.02 0.14 0.2 0.33 0.41 0.18 0.18 0.12 0.15 0.17 0.22 0.3 0.14 0.05 0.09"},
+    {true, false, 0, "0.04 0.25 0.35 0.56 0.71 0.32 0.31 0.2 0.24 0.28 0.36 0.48 0.24 0.08 0.15"},
+    {true, true, 0, "0.02 0.14 0.2 0.33 0.41 0.18 0.18 0.12 0.15 0.17 0.22 0.3 0.14 0.05 0.09"},
+    {true, false, 54, "0.04 0.25 0.35 0.56 0.71 0.32 0.31 0.2 0.24 0.28 0.36 0.48 0.24 0.08 0.15"},
+    {true, true, 54, "0.02 0.14 0.2 0.33 0.41 0.18 0.18 0.12 0.15 0.17 0.22 0.3 0.14 0.05 0.09"},
+    {true, false, 55, "0.04 0.25 0.35 0.56 0.71 0.32 0.31 0.2 0.24 0.28 0.36 0.48 0.24 0.08 0.15"},
+    {true, true, 55, "0.02 0.14 0.2 0.33 0.41 0.18 0.18 0.12 0.15 0.17 0.22 0.3 0.14 0.05 0.09"},
+    {true, false, 60, "0.035 0.23 0.325 0.52 0.655 0.295 0.285 0.185 0.225 0.26 0.335 0.445 0.215 0.07 0.14"},
+    {true, true, 60, "0.02 0.13 0.185 0.305 0.375 0.17 0.165 0.11 0.14 0.16 0.205 0.275 0.125 0.045 0.085"},
+    {true, false, 64,
+     "0.031 0.214 0.305 0.488 0.611 0.275 0.265 0.173 0.213 0.244 0.315 0.417 0.195 0.062 0.132"},
+    {true, true, 64,
+     "0.02 0.122 0.173 0.285 0.347 0.162 0.153 0.102 0.132 0.152 0.193 0.255 0.113 0.041 0.081"},
+    {true, false, 65, "0.03 0.21 0.3 0.48 0.6 0.27 0.26 0.17 0.21 0.24 0.31 0.41 0.19 0.06 0.13"},
+    {true, true, 65, "0.02 0.12 0.17 0.28 0.34 0.16 0.15 0.1 0.13 0.15 0.19 0.25 0.11 0.04 0.08"},
+    {true, false, 69,
+     "0.03 0.194 0.284 0.448 0.56 0.254 0.244 0.162 0.194 0.224 0.294 0.386 0.182 0.06 0.122"},
+    {true, true, 69, "0.02 0.112 0.162 0.264 0.324 0.152 0.142 0.1 0.122 0.142 0.174 0.234 0.11 0.04 0.072"},
+    {true, false, 70, "0.03 0.19 0.28 0.44 0.55 0.25 0.24 0.16 0.19 0.22 0.29 0.38 0.18 0.06 0.12"},
+    {true, true, 70, "0.02 0.11 0.16 0.26 0.32 0.15 0.14 0.1 0.12 0.14 0.17 0.23 0.11 0.04 0.07"},
+    {true, false, 74,
+     "0.014 0.182 0.264 0.416 0.526 0.242 0.232 0.152 0.182 0.212 0.274 0.364 0.172 0.06 0.112"},
+    {true, true, 74,
+     "0.012 0.102 0.152 0.244 0.304 0.142 0.132 0.092 0.112 0.132 0.162 0.222 0.102 0.032 0.07"},
+    {true, false, 75, "0.01 0.18 0.26 0.41 0.52 0.24 0.23 0.15 0.18 0.21 0.27 0.36 0.17 0.06 0.11"},
+    {true, true, 75, "0.01 0.1 0.15 0.24 0.3 0.14 0.13 0.09 0.11 0.13 0.16 0.22 0.1 0.03 0.07"},
+    {true, false, 79,
+     "0.01 0.172 0.244 0.394 0.496 0.224 0.214 0.15 0.18 0.194 0.254 0.336 0.162 0.052 0.102"},
+    {true, true, 79, "0.01 0.1 0.142 0.224 0.284 0.132 0.122 0.082 0.102 0.122 0.152 0.204 0.092 0.03 0.062"},
+    {true, false, 80, "0.01 0.17 0.24 0.39 0.49 0.22 0.21 0.15 0.18 0.19 0.25 0.33 0.16 0.05 0.1"},
+    {true, true, 80, "0.01 0.1 0.14 0.22 0.28 0.13 0.12 0.08 0.1 0.12 0.15 0.2 0.09 0.03 0.06"},
+    {true, false, 89,
+     "0.01 0.152 0.222 0.354 0.436 0.202 0.192 0.123 0.153 0.172 0.223 0.303 0.142 0.05 0.091"},
+    {true, true, 89, "0.01 0.091 0.122 0.202 0.253 0.112 0.111 0.08 0.091 0.111 0.141 0.182 0.081 0.03 0.06"},
+    {true, false, 90, "0.01 0.15 0.22 0.35 0.43 0.2 0.19 0.12 0.15 0.17 0.22 0.3 0.14 0.05 0.09"},
+    {true, true, 90, "0.01 0.09 0.12 0.2 0.25 0.11 0.11 0.08 0.09 0.11 0.14 0.18 0.08 0.03 0.06"},
+    {true, false, 500, "0.01 0.15 0.22 0.35 0.43 0.2 0.19 0.12 0.15 0.17 0.22 0.3 0.14 0.05 0.09"},
+    {true, true, 500, "0.01 0.09 0.12 0.2 0.25 0.11 0.11 0.08 0.09 0.11 0.14 0.18 0.08 0.03 0.06"},
+    {true, false, 501, "0.01 0.15 0.22 0.35 0.43 0.2 0.19 0.12 0.15 0.17 0.22 0.3 0.14 0.05 0.09"},
+    {true, true, 501, "0.01 0.09 0.12 0.2 0.25 0.11 0.11 0.08 0.09 0.11 0.14 0.18 0.08 0.03 0.06"},
+    {true, false, INT_MAX, "0.01 0.15 0.22 0.35 0.43 0.2 0.19 0.12 0.15 0.17 0.22 0.3 0.14 0.05 0.09"},
+    {true, true, INT_MAX, "0.01 0.09 0.12 0.2 0.25 0.11 0.11 0.08 0.09 0.11 0.14 0.18 0.08 0.03 0.06"},
+    {false, false, INT_MIN, "0.06 0.39 0.56 0.9 1.12 0.51 0.49 0.32 0.39 0.45 0.58 0.77 0.37 0.12 0.24"},
+    {false, true, INT_MIN, "0.03 0.23 0.32 0.52 0.65 0.29 0.28 0.2 0.24 0.27 0.35 0.47 0.22 0.07 0.15"},
+    {false, false, -1, "0.06 0.39 0.56 0.9 1.12 0.51 0.49 0.32 0.39 0.45 0.58 0.77 0.37 0.12 0.24"},
+    {false, true, -1, "0.03 0.23 0.32 0.52 0.65 0.29 0.28 0.2 0.24 0.27 0.35 0.47 0.22 0.07 0.15"},
+    {false, false, 0, "0.06 0.39 0.56 0.9 1.12 0.51 0.49 0.32 0.39 0.45 0.58 0.77 0.37 0.12 0.24"},
+    {false, true, 0, "0.03 0.23 0.32 0.52 0.65 0.29 0.28 0.2 0.24 0.27 0.35 0.47 0.22 0.07 0.15"},
+    {false, false, 44, "0.06 0.39 0.56 0.9 1.12 0.51 0.49 0.32 0.39 0.45 0.58 0.77 0.37 0.12 0.24"},
+    {false, true, 44, "0.03 0.23 0.32 0.52 0.65 0.29 0.28 0.2 0.24 0.27 0.35 0.47 0.22 0.07 0.15"},
+    {false, false, 45, "0.06 0.39 0.56 0.9 1.12 0.51 0.49 0.32 0.39 0.45 0.58 0.77 0.37 0.12 0.24"},
+    {false, true, 45, "0.03 0.23 0.32 0.52 0.65 0.29 0.28 0.2 0.24 0.27 0.35 0.47 0.22 0.07 0.15"},
+    {false, false, 50, "0.055 0.355 0.51 0.815 1.02 0.465 0.445 0.29 0.355 0.41 0.525 0.7 0.34 0.11 0.22"},
+    {false, true, 50, "0.03 0.21 0.29 0.47 0.59 0.265 0.255 0.18 0.215 0.245 0.32 0.425 0.2 0.065 0.135"},
+    {false, false, 54,
+     "0.051 0.327 0.47 0.747 0.94 0.429 0.409 0.266 0.327 0.378 0.481 0.644 0.316 0.102 0.204"},
+    {false, true, 54,
+     "0.03 0.194 0.266 0.43 0.542 0.245 0.235 0.164 0.195 0.225 0.296 0.389 0.184 0.061 0.123"},
+    {false, false, 55, "0.05 0.32 0.46 0.73 0.92 0.42 0.4 0.26 0.32 0.37 0.47 0.63 0.31 0.1 0.2"},
+    {false, true, 55, "0.03 0.19 0.26 0.42 0.53 0.24 0.23 0.16 0.19 0.22 0.29 0.38 0.18 0.06 0.12"},
+    {false, false, 59,
+     "0.042 0.296 0.428 0.682 0.856 0.388 0.376 0.244 0.296 0.346 0.438 0.59 0.286 0.092 0.184"},
+    {false, true, 59,
+     "0.022 0.174 0.244 0.396 0.49 0.224 0.214 0.152 0.182 0.212 0.266 0.356 0.164 0.06 0.112"},
+    {false, false, 60, "0.04 0.29 0.42 0.67 0.84 0.38 0.37 0.24 0.29 0.34 0.43 0.58 0.28 0.09 0.18"},
+    {false, true, 60, "0.02 0.17 0.24 0.39 0.48 0.22 0.21 0.15 0.18 0.21 0.26 0.35 0.16 0.06 0.11"},
+    {false, false, 62,
+     "0.04 0.282 0.408 0.65 0.816 0.368 0.358 0.232 0.282 0.328 0.418 0.56 0.272 0.086 0.176"},
+    {false, true, 62,
+     "0.02 0.166 0.232 0.378 0.468 0.212 0.206 0.146 0.172 0.202 0.252 0.342 0.156 0.056 0.106"},
+    {false, false, 64,
+     "0.04 0.274 0.396 0.63 0.792 0.356 0.346 0.224 0.274 0.316 0.406 0.54 0.264 0.082 0.172"},
+    {false, true, 64,
+     "0.02 0.162 0.224 0.366 0.456 0.204 0.202 0.142 0.164 0.194 0.244 0.334 0.152 0.052 0.102"},
+    {false, false, 65, "0.04 0.27 0.39 0.62 0.78 0.35 0.34 0.22 0.27 0.31 0.4 0.53 0.26 0.08 0.17"},
+    {false, true, 65, "0.02 0.16 0.22 0.36 0.45 0.2 0.2 0.14 0.16 0.19 0.24 0.33 0.15 0.05 0.1"},
+    {false, false, 74,
+     "0.031 0.243 0.345 0.548 0.681 0.314 0.295 0.193 0.234 0.274 0.355 0.467 0.224 0.071 0.17"},
+    {false, true, 74,
+     "0.02 0.142 0.193 0.315 0.396 0.182 0.173 0.122 0.142 0.163 0.213 0.285 0.132 0.041 0.091"},
+    {false, false, 75, "0.03 0.24 0.34 0.54 0.67 0.31 0.29 0.19 0.23 0.27 0.35 0.46 0.22 0.07 0.17"},
+    {false, true, 75, "0.02 0.14 0.19 0.31 0.39 0.18 0.17 0.12 0.14 0.16 0.21 0.28 0.13 0.04 0.09"},
+    {false, false, 79,
+     "0.03 0.224 0.324 0.508 0.638 0.294 0.282 0.182 0.222 0.254 0.334 0.436 0.212 0.07 0.146"},
+    {false, true, 79,
+     "0.02 0.132 0.182 0.294 0.366 0.172 0.162 0.112 0.132 0.152 0.202 0.264 0.122 0.04 0.082"},
+    {false, false, 80, "0.03 0.22 0.32 0.5 0.63 0.29 0.28 0.18 0.22 0.25 0.33 0.43 0.21 0.07 0.14"},
+    {false, true, 80, "0.02 0.13 0.18 0.29 0.36 0.17 0.16 0.11 0.13 0.15 0.2 0.26 0.12 0.04 0.08"},
+    {false, false, 500, "0.03 0.22 0.32 0.5 0.63 0.29 0.28 0.18 0.22 0.25 0.33 0.43 0.21 0.07 0.14"},
+    {false, true, 500, "0.02 0.13 0.18 0.29 0.36 0.17 0.16 0.11 0.13 0.15 0.2 0.26 0.12 0.04 0.08"},
+    {false, false, 501, "0.03 0.22 0.32 0.5 0.63 0.29 0.28 0.18 0.22 0.25 0.33 0.43 0.21 0.07 0.14"},
+    {false, true, 501, "0.02 0.13 0.18 0.29 0.36 0.17 0.16 0.11 0.13 0.15 0.2 0.26 0.12 0.04 0.08"},
+    {false, false, INT_MAX, "0.03 0.22 0.32 0.5 0.63 0.29 0.28 0.18 0.22 0.25 0.33 0.43 0.21 0.07 0.14"},
+    {false, true, INT_MAX, "0.02 0.13 0.18 0.29 0.36 0.17 0.16 0.11 0.13 0.15 0.2 0.26 0.12 0.04 0.08"},
+};
+
+std::vector<double> Numeri(const char* testo) {
+    std::istringstream in(testo);
+    std::vector<double> numeri;
+    for (double v = 0; in >> v;) {
+        numeri.push_back(v);
+    }
+    return numeri;
+}
+
 TEST(TassoPerUnita, InterpolatesWithinEachWeightBand) {
-    // f = 1 stands for "the column's own value", as at the two ends.
-    const struct {
-        bool uomo;
-        std::int32_t peso;
-        int colonna;
-        double f;
-    } casi[] = {
-        {true, INT_MIN, 0, 1}, {true, -1, 0, 1},    {true, 0, 0, 1},        {true, 54, 0, 1},
-        {true, 55, 0, 0},      {true, 60, 0, 0.5},  {true, 64, 0, 0.9},     {true, 65, 1, 0},
-        {true, 69, 1, 0.8},    {true, 70, 2, 0},    {true, 74, 2, 0.8},     {true, 75, 3, 0},
-        {true, 79, 3, 0.8},    {true, 80, 4, 0},    {true, 89, 4, 0.9},     {true, 90, 5, 1},
-        {true, 500, 5, 1},     {true, 501, 5, 1},   {true, INT_MAX, 5, 1},  {false, INT_MIN, 0, 1},
-        {false, -1, 0, 1},     {false, 0, 0, 1},    {false, 44, 0, 1},      {false, 45, 0, 0},
-        {false, 50, 0, 0.5},   {false, 54, 0, 0.9}, {false, 55, 1, 0},      {false, 59, 1, 0.8},
-        {false, 60, 2, 0},     {false, 62, 2, 0.4}, {false, 64, 2, 0.8},    {false, 65, 3, 0},
-        {false, 74, 3, 0.9},   {false, 75, 4, 0},   {false, 79, 4, 0.8},    {false, 80, 5, 1},
-        {false, 500, 5, 1},    {false, 501, 5, 1},  {false, INT_MAX, 5, 1},
-    };
-    for (const auto& c : casi) {
-        for (bool pieno : {false, true}) {
-            for (int bevanda = 0; bevanda < 15; ++bevanda) {
-                const double* riga = TabellaAlcolemia[c.uomo][pieno][bevanda];
-                const double atteso = c.f == 1
-                                          ? riga[c.colonna]
-                                          : riga[c.colonna] + (riga[c.colonna + 1] - riga[c.colonna]) * c.f;
-                EXPECT_EQ(TassoPerUnita(c.uomo, pieno, c.peso, bevanda), atteso)
-                    << "uomo " << c.uomo << " weight " << c.peso << " drink " << bevanda;
-            }
+    for (const Interpolati& c : TabellaInterpolati) {
+        const std::vector<double> attesi = Numeri(c.livelli);
+        ASSERT_EQ(attesi.size(), 15u) << c.livelli;
+        for (int bevanda = 0; bevanda < 15; ++bevanda) {
+            EXPECT_NEAR(TassoPerUnita(c.uomo, c.pieno, c.peso, bevanda), attesi[std::size_t(bevanda)], 1e-12)
+                << "uomo " << c.uomo << " pieno " << c.pieno << " weight " << c.peso << " drink " << bevanda;
         }
     }
 }
@@ -165,29 +266,21 @@ TEST(TassoPerUnita, NoDrinkOutsideTheCatalogue) {
     EXPECT_EQ(TassoPerUnita(false, false, 75, 15), 0);
 }
 
-using Bevute = std::vector<std::pair<int, double>>;
-
-std::array<std::string, NumeroBevande> VociCon(const Bevute& bevute) {
-    auto voci = VociIniziali();
-    for (const auto& [bevanda, quantita] : bevute) {
-        voci[bevanda] = ComponiVoce(voci[bevanda], quantita, Punto);
-    }
-    return voci;
-}
+using test::VociCon;
 
 TEST(CalcolaTasso, WorkedExamples) {
     const struct {
         Soggetto soggetto;
-        Bevute bevute;
+        test::Bevute bevute;
         double atteso;
     } casi[] = {
-        {{true, false, 75}, {{5, 1}}, 0.24},
-        {{true, false, 64}, {{5, 1}}, 0.275},
-        {{true, true, 120}, {{2, 3}}, 0.36},
-        {{false, true, 50}, {{2, 2}}, 0.58},
-        {{false, false, 62}, {{5, 1.5}, {10, 1}}, 0.97},
-        {{false, false, 80}, {{3, 1}}, 0.50},
-        {{false, false, 40}, {{0, 0.5}}, 0.03},
+        {{true, false, 75}, {{5, "n. 1 Vino 12%vol"}}, 0.24},
+        {{true, false, 64}, {{5, "n. 1 Vino 12%vol"}}, 0.275},
+        {{true, true, 120}, {{2, "n. 3 Birra normale 5%vol"}}, 0.36},
+        {{false, true, 50}, {{2, "n. 2 Birra normale 5%vol"}}, 0.58},
+        {{false, false, 62}, {{5, "n. 1.5 Vino 12%vol"}, {10, "n. 1 Superalcolici medi 45%vol"}}, 0.97},
+        {{false, false, 80}, {{3, "n. 1 Birra speciale 8%vol"}}, 0.50},
+        {{false, false, 40}, {{0, "n. 0.5 Birra analcolica 0.5%vol"}}, 0.03},
         {{true, true, 75}, {}, 0},
     };
     for (const auto& c : casi) {
@@ -196,18 +289,22 @@ TEST(CalcolaTasso, WorkedExamples) {
         EXPECT_NEAR(CalcolaTasso(c.soggetto, voci, Punto, bevuto), c.atteso, 1e-12) << c.soggetto.peso;
     }
     std::string bevuto;
-    EXPECT_EQ(CalcolaTasso({false, false, 80}, VociCon({{3, 1}}), Punto, bevuto), 0.5);
+    EXPECT_EQ(CalcolaTasso({false, false, 80}, VociCon({{3, "n. 1 Birra speciale 8%vol"}}), Punto, bevuto),
+              0.5);
 }
 
 TEST(CalcolaTasso, AppendsTheCountedEntriesInListOrder) {
     std::string bevuto = "prima\r\n";
-    const auto voci = VociCon({{14, 1}, {0, 0.5}, {6, 2.5}, {3, 0}});
+    const auto voci = VociCon({{14, "n. 1 Ready to drink forti 5%vol"},
+                               {0, "n. 0.5 Birra analcolica 0.5%vol"},
+                               {6, "n. 2.5 Vini liquorosi  aperitivi 18%vol"},
+                               {3, "n. 0 Birra speciale 8%vol"}});
     const double livello = CalcolaTasso({true, false, 75}, voci, Punto, bevuto);
     EXPECT_EQ(bevuto, "prima\r\n"
                       "n. 0.5 Birra analcolica 0.5%vol\r\n"
                       "n. 2.5 Vini liquorosi  aperitivi 18%vol\r\n"
                       "n. 1 Ready to drink forti 5%vol\r\n");
-    EXPECT_EQ(livello, 0.01 * 0.5 + 0.23 * 2.5 + 0.11 * 1);
+    EXPECT_NEAR(livello, 0.69, 1e-12);
 }
 
 TEST(CalcolaTasso, CountsBelowAHalfTenthAddNothing) {
@@ -220,7 +317,7 @@ TEST(CalcolaTasso, CountsBelowAHalfTenthAddNothing) {
 }
 
 TEST(CalcolaTasso, UnreadableCountStopsAndKeepsTheLinesBeforeIt) {
-    auto voci = VociCon({{1, 2}, {9, 1}});
+    auto voci = VociCon({{1, "n. 2 Birra leggera -  3.5%vol"}, {9, "n. 1 Superalcolici leggeri 35%vol"}});
     voci[4] = "n. due Birra doppio malto 10%vol";
     std::string bevuto;
     try {

@@ -1,4 +1,8 @@
+// The sanctions and effect texts here and in tests/comune/testi_attesi.h are copied from the program on
+// purpose: they are the reference the code is checked against.
 #include "core/testi.h"
+
+#include "tests/comune/testi_attesi.h"
 
 #include <gtest/gtest.h>
 
@@ -8,41 +12,13 @@
 namespace bevometro {
 namespace {
 
-const std::string CrLf = "\r\n";
-
-const std::string Intestazione = "SANZIONI\r\n";
-const std::string Nessuna = "N E S S U N A";
-const std::string Neopatentati =
-    "Ad eccezione dei neopatentati e conducenti professionali per i quali si prevede una sanzione "
-    "amministrativa da 155 a 624 euro e decurtazione di 5 punti dalla patente. Nel caso in cui il conducente "
-    "provochi un incidente, le sanzioni vengono raddoppiate";
-const std::string A1 = "Prevista sanzione amministrativa  che va da 500 e 2.000 €, decurtazione di 10 punti "
-                       "dalla patente  e sospensione della patente da 3 a 6 mesi. Nel caso in cui si "
-                       "provochi un incidente, la patente viene sospesa fino a 2 anni.";
-const std::string A2 = "Per neopatentati e conducenti professionali  le  multe vanno dai 667 e 3.000 €, se "
-                       "non viene provocato alcun incidente, e dai 1.333 ai 6.000 € in caso di incidente, "
-                       "con sospensione della patente fino a 2 anni. Fermo del veicolo";
-const std::string A3 = " fino a 180 giorni salvo che il veicolo appartenga a persona estraneo all’illecito.";
-const std::string B1 = "Prevista ammenda che va da 800 a 3.200 €, la patente viene sospesa da 6 mesi a 1 "
-                       "anno e vengono  decurtati 10 punti dalla patente.  Inoltre è previsto l’arresto fino "
-                       "a 6 mesi. Fermo del veicolo fino a 180 giorni  salvo che il ";
-const std::string B2 = "veicolo appartenga a persona estraneo all’illecito.";
-const std::string C1 = "Prevista ammenda che va da 1.500 a 6.000 €, arresto da 6 mesi a un anno, sospensione "
-                       "della patente di guida da uno a 2 anni, decurtazione di 10 punti dalla patente e "
-                       "confisca del veicolo, salvo che appartenga a persona estranea ";
-const std::string C2 = "al reato. Tuttavia, se il veicolo appartiene a persona estranea al reato, è previsto "
-                       "per il guidatore il raddoppio della durata di sospensione della patente da un minimo "
-                       "di 2 anni ad un massimo di 4 anni. Per i conducenti  di ";
-const std::string C3 = "autoveicoli di massa complessiva a pieno carico superiore a 3,5 t, ovvero in caso di "
-                       "recidiva nel biennio per gli altri conducenti prevista revoca della patente.";
-const std::string Notturno = "L'ammenda è aumentata da un terzo alla metà quando il reato è commesso dopo le "
-                             "ore 22 e prima delle ore 7";
-
-const std::string SoloNessuna = Intestazione + Nessuna;
-const std::string ConNeopatentati = Intestazione + Nessuna + CrLf + Neopatentati;
-const std::string Amministrativa = Intestazione + A1 + A2 + A3;
-const std::string Arresto = Intestazione + B1 + B2 + CrLf + Notturno;
-const std::string Grave = Intestazione + C1 + C2 + C3 + CrLf + Notturno;
+using test::Amministrativa;
+using test::Arresto;
+using test::Complimenti;
+using test::ConNeopatentati;
+using test::EffettiPerFascia;
+using test::Grave;
+using test::SoloNessuna;
 
 constexpr double Infinito = std::numeric_limits<double>::infinity();
 
@@ -81,12 +57,8 @@ std::string Segnaposto(int numero) {
 }
 
 std::string Rapporto(const std::string& bevuto, int sensazioni, int abilita) {
-    return "Hai bevuto: \r\n" + bevuto + "================\r\nEffetti del tuo tasso alcolico:\r\n" +
-           "SENSAZIONI PIU FREQUENTI\r\n" + Segnaposto(sensazioni) + "\r\nABILITA' COMPROMESSE\r\n" +
-           Segnaposto(abilita);
+    return test::Rapporto(bevuto, {Segnaposto(sensazioni), Segnaposto(abilita)});
 }
-
-const std::string Complimenti = "COMPLIMENTI!!\r\nNessuna alterazione del tuo stato psicofisico.";
 
 TEST(TestoEffetti, EachLevelGetsTheTextsOfItsBand) {
     const std::string bevuto = "n. 2 Birra normale 5%vol\r\n";
@@ -124,6 +96,22 @@ TEST(TestoEffetti, ShowsTheListEvenWhenNoDrinkWasRecorded) {
     EXPECT_EQ(TestoEffetti(0.2, "", Segnaposto), "Hai bevuto: \r\n================\r\nEffetti del tuo tasso "
                                                  "alcolico:\r\nSENSAZIONI PIU FREQUENTI\r\n<5>\r\nABILITA' "
                                                  "COMPROMESSE\r\n<6>");
+}
+
+TEST(TestoEffetti, EachBandReadsItsOwnTextsFromTheProgramsTable) {
+    const std::string bevuto = "n. 2 Birra normale 5%vol\r\n";
+    const struct {
+        double livello;
+        std::size_t fascia;
+    } casi[] = {
+        {0.0006, 0}, {0.3, 0},  {0.31, 1}, {0.5, 1}, {0.58, 2}, {0.9, 2}, {0.95, 3},
+        {1.6, 3},    {1.61, 4}, {3.1, 4},  {3.2, 5}, {4.0, 5},  {4.5, 6},
+    };
+    for (const auto& c : casi) {
+        EXPECT_EQ(TestoEffetti(c.livello, bevuto, CaricaTestoIncorporato),
+                  test::Rapporto(bevuto, EffettiPerFascia[c.fascia]))
+            << c.livello;
+    }
 }
 
 TEST(TestoEffetti, ReadsTheProgramsOwnTextsWithTheirApostrophes) {

@@ -1,7 +1,7 @@
 #include "tests/forms/programma.h"
 
-#include "core/calcolo.h"
 #include "platform/handles.h"
+#include "tests/comune/testi_attesi.h"
 
 #include <QApplication>
 #include <QTest>
@@ -86,17 +86,8 @@ TEST_F(Calcolo, TwoNormalBeersMakeAFiftyKiloWomanUnfitToDrive) {
     EXPECT_EQ(r.figura, "ROSSO");
     EXPECT_TRUE(FiguraMostrata(u"ROSSO"));
     EXPECT_EQ(bevuto, "n. 2 Birra normale 5%vol\r\n");
-    EXPECT_NE(r.testo.find("n. 2 Birra normale 5%vol"), std::string::npos);
-
-    // The effect texts come through LoadStringW; they must read as the embedded table does.
-    std::string bevutoAtteso;
-    const auto voci = std::vector<std::string>{Inserimento->CheckListBox1->Items()->Strings(0),
-                                               Inserimento->CheckListBox1->Items()->Strings(1),
-                                               Inserimento->CheckListBox1->Items()->Strings(2)};
-    const EsitoCalcolo atteso =
-        bevometro::Calcola({"50", false, true, voci}, FormatSettings{platform::DecimalSeparator()},
-                           CaricaTestoIncorporato, bevutoAtteso);
-    EXPECT_EQ(r.testo, *atteso.testo);
+    // The effect texts come through LoadStringW; they must read as the program's string table holds them.
+    EXPECT_EQ(r.testo, Rapporto("n. 2 Birra normale 5%vol\r\n", EffettiPerFascia[2]) + CrLf + Amministrativa);
     EXPECT_EQ(FormeVisibili().front(), risultato);
 }
 
@@ -192,7 +183,7 @@ TEST_F(Calcolo, NoDrinkGivesZeroAndTheResultOfLevelZero) {
     Calcola();
     EXPECT_EQ(Mostrato().livello, Livello("0", "000"));
     EXPECT_EQ(Mostrato().verdetto, "Sei idoneo alla guida");
-    EXPECT_NE(Mostrato().testo, "");
+    EXPECT_EQ(Mostrato().testo, Complimenti + CrLf + SoloNessuna);
 }
 
 } // namespace

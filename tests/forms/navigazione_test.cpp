@@ -21,42 +21,83 @@ protected:
     static TForm* Attiva() { return DeviceScreen::instance()->activeForm(); }
 };
 
-TEST_F(Navigazione, DataEntryPictureRaisesTheEntryFormAndBackLeavesItOpenBehindTheMenu) {
-    Clic(Form1->Image2);
-    EXPECT_EQ(FormeVisibili(), (std::vector<TForm*>{Inserimento, Form1}));
-    EXPECT_EQ(Attiva(), Inserimento);
+enum class Forma { Menu, Guida, Dati, Risultato };
 
-    Inserimento->MenuItem1->trigger();
-    QApplication::processEvents();
-    EXPECT_EQ(FormeVisibili(), (std::vector<TForm*>{Form1, Inserimento}));
-    EXPECT_EQ(Attiva(), Form1);
+TForm* Di(Forma forma) {
+    switch (forma) {
+    case Forma::Menu:
+        return Form1;
+    case Forma::Guida:
+        return guida;
+    case Forma::Dati:
+        return Inserimento;
+    case Forma::Risultato:
+        return risultato;
+    }
+    return nullptr;
 }
 
-TEST_F(Navigazione, GuidePictureRaisesTheGuideAndBackLeavesItOpenBehind) {
-    Clic(Form1->Image3);
-    EXPECT_EQ(FormeVisibili(), (std::vector<TForm*>{guida, Form1}));
-    EXPECT_EQ(Attiva(), guida);
-
-    guida->MenuItem1->trigger();
+void Indietro(platform::TMenuItem* voce) {
+    voce->trigger();
     QApplication::processEvents();
-    EXPECT_EQ(FormeVisibili(), (std::vector<TForm*>{Form1, guida}));
-    EXPECT_EQ(Attiva(), Form1);
-
-    Clic(Form1->Image2);
-    EXPECT_EQ(FormeVisibili(), (std::vector<TForm*>{Inserimento, Form1, guida}));
 }
 
-TEST_F(Navigazione, ResultHidesOnBack) {
-    Clic(Form1->Image2);
-    Clic(Inserimento->Image1);
-    EXPECT_EQ(FormeVisibili(), (std::vector<TForm*>{risultato, Inserimento, Form1}));
-    EXPECT_EQ(Attiva(), risultato);
+// One thing the user does, and the forms seen after it: the visible ones top first, and the active one.
+struct Passo {
+    const char* azione;
+    void (*esegui)();
+    std::vector<Forma> visibili;
+    Forma attiva;
+};
 
-    risultato->MenuItem1->trigger();
-    QApplication::processEvents();
-    EXPECT_EQ(FormeVisibili(), (std::vector<TForm*>{Inserimento, Form1}));
-    EXPECT_EQ(Attiva(), Inserimento);
+struct Percorso {
+    const char* nome;
+    std::vector<Passo> passi;
+};
+
+const Passo ApriDati{"ins dati", [] { Clic(Form1->Image2); }, {Forma::Dati, Forma::Menu}, Forma::Dati};
+
+// A form opened from the menu stays open behind it on "back"; the result hides.
+const Percorso Percorsi[] = {
+    {"DataEntryPictureRaisesTheEntryFormAndBackLeavesItOpenBehindTheMenu",
+     {
+         ApriDati,
+         {"back", [] { Indietro(Inserimento->MenuItem1); }, {Forma::Menu, Forma::Dati}, Forma::Menu},
+     }},
+    {"GuidePictureRaisesTheGuideAndBackLeavesItOpenBehind",
+     {
+         {"guida", [] { Clic(Form1->Image3); }, {Forma::Guida, Forma::Menu}, Forma::Guida},
+         {"back", [] { Indietro(guida->MenuItem1); }, {Forma::Menu, Forma::Guida}, Forma::Menu},
+         {"ins dati", [] { Clic(Form1->Image2); }, {Forma::Dati, Forma::Menu, Forma::Guida}, Forma::Dati},
+     }},
+    {"ResultHidesOnBack",
+     {
+         ApriDati,
+         {"calcola",
+          [] { Clic(Inserimento->Image1); },
+          {Forma::Risultato, Forma::Dati, Forma::Menu},
+          Forma::Risultato},
+         {"back", [] { Indietro(risultato->MenuItem1); }, {Forma::Dati, Forma::Menu}, Forma::Dati},
+     }},
+};
+
+class PercorsoNavigazione : public Navigazione, public ::testing::WithParamInterface<Percorso> {};
+
+TEST_P(PercorsoNavigazione, EachStepShowsTheFormsInOrder) {
+    for (const Passo& passo : GetParam().passi) {
+        SCOPED_TRACE(passo.azione);
+        passo.esegui();
+        std::vector<TForm*> attese;
+        for (const Forma forma : passo.visibili) {
+            attese.push_back(Di(forma));
+        }
+        EXPECT_EQ(FormeVisibili(), attese);
+        EXPECT_EQ(Attiva(), Di(passo.attiva));
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Percorsi, PercorsoNavigazione, ::testing::ValuesIn(Percorsi),
+                         [](const ::testing::TestParamInfo<Percorso>& info) { return info.param.nome; });
 
 TEST_F(Navigazione, ResultHidesWhenAnotherFormIsActivated) {
     Clic(Form1->Image2);

@@ -16,14 +16,6 @@ namespace {
 constexpr std::string_view NomeProgramma = "bevometro-calc";
 constexpr std::string_view OpzionePeso = "--peso";
 
-char Minuscola(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool UgualiSenzaMaiuscole(std::string_view a, std::string_view b) {
-    return std::ranges::equal(a, b, [](char x, char y) { return Minuscola(x) == Minuscola(y); });
-}
-
 // Index 0 to 14 of a drink given by number (1 to 15) or picture name.
 std::optional<std::size_t> IndiceBevanda(std::string_view nome) {
     int numero = 0;
@@ -202,7 +194,7 @@ std::string Uso() {
         const std::string numero = std::to_string(i + 1);
         uso += "  " + std::string(3 - numero.size(), ' ') + numero + "  " + std::string(Catalogo[i].immagine);
         uso += std::string(22 - Catalogo[i].immagine.size(), ' ') +
-               std::string(Catalogo[i].voceIniziale.substr(5)) + '\n';
+               std::string(Etichetta(Catalogo[i].voceIniziale)) + '\n';
     }
     uso += "\nExit status: 0 on success, 2 on bad input.\n";
     return uso;
