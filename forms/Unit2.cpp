@@ -98,6 +98,7 @@ Tguida::Tguida() {
     SetBorderIcons(biSystemMenu | biMinimize);
     SetCaption("guida");
     SetMenu(MainMenu1);
+    SetCancelItem(MenuItem1);
     OnCreate = std::bind(&Tguida::FormCreate, this, _1);
 }
 

@@ -163,6 +163,7 @@ TInserimento::TInserimento() {
     }
     CheckListBox1->OnDrawItem = std::bind(&TInserimento::CheckListBox1DrawItem, this, _1, _2, _3, _4);
     CheckListBox1->OnMeasureItem = std::bind(&TInserimento::CheckListBox1MeasureItem, this, _1, _2, _3);
+    UpDown1->SetAssociate(CheckListBox1);
 
     Image1 = new TImage(this);
     Image1->SetBounds(192, 129, 48, 53);
@@ -193,6 +194,7 @@ TInserimento::TInserimento() {
     SetBorderIcons(biSystemMenu | biMinimize);
     SetCaption("Inserimento");
     SetMenu(MainMenu1);
+    SetCancelItem(MenuItem1);
     OnCreate = std::bind(&TInserimento::FormCreate, this, _1);
     OnDestroy = std::bind(&TInserimento::FormDestroy, this, _1);
 }

@@ -75,6 +75,7 @@ Trisultato::Trisultato() {
     SetBorderIcons(biSystemMenu | biMinimize);
     SetCaption("risultato");
     SetMenu(MainMenu1);
+    SetCancelItem(MenuItem1);
     OnCreate = std::bind(&Trisultato::FormCreate, this, _1);
     OnDeactivate = std::bind(&Trisultato::FormDeactivate, this, _1);
 }
