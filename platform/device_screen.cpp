@@ -118,7 +118,7 @@ void updateFocusRing(QWidget* widget) {
 }
 
 bool isAltKey(const QKeyEvent* key) {
-    return key->key() == Qt::Key_Alt || key->key() == Qt::Key_AltGr;
+    return key->key() == Qt::Key_Alt;
 }
 
 // The close button's cross, drawn rather than taken from a font: the caption's face has no cross, and
