@@ -97,6 +97,7 @@ Tguida::Tguida() {
     SetBorderIcons(biSystemMenu | biMinimize);
     SetCaption("guida");
     SetMenu(MainMenu1);
+    SetCancelItem(MenuItem1);
     OnCreate = [this](TObject* sender) { FormCreate(sender); };
 }
 

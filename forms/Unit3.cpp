@@ -161,6 +161,7 @@ TInserimento::TInserimento() {
     }
     CheckListBox1->OnDrawItem = [this](auto&&... evento) { CheckListBox1DrawItem(evento...); };
     CheckListBox1->OnMeasureItem = [this](auto&&... evento) { CheckListBox1MeasureItem(evento...); };
+    UpDown1->SetAssociate(CheckListBox1);
 
     Image1 = new TImage(this);
     Image1->SetBounds(192, 129, 48, 53);
@@ -191,6 +192,7 @@ TInserimento::TInserimento() {
     SetBorderIcons(biSystemMenu | biMinimize);
     SetCaption("Inserimento");
     SetMenu(MainMenu1);
+    SetCancelItem(MenuItem1);
     OnCreate = [this](TObject* sender) { FormCreate(sender); };
     OnDestroy = [this](TObject* sender) { FormDestroy(sender); };
 }

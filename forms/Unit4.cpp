@@ -73,7 +73,7 @@ Trisultato::Trisultato() {
     MenuItem2 = new TMenuItem(MainMenu1);
     MenuItem2->SetCaption("quando");
     MenuItem2->SetEnabled(false);
-    MenuItem2->OnClick = std::bind(&Trisultato::MenuItem2Click, this, _1);
+    MenuItem2->OnClick = [this](TObject* sender) { MenuItem2Click(sender); };
 
     SetWidth(240);
     SetHeight(210);
@@ -81,6 +81,7 @@ Trisultato::Trisultato() {
     SetBorderIcons(biSystemMenu | biMinimize);
     SetCaption("risultato");
     SetMenu(MainMenu1);
+    SetCancelItem(MenuItem1);
     OnCreate = [this](TObject* sender) { FormCreate(sender); };
     OnDeactivate = [this](TObject* sender) { FormDeactivate(sender); };
 }

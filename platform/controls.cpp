@@ -228,10 +228,6 @@ void TImage::paintEvent(QPaintEvent*) {
             painter.drawImage(QPoint(0, 0), *image);
         }
     }
-    if (hasFocus()) {
-        painter.setPen(QPen(palette().color(QPalette::Highlight), 1, Qt::DotLine));
-        painter.drawRect(rect().adjusted(0, 0, -1, -1));
-    }
 }
 
 void TImage::mousePressEvent(QMouseEvent* event) {
@@ -457,7 +453,9 @@ public:
         if (list_->Style() != lbOwnerDrawFixed) {
             return QStyledItemDelegate::sizeHint(option, index);
         }
-        return QSize(list_->viewport()->width(), list_->measuredHeight(index.row()));
+        // No width of its own: a list in one column stretches every row to its visible client width,
+        // so no row reaches under the scroll bar and the list never scrolls sideways.
+        return QSize(0, list_->measuredHeight(index.row()));
     }
 
 private:
@@ -494,6 +492,7 @@ void TListBox::SetItemIndex(int index) {
 void TListBox::SetStyle(TListBoxStyle style) {
     style_ = style;
     setUniformItemSizes(style == lbOwnerDrawFixed);
+    setHorizontalScrollBarPolicy(style == lbOwnerDrawFixed ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
     doItemsLayout();
 }
 
@@ -588,6 +587,31 @@ void TUpDown::SetMax(int max) {
 
 void TUpDown::SetPosition(int position) {
     position_ = std::clamp(position, min_, std::max(min_, max_));
+}
+
+void TUpDown::SetAssociate(TControl* control) {
+    if (associate_) {
+        associate_->Widget()->removeEventFilter(this);
+    }
+    associate_ = control;
+    if (associate_) {
+        associate_->Widget()->installEventFilter(this);
+    }
+}
+
+bool TUpDown::eventFilter(QObject* watched, QEvent* event) {
+    if (!associate_ || watched != associate_->Widget() || event->type() != QEvent::KeyPress) {
+        return false;
+    }
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier)) {
+        return false;
+    }
+    if (key->key() == Qt::Key_Plus || key->key() == Qt::Key_Minus) {
+        clicked(key->key() == Qt::Key_Plus ? btNext : btPrev);
+        return true;
+    }
+    return false;
 }
 
 void TUpDown::BoundsChanged() {

@@ -285,7 +285,9 @@ public:
 
 // Two stacked arrow buttons, each half the control's height: the upper one is btNext, the lower one
 // btPrev. Every click reaches OnClick, also at the ends of the control's own position range, and holding
-// an arrow repeats the click. The position moves by Increment within Min..Max.
+// an arrow repeats the click. The position moves by Increment within Min..Max. The arrows never take
+// the focus: `+` and `-` (main keyboard or keypad) on the focused associate click them, repeating with
+// the key.
 class TUpDown : public QWidget, public TControl {
 public:
     explicit TUpDown(TControl* parent);
@@ -300,15 +302,19 @@ public:
     void SetIncrement(int increment) { increment_ = increment; }
 
     QToolButton* Button(TUDBtnType button) const { return button == btNext ? next_ : prev_; }
+    TControl* Associate() const { return associate_; }
+    void SetAssociate(TControl* control);
 
     TUDClickEvent OnClick;
 
 protected:
     void BoundsChanged() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void clicked(TUDBtnType button);
 
+    TControl* associate_ = nullptr;
     QToolButton* next_;
     QToolButton* prev_;
     int min_ = 0;

@@ -4,14 +4,17 @@
 #include "platform/forms.h"
 #include "platform/utf8.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QIconEngine>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPainter>
 #include <QToolButton>
+
+#include <xcb/xcb.h>
 
 #include <algorithm>
 
@@ -22,12 +25,100 @@ namespace {
 DeviceScreen* screenInstance = nullptr;
 
 constexpr int kCloseButtonWidth = 26;
+// The focus ring: two pixels (at least two device pixels at any scale), in the top bar's navy, which
+// stands out on every background of the forms.
+constexpr QRgb FocusRingColour = 0x1f3a68;
+constexpr int FocusRingWidth = 2;
 constexpr int kCaptionMargin = 6;
-constexpr int kCloseCrossSize = 8;
-constexpr qreal kCloseCrossPen = 1.6;
+// The cross takes this share of the icon's side, with strokes of this share, so that it keeps its
+// proportions to the bar at every scale.
+constexpr qreal CloseCrossShare = 8.0 / 13.0;
+constexpr qreal CloseCrossPenShare = 1.6 / 13.0;
+// Under the pointer or pressed, the button lightens the bar rather than turning white behind the cross.
+constexpr QRgb CloseButtonPanel = 0x3a5f9e;
 
 void deleteScreen() {
     delete screenInstance;
+}
+
+TForm* formOf(QObject* object) {
+    for (auto* widget = qobject_cast<QWidget*>(object); widget; widget = widget->parentWidget()) {
+        if (auto* form = qobject_cast<TForm*>(widget)) {
+            return form;
+        }
+    }
+    return nullptr;
+}
+
+bool isKeyEvent(const QEvent* event) {
+    return event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease ||
+           event->type() == QEvent::ShortcutOverride;
+}
+
+// The ring lies inside the control's own edge, so that neither the screen's edge nor a neighbour clips
+// it; a list or a memo, whose frame is thinner than the ring, has it on its frame and just outside, so
+// that the ring does not cover its rows or its text.
+QRect focusRing(const QWidget* focused) {
+    int outset = 0;
+    if (const auto* area = qobject_cast<const QAbstractScrollArea*>(focused)) {
+        outset = std::max(0, FocusRingWidth - area->frameWidth());
+    }
+    QRect ring = focused->rect().adjusted(-outset, -outset, outset, outset);
+    // Where the form's edge cuts the control, the ring runs along the cut.
+    if (const TForm* form = formOf(const_cast<QWidget*>(focused))) {
+        ring &= QRect(focused->mapFrom(form, QPoint(0, 0)), form->size());
+    }
+    return ring;
+}
+
+// Every widget of the form draws the part of the ring that falls on it: a neighbour that overlaps the
+// control's edge would otherwise hide it.
+bool carriesFocusRing(QWidget* widget, QWidget* focused) {
+    const TForm* form = formOf(focused);
+    return form && formOf(widget) == form;
+}
+
+// Paints the widget, then the part of the focused control's ring that falls on it. Returns false for
+// the widget's own painting, which it passes on.
+bool paintWithFocusRing(QWidget* widget, QEvent* paint, const QWidget* focused) {
+    static bool painting = false;
+    if (painting) {
+        return false;
+    }
+    painting = true;
+    QCoreApplication::sendEvent(widget, paint);
+    painting = false;
+    QPainter painter(widget);
+    const QRect ring =
+        focusRing(focused).translated(widget->mapFromGlobal(focused->mapToGlobal(QPoint(0, 0))));
+    const QColor colour(FocusRingColour);
+    painter.fillRect(QRect(ring.left(), ring.top(), ring.width(), FocusRingWidth), colour);
+    painter.fillRect(QRect(ring.left(), ring.bottom() - FocusRingWidth + 1, ring.width(), FocusRingWidth),
+                     colour);
+    painter.fillRect(QRect(ring.left(), ring.top(), FocusRingWidth, ring.height()), colour);
+    painter.fillRect(QRect(ring.right() - FocusRingWidth + 1, ring.top(), FocusRingWidth, ring.height()),
+                     colour);
+    return true;
+}
+
+// Repaints wherever the control's ring falls: the control, its children and, around it, its form.
+void updateFocusRing(QWidget* widget) {
+    if (!widget) {
+        return;
+    }
+    widget->update();
+    for (QWidget* child : widget->findChildren<QWidget*>()) {
+        child->update();
+    }
+    const QRect ring = focusRing(widget);
+    for (QWidget* ancestor = widget->parentWidget(); ancestor && formOf(ancestor);
+         ancestor = ancestor->parentWidget()) {
+        ancestor->update(ring.translated(widget->mapTo(ancestor, QPoint(0, 0))));
+    }
+}
+
+bool isAltKey(const QKeyEvent* key) {
+    return key->key() == Qt::Key_Alt;
 }
 
 // The close button's cross, drawn rather than taken from a font: the caption's face has no cross, and
@@ -35,12 +126,12 @@ void deleteScreen() {
 class CloseCrossEngine : public QIconEngine {
 public:
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode, QIcon::State) override {
-        const QRectF cross(QPointF(rect.center()) - QPointF(kCloseCrossSize / 2.0, kCloseCrossSize / 2.0) +
-                               QPointF(0.5, 0.5),
-                           QSizeF(kCloseCrossSize, kCloseCrossSize));
+        const qreal side = std::min(rect.width(), rect.height());
+        const qreal size = side * CloseCrossShare;
+        const QRectF cross(QRectF(rect).center() - QPointF(size / 2, size / 2), QSizeF(size, size));
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing);
-        painter->setPen(QPen(Qt::white, kCloseCrossPen, Qt::SolidLine, Qt::RoundCap));
+        painter->setPen(QPen(Qt::white, side * CloseCrossPenShare, Qt::SolidLine, Qt::RoundCap));
         painter->drawLine(cross.topLeft(), cross.bottomRight());
         painter->drawLine(cross.topRight(), cross.bottomLeft());
         painter->restore();
@@ -84,6 +175,7 @@ DeviceScreen::DeviceScreen()
     barPalette.setColor(QPalette::Window, QColor(0x1f, 0x3a, 0x68));
     barPalette.setColor(QPalette::WindowText, Qt::white);
     barPalette.setColor(QPalette::ButtonText, Qt::white);
+    barPalette.setColor(QPalette::Button, QColor(CloseButtonPanel));
     topBar->setPalette(barPalette);
 
     caption_->setParent(topBar);
@@ -108,13 +200,31 @@ DeviceScreen::DeviceScreen()
         }
     });
 
+    // The close button is for the mouse and accessibility; the keyboard closes forms with their "back".
+    close_->setFocusPolicy(Qt::NoFocus);
+
     menuBar_->setNativeMenuBar(false);
     menuBar_->setAccessibleName(QStringLiteral("menu"));
     menuBar_->setGeometry(0, device::kScreenHeight - device::kMenuBarHeight, device::kScreenWidth,
                           device::kMenuBarHeight);
+
+    qApp->installEventFilter(this);
+    qApp->installNativeEventFilter(this);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        if (old == menuBar_ && now != menuBar_) {
+            menuBar_->setActiveAction(nullptr);
+        }
+        updateFocusRing(old);
+        updateFocusRing(now);
+        focusChanged(now);
+    });
 }
 
 DeviceScreen::~DeviceScreen() {
+    if (qApp) {
+        qApp->removeNativeEventFilter(this);
+        qApp->removeEventFilter(this);
+    }
     screenInstance = nullptr;
     qRemovePostRoutine(deleteScreen);
 }
@@ -219,7 +329,7 @@ bool DeviceScreen::event(QEvent* event) {
         // Closing the device's window closes the application, as closing its main form does.
         if (Application && Application->MainForm()) {
             event->ignore();
-            Application->MainForm()->Close();
+            closeProgram();
             return true;
         }
         break;
@@ -245,6 +355,190 @@ bool DeviceScreen::holdsActivation() const {
     return false;
 }
 
+void DeviceScreen::closeProgram() {
+    if (Application && Application->MainForm() && !Application->Terminated()) {
+        Application->MainForm()->Close();
+    }
+}
+
+bool DeviceScreen::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
+    if (eventType != "xcb_generic_event_t" || !testAttribute(Qt::WA_WState_Created)) {
+        return false;
+    }
+    const auto* generic = static_cast<const xcb_generic_event_t*>(message);
+    if ((generic->response_type & ~0x80) == XCB_DESTROY_NOTIFY &&
+        reinterpret_cast<const xcb_destroy_notify_event_t*>(generic)->window == winId()) {
+        closeProgram();
+    }
+    return false;
+}
+
+bool DeviceScreen::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress) {
+        altAlone_ = false;
+        setFocusVisible(false);
+    }
+    if (event->type() == QEvent::KeyPress) {
+        setFocusVisible(true);
+    }
+    if (event->type() == QEvent::Paint) {
+        QWidget* focused = QApplication::focusWidget();
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (focusVisible_ && widget && focused && focused != menuBar_ && formOf(focused) &&
+            carriesFocusRing(widget, focused)) {
+            return paintWithFocusRing(widget, event, focused);
+        }
+        return false;
+    }
+    if (!isKeyEvent(event)) {
+        return false;
+    }
+    if (keyForCoveredForm(watched)) {
+        return true;
+    }
+    if (event->type() == QEvent::ShortcutOverride) {
+        return false;
+    }
+    // A key travels from the focus widget up to the window; the device acts on it once, first.
+    QWidget* focus = QApplication::focusWidget();
+    if (watched != focus && !(focus == nullptr && watched == this)) {
+        return false;
+    }
+    if (!focus ? watched != this : focus->window() != this) {
+        return false;
+    }
+    return deviceKey(watched, static_cast<QKeyEvent*>(event));
+}
+
+// The ring appears once the keyboard is used and goes with the next tap, as desktop programs do: a
+// pointer user never sees it, and the designed forms look as designed until then.
+void DeviceScreen::setFocusVisible(bool visible) {
+    if (focusVisible_ == visible) {
+        return;
+    }
+    focusVisible_ = visible;
+    updateFocusRing(QApplication::focusWidget());
+}
+
+bool DeviceScreen::keyForCoveredForm(QObject* receiver) const {
+    const TForm* form = formOf(receiver);
+    return form && !form->isHidden() && form != topForm();
+}
+
+bool DeviceScreen::deviceKey(QObject* receiver, QKeyEvent* key) {
+    if (key->type() == QEvent::KeyRelease) {
+        if (isAltKey(key) && altAlone_) {
+            altAlone_ = false;
+            menuBarFocused() ? leaveMenuBar() : focusMenuBar();
+            return true;
+        }
+        return false;
+    }
+    if (isAltKey(key)) {
+        altAlone_ = !key->isAutoRepeat() || altAlone_;
+        return false;
+    }
+    altAlone_ = false;
+    if (menuBarFocused()) {
+        return menuBarKey(key);
+    }
+    if (key->key() == Qt::Key_F10 && key->modifiers() == Qt::NoModifier) {
+        focusMenuBar();
+        return true;
+    }
+    TForm* top = topForm();
+    if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier && top && top->CancelItem() &&
+        (receiver == top || top->isAncestorOf(qobject_cast<QWidget*>(receiver)))) {
+        top->CancelItem()->trigger();
+        return true;
+    }
+    return false;
+}
+
+bool DeviceScreen::menuBarFocused() const {
+    return menuBar_->hasFocus();
+}
+
+void DeviceScreen::focusMenuBar() {
+    const QList<QAction*> items = menuBar_->actions();
+    if (items.isEmpty()) {
+        return;
+    }
+    menuBar_->setFocus(Qt::MenuBarFocusReason);
+    menuBar_->setActiveAction(items.front());
+}
+
+void DeviceScreen::leaveMenuBar() {
+    menuBar_->setActiveAction(nullptr);
+    focusForm(topForm());
+}
+
+// Left and Right go round the items, Enter, Return or Space choose one, Escape or F10 go back to the
+// form; Tab leaves the bar for the form's controls.
+bool DeviceScreen::menuBarKey(QKeyEvent* key) {
+    const QList<QAction*> items = menuBar_->actions();
+    const auto count = items.size();
+    switch (key->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right: {
+        const qsizetype at = items.indexOf(menuBar_->activeAction());
+        const qsizetype step = key->key() == Qt::Key_Right ? 1 : count - 1;
+        menuBar_->setActiveAction(items.at(at < 0 ? 0 : (at + step) % count));
+        return true;
+    }
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space: {
+        QAction* chosen = menuBar_->activeAction();
+        leaveMenuBar();
+        if (chosen) {
+            chosen->trigger();
+        }
+        return true;
+    }
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return false;
+    default:
+        if (key->key() == Qt::Key_Escape || key->key() == Qt::Key_F10) {
+            leaveMenuBar();
+        }
+        return true;
+    }
+}
+
+// Tab from outside the foreground form (the menu bar, a control of a form that was just hidden) goes
+// back to where the form's focus was.
+bool DeviceScreen::focusNextPrevChild(bool next) {
+    TForm* top = topForm();
+    if (top && top->isAncestorOf(QApplication::focusWidget())) {
+        return top->focusNextPrevChild(next);
+    }
+    focusForm(top);
+    return true;
+}
+
+void DeviceScreen::focusForm(TForm* form) {
+    if (!form) {
+        return;
+    }
+    QWidget* target = form->FocusTarget();
+    (target ? target : static_cast<QWidget*>(form))->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+// Controls of covered forms cannot hold the focus: the user could not see where it is.
+void DeviceScreen::focusChanged(QWidget* now) {
+    TForm* form = formOf(now);
+    if (!form) {
+        return;
+    }
+    if (form != topForm()) {
+        focusForm(topForm());
+        return;
+    }
+    form->RememberFocus(now);
+}
+
 // Brings caption, title, menu bar and activation in line with the z-order; the form that stops being
 // the active one hears of it last, when the screen is already consistent.
 void DeviceScreen::refresh() {
@@ -262,10 +556,7 @@ void DeviceScreen::refresh() {
     }
     TForm* previous = active_;
     active_ = nowActive;
-    if (nowActive) {
-        QWidget* focus = nowActive->focusWidget();
-        (focus ? focus : static_cast<QWidget*>(nowActive))->setFocus(Qt::ActiveWindowFocusReason);
-    }
+    focusForm(nowActive);
     if (previous) {
         previous->DoDeactivate();
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAbstractNativeEventFilter>
 #include <QWidget>
 
 #include <vector>
@@ -16,7 +17,8 @@ class TForm;
 // foreground form's caption and a close button), the work area where forms lie in one z-order, and a
 // bottom menu bar with the foreground form's menu. The active form is the top visible form while the
 // host window has the activation; a form that stops being the active one gets OnDeactivate once.
-class DeviceScreen : public QWidget {
+// Focus and keys stay in the foreground form and its menu bar, as on the handheld.
+class DeviceScreen : public QWidget, public QAbstractNativeEventFilter {
     Q_OBJECT
 public:
     // The process's device screen, made on first use (needs the QApplication).
@@ -49,19 +51,38 @@ public:
     // Called when the host or a window standing over it (a message box) gains or loses activation.
     void activationChanged();
 
+    // The menu bar from the keyboard: F10 or Alt put the focus on its first item.
+    void focusMenuBar();
+    bool menuBarFocused() const;
+
+    // Ends the program as closing its window does when another client destroys the host window.
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
+
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     DeviceScreen();
     bool holdsActivation() const;
     void refresh();
     void showMenuOf(TForm* form);
+    void focusForm(TForm* form);
+    void focusChanged(QWidget* now);
+    bool keyForCoveredForm(QObject* receiver) const;
+    bool menuBarKey(QKeyEvent* key);
+    bool deviceKey(QObject* receiver, QKeyEvent* key);
+    void leaveMenuBar();
+    void closeProgram();
+    void setFocusVisible(bool visible);
 
     std::vector<TForm*> zOrder_;
     TForm* active_ = nullptr;
     TForm* menuShown_ = nullptr;
     bool hostActive_ = true;
+    bool altAlone_ = false;
+    bool focusVisible_ = false;
     QLabel* caption_;
     QToolButton* close_;
     QMenuBar* menuBar_;

@@ -16,9 +16,11 @@
 #include <QPainter>
 #include <QPointer>
 #include <QProxyStyle>
+#include <QRadioButton>
 #include <QStyleFactory>
 #include <QWindow>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -269,6 +271,76 @@ void TForm::foregroundWindow() {
     DeviceScreen* screen = DeviceScreen::instance();
     screen->bringToTop(this);
     screen->activate();
+}
+
+namespace {
+
+bool IsTabStop(const QWidget* widget, const QWidget* form) {
+    return (widget->focusPolicy() & Qt::TabFocus) && !widget->focusProxy() && widget->isEnabled() &&
+           widget->isVisibleTo(form);
+}
+
+// Tab enters a set of radio buttons at its checked button, as on the handheld.
+QWidget* CheckedSibling(QWidget* widget) {
+    auto* radio = qobject_cast<QRadioButton*>(widget);
+    if (!radio || !radio->autoExclusive() || radio->isChecked() || !radio->parentWidget()) {
+        return widget;
+    }
+    for (QRadioButton* sibling :
+         radio->parentWidget()->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly)) {
+        if (sibling->autoExclusive() && sibling->isChecked()) {
+            return sibling;
+        }
+    }
+    return widget;
+}
+
+} // namespace
+
+std::vector<QWidget*> TForm::TabStops() const {
+    std::vector<QWidget*> stops;
+    for (QWidget* widget = nextInFocusChain(); widget && widget != this;
+         widget = widget->nextInFocusChain()) {
+        if (!isAncestorOf(widget) || !IsTabStop(widget, this)) {
+            continue;
+        }
+        QWidget* stop = CheckedSibling(widget);
+        if (std::find(stops.begin(), stops.end(), stop) == stops.end()) {
+            stops.push_back(stop);
+        }
+    }
+    return stops;
+}
+
+QWidget* TForm::FocusTarget() const {
+    const std::vector<QWidget*> stops = TabStops();
+    if (lastFocus_ && isAncestorOf(lastFocus_) && lastFocus_->isEnabled() && lastFocus_->isVisibleTo(this)) {
+        return lastFocus_;
+    }
+    return stops.empty() ? nullptr : stops.front();
+}
+
+void TForm::RememberFocus(QWidget* control) {
+    if (control && isAncestorOf(control)) {
+        lastFocus_ = control;
+    }
+}
+
+bool TForm::focusNextPrevChild(bool next) {
+    DeviceScreen* screen = DeviceScreen::instance();
+    if (screen->topForm() != this) {
+        return QFrame::focusNextPrevChild(next);
+    }
+    const std::vector<QWidget*> stops = TabStops();
+    if (stops.empty()) {
+        return true;
+    }
+    const auto at = std::find(stops.begin(), stops.end(), QApplication::focusWidget());
+    const int count = int(stops.size());
+    int index = at == stops.end() ? (next ? 0 : count - 1) : int(at - stops.begin()) + (next ? 1 : -1);
+    index = (index + count) % count;
+    stops[std::size_t(index)]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 void TForm::DoCreate() {

@@ -55,6 +55,18 @@ public:
     // True while the form is the device's active window.
     bool Active() const;
 
+    // The menu item that Escape chooses while the form is in front (its "back"); none by default.
+    TMenuItem* CancelItem() const { return cancelItem_; }
+    void SetCancelItem(TMenuItem* item) { cancelItem_ = item; }
+    // The controls that Tab visits, in tab order: of a set of radio buttons only the checked one.
+    std::vector<QWidget*> TabStops() const;
+    // Where the focus goes when the form comes to the front: the control that had it when the form was
+    // last in front, or the first tab stop.
+    QWidget* FocusTarget() const;
+    void RememberFocus(QWidget* control);
+    // Tab and Backtab go round the form's own tab stops while it is in front.
+    bool focusNextPrevChild(bool next) override;
+
     QWidget* ClientWidget() const override { return client_; }
 
     TNotifyEvent OnCreate;
@@ -80,6 +92,8 @@ protected:
 
 private:
     QWidget* client_;
+    TMenuItem* cancelItem_ = nullptr;
+    QPointer<QWidget> lastFocus_;
     std::string caption_;
     TMainMenu* menu_ = nullptr;
     TFormBorderStyle borderStyle_ = bsSizeable;

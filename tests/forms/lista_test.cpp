@@ -4,6 +4,7 @@
 #include "platform/graphics.h"
 
 #include <QApplication>
+#include <QScrollBar>
 #include <QTest>
 
 namespace bevometro::test {
@@ -71,16 +72,19 @@ TEST_F(Lista, ArrowWithoutSelectionChangesNothingButFocusesTheList) {
 }
 
 TEST_F(Lista, ResetBringsBackEveryInitialEntryAndKeepsTheSelectionAndFocus) {
-    for (const int indice : {1, 6, 2}) {
-        Seleziona(indice);
+    platform::TListBox* lista = Inserimento->CheckListBox1;
+    for (int i = 0; i < NumeroBevande; ++i) {
+        lista->SetItemIndex(i);
         Freccia(btNext);
         Freccia(btNext);
+        ASSERT_NE(Voce(i), VociIniziali()[std::size_t(i)]);
     }
+    lista->SetItemIndex(2);
     Clic(Inserimento->Button1);
-    for (int i = 0; i < 15; ++i) {
-        EXPECT_EQ(Voce(i), VociIniziali()[std::size_t(i)]);
+    for (int i = 0; i < NumeroBevande; ++i) {
+        EXPECT_EQ(Voce(i), VociIniziali()[std::size_t(i)]) << "entry " << i + 1;
     }
-    EXPECT_EQ(Inserimento->CheckListBox1->ItemIndex(), 2);
+    EXPECT_EQ(lista->ItemIndex(), 2);
     EXPECT_FALSE(ListaHaIlFuoco());
 }
 
@@ -147,6 +151,62 @@ TEST_F(Lista, EntriesAreDrawnWithTheirBandsPictureAndCountColour) {
     Clic(Inserimento->Button1);
     const QImage azzerata = Schermata(Inserimento->CheckListBox1->viewport());
     EXPECT_EQ(Disegno(azzerata, 2).PuntiTesto(Rosso), 0);
+}
+
+TEST_F(Lista, ALabelTooLongForOneLineGoesOnOnASecondLineInsideTheRow) {
+    platform::TListBox* lista = Inserimento->CheckListBox1;
+    lista->scrollToItem(lista->item(5), QAbstractItemView::PositionAtTop);
+    const QImage righe = Schermata(lista->viewport());
+    const auto secondaRiga = [&](int indice) {
+        const int cima = lista->visualItemRect(lista->item(indice)).top();
+        int punti = 0;
+        for (int y = cima + 19; y < cima + Riga - 2; ++y) {
+            for (int x = 40; x < righe.width(); ++x) {
+                punti += Scuro(righe.pixelColor(x, y)) ? 1 : 0;
+            }
+        }
+        return punti;
+    };
+    ASSERT_LE(lista->visualItemRect(lista->item(6)).bottom(), righe.height());
+    EXPECT_GT(secondaRiga(6), 20) << "\"Vini liquorosi  aperitivi 18%vol\" on two lines";
+    EXPECT_EQ(secondaRiga(5), 0) << "\"Vino 12%vol\" on one";
+}
+
+// Every row is as wide as the list's visible client area beside the vertical scroll bar, wherever the
+// list is scrolled: the list never scrolls sideways and no row reaches under the bar.
+TEST_F(Lista, RowsFillTheVisibleWidthAndTheListNeverScrollsSideways) {
+    platform::TListBox* lista = Inserimento->CheckListBox1;
+    std::vector<int> destre;
+    lista->OnDrawItem = [&destre, disegna = lista->OnDrawItem](platform::TControl* c, int i,
+                                                               const platform::TRect& r,
+                                                               platform::TOwnerDrawState s) {
+        destre.push_back(r.Right);
+        disegna(c, i, r, s);
+    };
+    QScrollBar* verticale = lista->verticalScrollBar();
+    ASSERT_TRUE(verticale->isVisible());
+    const int visibile = lista->viewport()->width();
+    EXPECT_EQ(visibile, lista->width() - 2 * lista->frameWidth() - verticale->width());
+    for (int posizione = verticale->minimum(); posizione <= verticale->maximum(); ++posizione) {
+        SCOPED_TRACE(posizione);
+        verticale->setValue(posizione);
+        destre.clear();
+        const QImage righe = Schermata(lista->viewport());
+        EXPECT_FALSE(lista->horizontalScrollBar()->isVisible());
+        EXPECT_EQ(lista->horizontalScrollBar()->maximum(), 0);
+        ASSERT_FALSE(destre.empty());
+        for (const int destra : destre) {
+            EXPECT_EQ(destra, visibile);
+        }
+        for (int i = 0; i < NumeroBevande; ++i) {
+            const QRect riga = lista->visualItemRect(lista->item(i));
+            if (riga.top() >= 0 && riga.bottom() < righe.height()) {
+                EXPECT_EQ(riga.width(), visibile);
+                EXPECT_EQ(righe.pixelColor(visibile - 1, riga.bottom()), QColor(0xC0, 0xC0, 0xC0))
+                    << "row " << i + 1 << ": the silver band reaches the visible right edge";
+            }
+        }
+    }
 }
 
 TEST_F(Lista, EntriesAreFortyPixelsHigh) {

@@ -1,7 +1,13 @@
 #include "tests/forms/programma.h"
 
+#include "platform/device_screen.h"
+
 #include <QApplication>
 #include <QTest>
+#include <QTimer>
+#include <xcb/xcb.h>
+
+#include <cstdint>
 
 #include <filesystem>
 #include <fstream>
@@ -68,6 +74,26 @@ TEST_F(Settaggi, AreWrittenAtTheEndAndReadAtTheNextStart) {
     EXPECT_TRUE(Inserimento->RadioButton4->Checked());
     EXPECT_EQ(Inserimento->peso->Text(), "64");
     EXPECT_EQ(Inserimento->TrackBar1->Position(), 64);
+}
+
+// Another client of the display (a task bar, `xdotool windowclose`) destroying the program's window
+// ends the program as closing it does, so its settings are kept.
+TEST_F(Settaggi, AreWrittenWhenTheWindowIsDestroyedByAnotherClient) {
+    Avvia();
+    Clic(Form1->Image2);
+    Inserimento->peso->selectAll();
+    QTest::keyClicks(Inserimento->peso, QStringLiteral("58"));
+    platform::DeviceScreen* schermo = platform::DeviceScreen::instance();
+    QTimer::singleShot(0, [schermo] {
+        xcb_destroy_notify_event_t distrutta{};
+        distrutta.response_type = XCB_DESTROY_NOTIFY;
+        distrutta.event = std::uint32_t(schermo->winId());
+        distrutta.window = std::uint32_t(schermo->winId());
+        schermo->nativeEventFilter("xcb_generic_event_t", &distrutta, nullptr);
+    });
+    platform::Application->Run();
+    EXPECT_TRUE(platform::Application->Terminated());
+    EXPECT_NE(LeggiFileSettaggi().find("peso=58\r\n"), std::string::npos) << LeggiFileSettaggi();
 }
 
 TEST_F(Settaggi, AnEmptyWeightIsRemovedAndTheNextStartShows75) {

@@ -15,6 +15,9 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+#include <xcb/xcb.h>
+
+#include <cstdint>
 
 #include <functional>
 #include <stdexcept>
@@ -275,6 +278,57 @@ TEST_F(DeviceScreenTest, TheCloseButtonShowsAWhiteCrossOnTheBar) {
     EXPECT_GE(white, 10) << "both strokes of the cross";
     EXPECT_LT(button.pixelColor(centre + QPoint(0, 4)).lightness(), 120) << "the bar between the strokes";
     EXPECT_LT(button.pixelColor(2, 2).lightness(), 120);
+}
+
+TEST_F(DeviceScreenTest, TheCloseCrossStaysVisibleUnderThePointer) {
+    a->Show();
+    QToolButton* close = screen()->closeButton();
+    QTest::mouseMove(close, close->rect().center());
+    ASSERT_TRUE(QTest::qWaitFor([close] { return close->underMouse(); }));
+    close->repaint();
+    const QImage button = close->grab().toImage();
+    const QPoint centre(button.width() / 2, button.height() / 2);
+    EXPECT_GT(button.pixelColor(centre).lightness(), 200) << "the crossing of the strokes";
+    EXPECT_LT(button.pixelColor(centre + QPoint(0, 4)).lightness(), 150) << "the panel between the strokes";
+}
+
+// The cross keeps its share of the button at every scale: a 3x rendering is three times as large.
+TEST_F(DeviceScreenTest, TheCloseCrossScalesWithTheBar) {
+    QToolButton* close = screen()->closeButton();
+    const auto crossWidth = [close](qreal scale) {
+        const QImage icon = close->icon().pixmap(close->iconSize(), scale).toImage();
+        int left = icon.width();
+        int right = -1;
+        for (int y = 0; y < icon.height(); ++y) {
+            for (int x = 0; x < icon.width(); ++x) {
+                if (qAlpha(icon.pixel(x, y)) > 128) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+            }
+        }
+        return right - left + 1;
+    };
+    const int single = crossWidth(1.0);
+    EXPECT_GE(single, close->iconSize().width() / 2);
+    EXPECT_NEAR(crossWidth(3.0), 3 * single, 3);
+}
+
+TEST_F(DeviceScreenTest, TheHostWindowDestroyedByAnotherClientEndsTheProgram) {
+    a->Show();
+    const auto destroyNotify = [](WId window) {
+        xcb_destroy_notify_event_t event{};
+        event.response_type = XCB_DESTROY_NOTIFY;
+        event.event = std::uint32_t(window);
+        event.window = std::uint32_t(window);
+        return event;
+    };
+    xcb_destroy_notify_event_t other = destroyNotify(screen()->winId() + 1);
+    screen()->nativeEventFilter("xcb_generic_event_t", &other, nullptr);
+    EXPECT_FALSE(app.Terminated()) << "another window of the display";
+    xcb_destroy_notify_event_t host = destroyNotify(screen()->winId());
+    screen()->nativeEventFilter("xcb_generic_event_t", &host, nullptr);
+    EXPECT_TRUE(app.Terminated());
 }
 
 TEST_F(DeviceScreenTest, SystemCallsFindRestoreAndRaiseAForm) {

@@ -1,0 +1,333 @@
+#include "tests/forms/programma.h"
+
+#include "platform/device_screen.h"
+
+#include <QApplication>
+#include <QMenuBar>
+#include <QScrollBar>
+#include <QTest>
+
+#include <functional>
+
+namespace bevometro::test {
+namespace {
+
+using platform::DeviceScreen;
+using platform::TForm;
+
+// The program driven from the keyboard alone: every key goes where the device sends it, to the focus.
+class Tastiera : public Programma {
+protected:
+    void SetUp() override {
+        Programma::SetUp();
+        Avvia();
+    }
+
+    static QWidget* Fuoco() { return QApplication::focusWidget(); }
+    static void Tasto(Qt::Key tasto, Qt::KeyboardModifiers modificatori = Qt::NoModifier) {
+        QWidget* destinatario = Fuoco() ? Fuoco() : DeviceScreen::instance();
+        QTest::keyClick(destinatario, tasto, modificatori);
+        QApplication::processEvents();
+    }
+    static void Scrivi(const QString& testo) {
+        QTest::keyClicks(Fuoco(), testo);
+        QApplication::processEvents();
+    }
+    // Tab until `controllo` has the focus; fails after a whole round.
+    static void TabFino(QWidget* controllo) {
+        for (int i = 0; i < 10 && Fuoco() != controllo; ++i) {
+            Tasto(Qt::Key_Tab);
+        }
+        ASSERT_EQ(Fuoco(), controllo);
+    }
+    static void ApriInserimento() { Clic(Form1->Image2); }
+    static void ApriRisultato() {
+        ApriInserimento();
+        Clic(Inserimento->Image1);
+    }
+    static void ApriGuida() { Clic(Form1->Image3); }
+    static TForm* Attiva() { return DeviceScreen::instance()->activeForm(); }
+};
+
+// Tab enters each group of radio buttons at its checked one.
+QWidget* SessoScelto() {
+    return Inserimento->RadioButton1->Checked() ? Inserimento->RadioButton1 : Inserimento->RadioButton2;
+}
+QWidget* StomacoScelto() {
+    return Inserimento->RadioButton3->Checked() ? Inserimento->RadioButton3 : Inserimento->RadioButton4;
+}
+
+struct OrdineDiTab {
+    const char* forma;
+    std::function<void()> apri;
+    std::function<std::vector<QWidget*>()> ordine;
+};
+
+TEST_F(Tastiera, TabGoesRoundTheDesignedOrderOfTheFrontFormOnly) {
+    const std::vector<OrdineDiTab> casi = {
+        {"menu", [] {},
+         [] {
+             return std::vector<QWidget*>{Form1->Image1, Form1->Image2, Form1->Image3};
+         }},
+        {"inserimento", ApriInserimento,
+         [] {
+             return std::vector<QWidget*>{SessoScelto(),
+                                          StomacoScelto(),
+                                          Inserimento->peso,
+                                          Inserimento->TrackBar1,
+                                          Inserimento->CheckListBox1,
+                                          Inserimento->Button1,
+                                          Inserimento->Image1};
+         }},
+        {"risultato", ApriRisultato, [] { return std::vector<QWidget*>{risultato->Memo1}; }},
+        {"guida", ApriGuida, [] { return std::vector<QWidget*>{guida->Memo1}; }},
+    };
+    for (const OrdineDiTab& caso : casi) {
+        SCOPED_TRACE(caso.forma);
+        Termina();
+        Avvia();
+        caso.apri();
+        const std::vector<QWidget*> atteso = caso.ordine();
+        std::vector<QWidget*> avanti{Fuoco()};
+        for (std::size_t i = 0; i < atteso.size(); ++i) {
+            Tasto(Qt::Key_Tab);
+            avanti.push_back(Fuoco());
+        }
+        std::vector<QWidget*> giro = atteso;
+        giro.push_back(atteso.front());
+        EXPECT_EQ(avanti, giro) << "from the first control round to it again";
+
+        std::vector<QWidget*> indietro{Fuoco()};
+        for (std::size_t i = 0; i < atteso.size(); ++i) {
+            Tasto(Qt::Key_Tab, Qt::ShiftModifier);
+            indietro.push_back(Fuoco());
+        }
+        std::reverse(giro.begin(), giro.end());
+        EXPECT_EQ(indietro, giro);
+    }
+}
+
+TEST_F(Tastiera, TabEntersTheSexGroupAtItsCheckedButton) {
+    ApriInserimento();
+    for (platform::TRadioButton* scelto : {Inserimento->RadioButton1, Inserimento->RadioButton2}) {
+        Clic(scelto);
+        TabFino(Inserimento->peso);
+        Tasto(Qt::Key_Tab, Qt::ShiftModifier);
+        Tasto(Qt::Key_Tab, Qt::ShiftModifier);
+        EXPECT_EQ(Fuoco(), scelto);
+    }
+}
+
+TEST_F(Tastiera, KeysTypedWhileTheGuideIsInFrontLeaveTheWeightAlone) {
+    ApriInserimento();
+    const std::string peso = Inserimento->peso->Text();
+    TabFino(Inserimento->peso);
+    Tasto(Qt::Key_Escape);
+    ApriGuida();
+    for (int i = 0; i < 12; ++i) {
+        Scrivi(QStringLiteral("9"));
+        Tasto(Qt::Key_Return);
+        Tasto(Qt::Key_Tab);
+        EXPECT_TRUE(guida->isAncestorOf(Fuoco()));
+    }
+    QTest::keyClicks(Inserimento->peso, QStringLiteral("9"));
+    EXPECT_EQ(Inserimento->peso->Text(), peso);
+    EXPECT_EQ(FormeVisibili().front(), guida);
+}
+
+TEST_F(Tastiera, AFormInFrontGetsBackTheFocusItHadOrItsFirstControl) {
+    EXPECT_EQ(Fuoco(), Form1->Image1);
+    TabFino(Form1->Image2);
+    Tasto(Qt::Key_Return);
+    EXPECT_EQ(Fuoco(), SessoScelto());
+    TabFino(Inserimento->peso);
+    Tasto(Qt::Key_Escape);
+    EXPECT_EQ(Fuoco(), Form1->Image2) << "the picture that opened the entry form";
+    Tasto(Qt::Key_Return);
+    EXPECT_EQ(Fuoco(), Inserimento->peso);
+}
+
+TEST_F(Tastiera, EnterOnTheDataEntryPictureOpensTheEntryForm) {
+    TabFino(Form1->Image2);
+    Tasto(Qt::Key_Return);
+    EXPECT_EQ(Attiva(), Inserimento);
+}
+
+struct Tasti {
+    const char* nome;
+    Qt::KeyboardModifiers modificatori;
+};
+
+TEST_F(Tastiera, PlusAndMinusOnTheListDoWhatTheArrowsDo) {
+    for (const Tasti& tasti : {Tasti{"main keyboard", Qt::NoModifier}, Tasti{"keypad", Qt::KeypadModifier}}) {
+        SCOPED_TRACE(tasti.nome);
+        Termina();
+        Avvia();
+        ApriInserimento();
+        TabFino(Inserimento->CheckListBox1);
+        Inserimento->CheckListBox1->SetItemIndex(5);
+        for (const Qt::Key tasto : {Qt::Key_Plus, Qt::Key_Plus, Qt::Key_Minus}) {
+            Tasto(tasto, tasti.modificatori);
+        }
+        EXPECT_EQ(Inserimento->CheckListBox1->Items()->Strings(5),
+                  "n. 0" + platform::DecimalSeparator() + "5 Vino 12%vol");
+        Tasto(Qt::Key_Minus, tasti.modificatori);
+        Tasto(Qt::Key_Minus, tasti.modificatori);
+        EXPECT_EQ(Inserimento->CheckListBox1->Items()->Strings(5), "n. 0 Vino 12%vol") << "never below 0";
+        EXPECT_EQ(Inserimento->CheckListBox1->ItemIndex(), 5);
+    }
+}
+
+TEST_F(Tastiera, HoldingPlusRepeatsWithTheKey) {
+    ApriInserimento();
+    TabFino(Inserimento->CheckListBox1);
+    Inserimento->CheckListBox1->SetItemIndex(0);
+    for (const bool ripetuto : {false, true, true, true}) {
+        QKeyEvent premuto(QEvent::KeyPress, Qt::Key_Plus, Qt::NoModifier, QStringLiteral("+"), ripetuto);
+        QApplication::sendEvent(Fuoco(), &premuto);
+    }
+    EXPECT_EQ(Inserimento->CheckListBox1->Items()->Strings(0), "n. 2 Birra analcolica 0.5%vol");
+}
+
+struct Indietro {
+    const char* forma;
+    std::function<void()> apri;
+    std::function<TForm*()> davanti;
+};
+
+TEST_F(Tastiera, EscapeDoesWhatTheFrontFormsBackDoes) {
+    const std::vector<Indietro> casi = {
+        {"inserimento", ApriInserimento, [] { return static_cast<TForm*>(Form1); }},
+        {"risultato", ApriRisultato, [] { return static_cast<TForm*>(Inserimento); }},
+        {"guida", ApriGuida, [] { return static_cast<TForm*>(Form1); }},
+        {"menu", [] {}, [] { return static_cast<TForm*>(Form1); }},
+    };
+    for (const Indietro& caso : casi) {
+        SCOPED_TRACE(caso.forma);
+        Termina();
+        Avvia();
+        caso.apri();
+        Tasto(Qt::Key_Escape);
+        EXPECT_EQ(Attiva(), caso.davanti());
+        EXPECT_FALSE(platform::Application->Terminated());
+    }
+    EXPECT_EQ(FormeVisibili(), (std::vector<TForm*>{Form1}));
+}
+
+TEST_F(Tastiera, F10RightEnterRunsTheCalculation) {
+    ApriInserimento();
+    Tasto(Qt::Key_F10);
+    QMenuBar* barra = DeviceScreen::instance()->menuBar();
+    EXPECT_EQ(Fuoco(), barra);
+    EXPECT_EQ(barra->activeAction(), Inserimento->MenuItem1);
+    Tasto(Qt::Key_Right);
+    EXPECT_EQ(barra->activeAction(), Inserimento->MenuItem2);
+    Tasto(Qt::Key_Return);
+    EXPECT_EQ(Attiva(), risultato);
+    EXPECT_EQ(Fuoco(), risultato->Memo1);
+    EXPECT_EQ(barra->activeAction(), nullptr);
+}
+
+TEST_F(Tastiera, AltFocusesTheMenuBarAndEscapeLeavesIt) {
+    ApriGuida();
+    Tasto(Qt::Key_Alt, Qt::AltModifier);
+    EXPECT_EQ(Fuoco(), DeviceScreen::instance()->menuBar());
+    EXPECT_EQ(DeviceScreen::instance()->menuBar()->activeAction(), guida->MenuItem1);
+    Tasto(Qt::Key_Escape);
+    EXPECT_EQ(Fuoco(), guida->Memo1);
+    EXPECT_EQ(Attiva(), guida) << "Escape on the bar only leaves the bar";
+    Tasto(Qt::Key_Alt, Qt::AltModifier);
+    Tasto(Qt::Key_Left);
+    Tasto(Qt::Key_Return);
+    EXPECT_EQ(Attiva(), Form1) << "one item: Left stays on \"back\"";
+}
+
+// Where a control and a margin around it can be seen: its form's edge cuts what lies beyond it.
+QRect Visibile(QWidget* controllo, int margine) {
+    QWidget* schermo = DeviceScreen::instance();
+    const QRect intorno = QRect(controllo->mapTo(schermo, QPoint(0, 0)), controllo->size())
+                              .adjusted(-margine, -margine, margine, margine);
+    QWidget* forma = controllo->parentWidget();
+    while (!qobject_cast<TForm*>(forma)) {
+        forma = forma->parentWidget();
+    }
+    return intorno & forma->geometry();
+}
+
+int PuntiDiColore(const QImage& immagine, const QRect& zona, const QColor& colore) {
+    int punti = 0;
+    for (int y = zona.top(); y <= zona.bottom(); ++y) {
+        for (int x = zona.left(); x <= zona.right(); ++x) {
+            punti += immagine.pixelColor(x, y) == colore ? 1 : 0;
+        }
+    }
+    return punti;
+}
+
+const QColor ColoreFuoco(0x1f, 0x3a, 0x68);
+
+void AttendiAnello(const QImage& schermo, const QRect& zona) {
+    const QImage anello = schermo.copy(zona);
+    const int w = anello.width();
+    const int h = anello.height();
+    for (const QRect& lato :
+         {QRect(0, 0, 2, h), QRect(w - 2, 0, 2, h), QRect(0, 0, w, 2), QRect(0, h - 2, w, 2)}) {
+        EXPECT_EQ(PuntiDiColore(anello, lato, ColoreFuoco), lato.width() * lato.height())
+            << "side at " << lato.x() << "," << lato.y() << " of " << w << " x " << h;
+    }
+}
+
+struct Anello {
+    const char* controllo;
+    std::function<QWidget*()> trova;
+    int margine;       // how far the ring may lie outside the control: a list's frame is one pixel
+    bool disegnoFisso; // the style adds no focus marks of its own (a caret, a lit frame) inside the ring
+};
+
+TEST_F(Tastiera, TheFocusedControlShowsATwoPixelRingWhereItCanBeSeen) {
+    const std::vector<Anello> casi = {
+        {"calculator picture at the screen's edge", [] { return Inserimento->Image1; }, 0, true},
+        {"weight", [] { return Inserimento->peso; }, 0, false},
+        {"reset", [] { return Inserimento->Button1; }, 0, false},
+        {"track bar", [] { return Inserimento->TrackBar1; }, 0, false},
+        {"drink list", [] { return Inserimento->CheckListBox1; }, 1, true},
+    };
+    ApriInserimento();
+    Inserimento->CheckListBox1->SetItemIndex(1);
+    for (const Anello& caso : casi) {
+        SCOPED_TRACE(caso.controllo);
+        QWidget* controllo = caso.trova();
+        Inserimento->RadioButton1->SetFocus();
+        const QImage senzaFuoco = Schermata(DeviceScreen::instance());
+        TabFino(controllo);
+        const QImage conFuoco = Schermata(DeviceScreen::instance());
+        const QRect zona = Visibile(controllo, caso.margine);
+        AttendiAnello(conFuoco, zona);
+        if (caso.disegnoFisso) {
+            const QRect dentro = zona.adjusted(2, 2, -2, -2);
+            EXPECT_EQ(conFuoco.copy(dentro), senzaFuoco.copy(dentro))
+                << "the control itself is drawn as designed";
+        }
+    }
+}
+
+TEST_F(Tastiera, TheRingShowsOnceTheKeyboardIsUsedAndGoesWithATap) {
+    ApriInserimento();
+    QWidget* lista = Inserimento->CheckListBox1;
+    const QRect zona = Visibile(lista, 1);
+    const QRect latoAlto(zona.left(), zona.top(), zona.width(), 2);
+    Inserimento->CheckListBox1->SetFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(PuntiDiColore(Schermata(DeviceScreen::instance()), latoAlto, ColoreFuoco), 0)
+        << "focused by a tap, before any key";
+    Tasto(Qt::Key_Tab);
+    TabFino(lista);
+    AttendiAnello(Schermata(DeviceScreen::instance()), zona);
+    Clic(lista);
+    EXPECT_EQ(Fuoco(), lista);
+    EXPECT_EQ(PuntiDiColore(Schermata(DeviceScreen::instance()), latoAlto, ColoreFuoco), 0)
+        << "a tap hides the ring";
+}
+
+} // namespace
+} // namespace bevometro::test
