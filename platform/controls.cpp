@@ -83,7 +83,12 @@ TControl::TControl(QWidget* self)
         // Every control gets its designed bounds next; without this, showing it would first size it
         // to its empty content, measuring text in a font it may never use.
         self->setAttribute(Qt::WA_Resized);
-        self->show();
+    }
+}
+
+void TControl::ShowInParent() {
+    if (widget_->parentWidget()) {
+        widget_->show();
     }
 }
 
@@ -165,6 +170,7 @@ TLabel::TLabel(TControl* parent)
     , TControl(this) {
     setTextFormat(Qt::PlainText);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    ShowInParent();
 }
 
 std::string TLabel::Caption() const {
@@ -209,11 +215,9 @@ TImage::TImage(TControl* parent)
     , TControl(this) {
     setFocusPolicy(Qt::NoFocus);
     picture_.Bitmap()->OnChange = [this] { update(); };
-    connect(this, &QAbstractButton::clicked, this, [this] {
-        if (OnClick) {
-            OnClick(this);
-        }
-    });
+    connect(this, &QAbstractButton::clicked, this,
+            [this] { FireEvent(TEventContext::Input, OnClick, this); });
+    ShowInParent();
 }
 
 void TImage::SetStretch(bool stretch) {
@@ -239,19 +243,17 @@ void TImage::paintEvent(QPaintEvent*) {
 
 void TImage::mousePressEvent(QMouseEvent* event) {
     QAbstractButton::mousePressEvent(event);
-    if (OnMouseDown) {
-        const QPoint at = event->position().toPoint();
-        OnMouseDown(this, mouseButton(event->button()), shiftState(event), at.x(), at.y());
-    }
+    const QPoint at = event->position().toPoint();
+    FireEvent(TEventContext::Input, OnMouseDown, this, mouseButton(event->button()), shiftState(event),
+              at.x(), at.y());
 }
 
 // Click comes before MouseUp, as in the original library.
 void TImage::mouseReleaseEvent(QMouseEvent* event) {
     QAbstractButton::mouseReleaseEvent(event);
-    if (OnMouseUp) {
-        const QPoint at = event->position().toPoint();
-        OnMouseUp(this, mouseButton(event->button()), shiftState(event), at.x(), at.y());
-    }
+    const QPoint at = event->position().toPoint();
+    FireEvent(TEventContext::Input, OnMouseUp, this, mouseButton(event->button()), shiftState(event), at.x(),
+              at.y());
 }
 
 void TImage::keyPressEvent(QKeyEvent* event) {
@@ -271,11 +273,8 @@ void TImage::showEvent(QShowEvent* event) {
 TEdit::TEdit(TControl* parent)
     : QLineEdit(parent->ClientWidget())
     , TControl(this) {
-    connect(this, &QLineEdit::textChanged, this, [this] {
-        if (OnChange) {
-            OnChange(this);
-        }
-    });
+    connect(this, &QLineEdit::textChanged, this, [this] { FireEvent(TEventContext::Input, OnChange, this); });
+    ShowInParent();
 }
 
 std::string TEdit::Text() const {
@@ -297,11 +296,9 @@ void TEdit::ApplyFontColor(const QColor& color) {
 TRadioButton::TRadioButton(TControl* parent)
     : QRadioButton(parent->ClientWidget())
     , TControl(this) {
-    connect(this, &QAbstractButton::clicked, this, [this] {
-        if (OnClick) {
-            OnClick(this);
-        }
-    });
+    connect(this, &QAbstractButton::clicked, this,
+            [this] { FireEvent(TEventContext::Input, OnClick, this); });
+    ShowInParent();
 }
 
 std::string TRadioButton::Caption() const {
@@ -331,6 +328,7 @@ TGroupBox::TGroupBox(TControl* parent)
     , client_(new QWidget(this)) {
     client_->setGeometry(kGroupBoxSide, kGroupBoxCaption, 0, 0);
     client_->show();
+    ShowInParent();
 }
 
 std::string TGroupBox::Caption() const {
@@ -349,11 +347,9 @@ TButton::TButton(TControl* parent)
     : QPushButton(parent->ClientWidget())
     , TControl(this) {
     setAutoDefault(false);
-    connect(this, &QAbstractButton::clicked, this, [this] {
-        if (OnClick) {
-            OnClick(this);
-        }
-    });
+    connect(this, &QAbstractButton::clicked, this,
+            [this] { FireEvent(TEventContext::Input, OnClick, this); });
+    ShowInParent();
 }
 
 std::string TButton::Caption() const {
@@ -453,7 +449,8 @@ public:
         canvas.Font()->SetColor(selected ? clHighlightText : clWindowText);
         const CanvasLoan loan(list_->canvas_, &canvas);
         const QRect r = option.rect;
-        list_->OnDrawItem(list_, index.row(), Rect(r.left(), r.top(), r.right() + 1, r.bottom() + 1), state);
+        FireEvent(TEventContext::Painting, list_->OnDrawItem, list_, index.row(),
+                  Rect(r.left(), r.top(), r.right() + 1, r.bottom() + 1), state);
     }
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
@@ -473,11 +470,9 @@ TListBox::TListBox(TControl* parent)
     , items_(this) {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setItemDelegate(new OwnerDrawDelegate(this));
-    connect(this, &QAbstractItemView::clicked, this, [this] {
-        if (OnClick) {
-            OnClick(this);
-        }
-    });
+    connect(this, &QAbstractItemView::clicked, this,
+            [this] { FireEvent(TEventContext::Input, OnClick, this); });
+    ShowInParent();
 }
 
 int TListBox::ItemIndex() const {
@@ -516,9 +511,7 @@ void TListBox::ApplyFontColor(const QColor& color) {
 
 int TListBox::measuredHeight(int index) {
     int height = itemHeight_;
-    if (OnMeasureItem) {
-        OnMeasureItem(this, index, height);
-    }
+    FireEvent(TEventContext::Painting, OnMeasureItem, this, index, height);
     return height > 0 ? height : fontMetrics().height();
 }
 
@@ -530,11 +523,9 @@ TTrackBar::TTrackBar(TControl* parent)
     setInvertedControls(true);
     setTickPosition(QSlider::NoTicks);
     setPageStep(2);
-    connect(this, &QAbstractSlider::valueChanged, this, [this] {
-        if (OnChange) {
-            OnChange(this);
-        }
-    });
+    connect(this, &QAbstractSlider::valueChanged, this,
+            [this] { FireEvent(TEventContext::Input, OnChange, this); });
+    ShowInParent();
 }
 
 int TTrackBar::Min() const {
@@ -577,6 +568,7 @@ TUpDown::TUpDown(TControl* parent)
     };
     setUp(next_, Qt::UpArrow, "su", btNext);
     setUp(prev_, Qt::DownArrow, "giù", btPrev);
+    ShowInParent();
 }
 
 void TUpDown::SetMin(int min) {
@@ -601,15 +593,14 @@ void TUpDown::BoundsChanged() {
 
 void TUpDown::clicked(TUDBtnType button) {
     SetPosition(position_ + (button == btNext ? increment_ : -increment_));
-    if (OnClick) {
-        OnClick(this, button);
-    }
+    FireEvent(TEventContext::Input, OnClick, this, button);
 }
 
 TMemo::TMemo(TControl* parent)
     : QPlainTextEdit(parent->ClientWidget())
     , TControl(this) {
     SetScrollBars(ssNone);
+    ShowInParent();
 }
 
 std::string TMemo::Text() const {
@@ -669,11 +660,7 @@ void TMemo::ApplyFontColor(const QColor& color) {
 
 TMenuItem::TMenuItem(TMainMenu* menu)
     : QAction(menu) {
-    connect(this, &QAction::triggered, this, [this] {
-        if (OnClick) {
-            OnClick(this);
-        }
-    });
+    connect(this, &QAction::triggered, this, [this] { FireEvent(TEventContext::Input, OnClick, this); });
     menu->add(this);
 }
 
@@ -690,9 +677,7 @@ TMainMenu::TMainMenu(QObject* owner)
 
 void TMainMenu::add(TMenuItem* item) {
     items_.push_back(item);
-    if (OnChange) {
-        OnChange();
-    }
+    FireEvent(TEventContext::Input, OnChange);
 }
 
 namespace {
