@@ -12,7 +12,9 @@
 #include <QResource>
 #include <QSocketNotifier>
 
+#include <cerrno>
 #include <csignal>
+#include <cstdio>
 
 #include <sys/socket.h>
 #include <unistd.h>
@@ -26,32 +28,41 @@ namespace {
 constexpr const char* TitoloApplicazione = "Bevometro";
 constexpr const char* Didascalia = "Bevometro 2.0";
 constexpr const char* FileIcona = ":/icons/MAINICON.ico";
+// Something a form keeps at its end (the settings) could not be saved.
+constexpr int EsitoSettaggiNonSalvati = 1;
+// Another copy runs but does not answer: a second window would be no better.
+constexpr int EsitoCopiaMuta = 1;
 
 int segnaleChiusura[2] = {-1, -1};
 
+// Runs inside the signal handler: only async-signal-safe calls, and errno as the interrupted code left
+// it. A full pipe already holds a wake-up, so a write that would block is simply dropped.
 void SegnaleRicevuto(int) {
+    const int errnoInterrotto = errno;
     const char byte = 1;
     [[maybe_unused]] const ssize_t scritti = ::write(segnaleChiusura[1], &byte, 1);
+    errno = errnoInterrotto;
 }
 
-// The session ending (SIGTERM, SIGHUP) or Ctrl+C closes the program as its close button does, so that
-// the settings are saved. The handler only wakes the event loop, which does the closing.
+void SvuotaSegnali() {
+    char byte[64];
+    while (::read(segnaleChiusura[0], byte, sizeof byte) > 0) {
+    }
+}
+
+} // namespace
+
 void ChiudiSuSegnale() {
     if (segnaleChiusura[0] >= 0) {
         return;
     }
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, segnaleChiusura) != 0) {
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, segnaleChiusura) != 0) {
         return;
     }
     auto* notifier = new QSocketNotifier(segnaleChiusura[0], QSocketNotifier::Read, qApp);
     QObject::connect(notifier, &QSocketNotifier::activated, notifier, [] {
-        char byte;
-        [[maybe_unused]] const ssize_t letti = ::read(segnaleChiusura[0], &byte, 1);
-        if (Application->MainForm()) {
-            Application->MainForm()->Close();
-        } else {
-            Application->Terminate();
-        }
+        SvuotaSegnali();
+        Application->TerminateUnattended();
     });
     struct sigaction azione {};
     azione.sa_handler = SegnaleRicevuto;
@@ -62,6 +73,8 @@ void ChiudiSuSegnale() {
     }
 }
 
+namespace {
+
 // The icon's bytes where the executable holds them (the icons are embedded uncompressed); nothing is
 // read until the icon is first drawn.
 std::string_view IconaIncorporata() {
@@ -71,10 +84,20 @@ std::string_view IconaIncorporata() {
 
 } // namespace
 
-bool PreparaBevometro() {
+bool PreparaBevometro(int* esito) {
+    if (esito) {
+        *esito = 0;
+    }
     if (const HWND trovata = FindWindowW(nullptr, TitoloFinestra)) {
         ShowWindow(trovata, SW_RESTORE);
         SetForegroundWindow(trovata);
+        return false;
+    }
+    if (GetLastError() == ERROR_TIMEOUT) {
+        std::fprintf(stderr, "%s: the running copy does not answer\n", TitoloApplicazione);
+        if (esito) {
+            *esito = EsitoCopiaMuta;
+        }
         return false;
     }
     Application->SetTitle(TitoloApplicazione);
@@ -94,11 +117,12 @@ bool PreparaBevometro() {
 }
 
 int AvviaBevometro() {
-    if (!PreparaBevometro()) {
-        return 0;
+    int esito = 0;
+    if (!PreparaBevometro(&esito)) {
+        return esito;
     }
     Application->Run();
-    return 0;
+    return Application->DestroyFailed() ? EsitoSettaggiNonSalvati : 0;
 }
 
 } // namespace bevometro

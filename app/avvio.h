@@ -6,10 +6,19 @@ namespace bevometro {
 inline constexpr const char16_t* TitoloFinestra = u"Bevometro 2.0";
 
 // Everything before the event loop. When another instance is running, restores and raises its window
-// and returns false: the process then ends with exit code 0, having created no form.
-bool PreparaBevometro();
+// and returns false: the process then ends with exit code 0, having created no form. When another
+// instance runs but does not answer for 2 seconds, says so on standard error and returns false with
+// `esito` (the exit code) set to 1.
+bool PreparaBevometro(int* esito = nullptr);
 
-// The whole program: PreparaBevometro, the event loop, the end. Returns the exit code.
+// The session ending (SIGTERM, SIGHUP) or Ctrl+C closes the program as its close button does, so that
+// the settings are saved, but without waiting for a person: an open message box is closed and errors go
+// to standard error only. The handler only wakes the event loop, which does the closing. Needs the
+// application object.
+void ChiudiSuSegnale();
+
+// The whole program: PreparaBevometro, the event loop, the end. Returns the exit code: 1 when a form
+// could not keep what it saves at its end (the settings), 0 otherwise.
 int AvviaBevometro();
 
 } // namespace bevometro

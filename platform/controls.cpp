@@ -80,7 +80,12 @@ TControl::TControl(QWidget* self)
         // Every control gets its designed bounds next; without this, showing it would first size it
         // to its empty content, measuring text in a font it may never use.
         self->setAttribute(Qt::WA_Resized);
-        self->show();
+    }
+}
+
+void TControl::ShowInParent() {
+    if (widget_->parentWidget()) {
+        widget_->show();
     }
 }
 
@@ -162,6 +167,7 @@ TLabel::TLabel(TControl* parent)
     , TControl(this) {
     setTextFormat(Qt::PlainText);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    ShowInParent();
 }
 
 std::string TLabel::Caption() const {
@@ -206,11 +212,9 @@ TImage::TImage(TControl* parent)
     , TControl(this) {
     setFocusPolicy(Qt::NoFocus);
     picture_.Bitmap()->OnChange = [this] { update(); };
-    connect(this, &QAbstractButton::clicked, this, [this] {
-        if (OnClick) {
-            OnClick(this);
-        }
-    });
+    connect(this, &QAbstractButton::clicked, this,
+            [this] { FireEvent(TEventContext::Input, OnClick, this); });
+    ShowInParent();
 }
 
 void TImage::SetStretch(bool stretch) {
@@ -232,19 +236,17 @@ void TImage::paintEvent(QPaintEvent*) {
 
 void TImage::mousePressEvent(QMouseEvent* event) {
     QAbstractButton::mousePressEvent(event);
-    if (OnMouseDown) {
-        const QPoint at = event->position().toPoint();
-        OnMouseDown(this, mouseButton(event->button()), shiftState(event), at.x(), at.y());
-    }
+    const QPoint at = event->position().toPoint();
+    FireEvent(TEventContext::Input, OnMouseDown, this, mouseButton(event->button()), shiftState(event),
+              at.x(), at.y());
 }
 
 // Click comes before MouseUp, as in the original library.
 void TImage::mouseReleaseEvent(QMouseEvent* event) {
     QAbstractButton::mouseReleaseEvent(event);
-    if (OnMouseUp) {
-        const QPoint at = event->position().toPoint();
-        OnMouseUp(this, mouseButton(event->button()), shiftState(event), at.x(), at.y());
-    }
+    const QPoint at = event->position().toPoint();
+    FireEvent(TEventContext::Input, OnMouseUp, this, mouseButton(event->button()), shiftState(event), at.x(),
+              at.y());
 }
 
 void TImage::keyPressEvent(QKeyEvent* event) {
@@ -264,11 +266,8 @@ void TImage::showEvent(QShowEvent* event) {
 TEdit::TEdit(TControl* parent)
     : QLineEdit(parent->ClientWidget())
     , TControl(this) {
-    connect(this, &QLineEdit::textChanged, this, [this] {
-        if (OnChange) {
-            OnChange(this);
-        }
-    });
+    connect(this, &QLineEdit::textChanged, this, [this] { FireEvent(TEventContext::Input, OnChange, this); });
+    ShowInParent();
 }
 
 std::string TEdit::Text() const {
@@ -290,11 +289,9 @@ void TEdit::ApplyFontColor(const QColor& color) {
 TRadioButton::TRadioButton(TControl* parent)
     : QRadioButton(parent->ClientWidget())
     , TControl(this) {
-    connect(this, &QAbstractButton::clicked, this, [this] {
-        if (OnClick) {
-            OnClick(this);
-        }
-    });
+    connect(this, &QAbstractButton::clicked, this,
+            [this] { FireEvent(TEventContext::Input, OnClick, this); });
+    ShowInParent();
 }
 
 std::string TRadioButton::Caption() const {
@@ -324,6 +321,7 @@ TGroupBox::TGroupBox(TControl* parent)
     , client_(new QWidget(this)) {
     client_->setGeometry(kGroupBoxSide, kGroupBoxCaption, 0, 0);
     client_->show();
+    ShowInParent();
 }
 
 std::string TGroupBox::Caption() const {
@@ -342,11 +340,9 @@ TButton::TButton(TControl* parent)
     : QPushButton(parent->ClientWidget())
     , TControl(this) {
     setAutoDefault(false);
-    connect(this, &QAbstractButton::clicked, this, [this] {
-        if (OnClick) {
-            OnClick(this);
-        }
-    });
+    connect(this, &QAbstractButton::clicked, this,
+            [this] { FireEvent(TEventContext::Input, OnClick, this); });
+    ShowInParent();
 }
 
 std::string TButton::Caption() const {
@@ -446,7 +442,8 @@ public:
         canvas.Font()->SetColor(selected ? clHighlightText : clWindowText);
         const CanvasLoan loan(list_->canvas_, &canvas);
         const QRect r = option.rect;
-        list_->OnDrawItem(list_, index.row(), Rect(r.left(), r.top(), r.right() + 1, r.bottom() + 1), state);
+        FireEvent(TEventContext::Painting, list_->OnDrawItem, list_, index.row(),
+                  Rect(r.left(), r.top(), r.right() + 1, r.bottom() + 1), state);
     }
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
@@ -468,11 +465,9 @@ TListBox::TListBox(TControl* parent)
     , items_(this) {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setItemDelegate(new OwnerDrawDelegate(this));
-    connect(this, &QAbstractItemView::clicked, this, [this] {
-        if (OnClick) {
-            OnClick(this);
-        }
-    });
+    connect(this, &QAbstractItemView::clicked, this,
+            [this] { FireEvent(TEventContext::Input, OnClick, this); });
+    ShowInParent();
 }
 
 int TListBox::ItemIndex() const {
@@ -512,9 +507,7 @@ void TListBox::ApplyFontColor(const QColor& color) {
 
 int TListBox::measuredHeight(int index) {
     int height = itemHeight_;
-    if (OnMeasureItem) {
-        OnMeasureItem(this, index, height);
-    }
+    FireEvent(TEventContext::Painting, OnMeasureItem, this, index, height);
     return height > 0 ? height : fontMetrics().height();
 }
 
@@ -526,11 +519,9 @@ TTrackBar::TTrackBar(TControl* parent)
     setInvertedControls(true);
     setTickPosition(QSlider::NoTicks);
     setPageStep(2);
-    connect(this, &QAbstractSlider::valueChanged, this, [this] {
-        if (OnChange) {
-            OnChange(this);
-        }
-    });
+    connect(this, &QAbstractSlider::valueChanged, this,
+            [this] { FireEvent(TEventContext::Input, OnChange, this); });
+    ShowInParent();
 }
 
 int TTrackBar::Min() const {
@@ -573,6 +564,7 @@ TUpDown::TUpDown(TControl* parent)
     };
     setUp(next_, Qt::UpArrow, "su", btNext);
     setUp(prev_, Qt::DownArrow, "giù", btPrev);
+    ShowInParent();
 }
 
 void TUpDown::SetMin(int min) {
@@ -622,15 +614,14 @@ void TUpDown::BoundsChanged() {
 
 void TUpDown::clicked(TUDBtnType button) {
     SetPosition(position_ + (button == btNext ? increment_ : -increment_));
-    if (OnClick) {
-        OnClick(this, button);
-    }
+    FireEvent(TEventContext::Input, OnClick, this, button);
 }
 
 TMemo::TMemo(TControl* parent)
     : QPlainTextEdit(parent->ClientWidget())
     , TControl(this) {
     SetScrollBars(ssNone);
+    ShowInParent();
 }
 
 std::string TMemo::Text() const {
@@ -690,11 +681,7 @@ void TMemo::ApplyFontColor(const QColor& color) {
 
 TMenuItem::TMenuItem(TMainMenu* menu)
     : QAction(menu) {
-    connect(this, &QAction::triggered, this, [this] {
-        if (OnClick) {
-            OnClick(this);
-        }
-    });
+    connect(this, &QAction::triggered, this, [this] { FireEvent(TEventContext::Input, OnClick, this); });
     menu->add(this);
 }
 
@@ -719,9 +706,7 @@ TMainMenu::TMainMenu(QObject* owner)
 
 void TMainMenu::add(TMenuItem* item) {
     items_.push_back(item);
-    if (OnChange) {
-        OnChange();
-    }
+    FireEvent(TEventContext::Input, OnChange);
 }
 
 } // namespace platform

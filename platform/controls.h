@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The controls of the component library. Each control is its Qt widget (a subclass of it), placed in
@@ -57,6 +58,30 @@ using TDrawItemEvent =
     std::function<void(TControl* Control, int Index, const TRect& Rect, TOwnerDrawState State)>;
 using TUDClickEvent = std::function<void(TObject* Sender, TUDBtnType Button)>;
 
+// Where an event is fired from. A handler that throws while the control paints or measures itself must
+// not open a modal box inside the paint: its error goes to standard error at once and its box comes
+// after the event.
+enum class TEventContext { Input, Painting };
+
+// Reports the exception being handled as TApplication::HandleException does; call it inside a catch.
+void ReportEventException(TEventContext context);
+
+// Runs an event handler, if one is set, so that whatever it throws is reported and the program goes
+// on, as the component library the forms are designed for does. False when the handler threw.
+template <class Handler, class... Args>
+bool FireEvent(TEventContext context, const Handler& handler, Args&&... args) {
+    if (!handler) {
+        return true;
+    }
+    try {
+        handler(std::forward<Args>(args)...);
+        return true;
+    } catch (...) {
+        ReportEventException(context);
+        return false;
+    }
+}
+
 // What every control has: place and size in its parent's client area, visibility, an own font, focus
 // and an accessible name.
 class TControl : public TObject {
@@ -88,7 +113,12 @@ public:
     virtual QWidget* ClientWidget() const { return widget_; }
 
 protected:
+    // Makes no call into the control, which is not built yet: the leaf class shows it, once whole,
+    // through ShowInParent.
     explicit TControl(QWidget* self);
+    // The last step of a control's construction: placed in a parent, a control is visible, as designed
+    // controls are by default. A form stays hidden until shown.
+    void ShowInParent();
     // Called after Left, Top, Width or Height changed from code.
     virtual void BoundsChanged() {}
     // Applies the font's colour to the palette roles that this kind of widget draws text with.

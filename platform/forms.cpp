@@ -147,25 +147,52 @@ bool hasDisplay() {
     return platformName != QLatin1String("offscreen") && platformName != QLatin1String("minimal");
 }
 
-template <class Handler> void runHandler(const Handler& handler, TObject* sender) {
-    if (!handler) {
-        return;
+void reportOnStandardError(const std::string& title, const std::string& message) {
+    std::fprintf(stderr, "%s: %s\n", title.c_str(), message.c_str());
+}
+
+// The box that waits for an answer goes in front of the device window last: without a window manager
+// the device window would cover it, and clicks on the device would do nothing.
+void raiseModalBox() {
+    if (QWidget* box = QApplication::activeModalWidget()) {
+        box->raise();
+        box->activateWindow();
     }
-    try {
-        handler(sender);
-    } catch (const std::exception& error) {
-        Application->HandleException(error);
-    } catch (...) {
-        Application->HandleException(std::runtime_error("unknown exception"));
+}
+
+// Closing a box makes its exec() return; the code that opened it goes on.
+void closeModalBoxes() {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* box = qobject_cast<QDialog*>(window); box && box->isVisible()) {
+            box->reject();
+        }
     }
 }
 
 } // namespace
 
+void ReportEventException(TEventContext context) {
+    const auto report = [context](const std::exception& error) {
+        if (context == TEventContext::Painting) {
+            Application->HandlePaintException(error);
+        } else {
+            Application->HandleException(error);
+        }
+    };
+    try {
+        throw;
+    } catch (const std::exception& error) {
+        report(error);
+    } catch (...) {
+        report(std::runtime_error("unknown exception"));
+    }
+}
+
 TForm::TForm()
     : QFrame(DeviceScreen::instance())
     , TControl(this)
     , client_(new QWidget(this)) {
+    // Hidden on purpose, so that showing the device screen does not show every form with it.
     hide();
     client_->show();
     setFrameStyle(QFrame::Box | QFrame::Plain);
@@ -265,12 +292,14 @@ int TForm::zRank() const {
 void TForm::restoreWindow() {
     DeviceScreen::instance()->restore();
     setVisible(true);
+    raiseModalBox();
 }
 
 void TForm::foregroundWindow() {
     DeviceScreen* screen = DeviceScreen::instance();
     screen->bringToTop(this);
     screen->activate();
+    raiseModalBox();
 }
 
 namespace {
@@ -344,19 +373,19 @@ bool TForm::focusNextPrevChild(bool next) {
 }
 
 void TForm::DoCreate() {
-    runHandler(OnCreate, this);
+    FireEvent(TEventContext::Input, OnCreate, this);
 }
 
-void TForm::DoDestroy() {
+bool TForm::DoDestroy() {
     if (destroyed_) {
-        return;
+        return true;
     }
     destroyed_ = true;
-    runHandler(OnDestroy, this);
+    return FireEvent(TEventContext::Input, OnDestroy, this);
 }
 
 void TForm::DoDeactivate() {
-    runHandler(OnDeactivate, this);
+    FireEvent(TEventContext::Input, OnDeactivate, this);
 }
 
 void TForm::BoundsChanged() {
@@ -428,18 +457,51 @@ void TApplication::DestroyForms() {
         const QPointer<TForm> form = forms_.back();
         forms_.pop_back();
         if (form) {
-            form->DoDestroy();
+            if (!form->DoDestroy()) {
+                destroyFailed_ = true;
+            }
             delete form.data();
         }
     }
     mainForm_ = nullptr;
 }
 
+void TApplication::TerminateUnattended() {
+    unattended_ = true;
+    if (qApp) {
+        closeModalBoxes();
+    }
+    if (mainForm_) {
+        mainForm_->Close();
+    } else {
+        Terminate();
+    }
+}
+
+bool TApplication::exceptionBoxesShown() const {
+    return qApp && !unattended_ && exceptionBoxes_.value_or(hasDisplay());
+}
+
 void TApplication::HandleException(const std::exception& error) {
-    std::fprintf(stderr, "%s: %s\n", title_.c_str(), error.what());
-    if (qApp && hasDisplay()) {
+    reportOnStandardError(title_, error.what());
+    if (exceptionBoxesShown()) {
         ShowMessage(error.what());
     }
+}
+
+void TApplication::HandlePaintException(const std::exception& error) {
+    reportOnStandardError(title_, error.what());
+    if (!exceptionBoxesShown() || !paintMessagesBoxed_.insert(error.what()).second) {
+        return;
+    }
+    QMetaObject::invokeMethod(
+        qApp,
+        [message = std::string(error.what())] {
+            if (Application->exceptionBoxesShown()) {
+                ShowMessage(message);
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 void RegisterResource(const std::string& name, const std::string& type, std::string_view data) {
@@ -519,6 +581,10 @@ private:
 } // namespace
 
 void ShowMessage(const std::string& text) {
+    if (Application->Unattended()) {
+        reportOnStandardError(Application->Title(), text);
+        return;
+    }
     QString message = toQString(text);
     message.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     DeviceMessageBox box(QMessageBox::NoIcon, toQString(Application->Title()), message, QMessageBox::Ok,

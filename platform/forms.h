@@ -10,6 +10,7 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -80,8 +81,9 @@ public:
     void foregroundWindow() override;
 
     // Run by the application: OnCreate once the reference is set, OnDestroy before the form is freed.
+    // DoDestroy is false when the Destroy handler failed.
     void DoCreate();
-    void DoDestroy();
+    bool DoDestroy();
     // Run by the device screen when the form stops being the active one.
     void DoDeactivate();
 
@@ -133,15 +135,30 @@ public:
     void Run();
     void Terminate();
     bool Terminated() const { return terminated_; }
+    // Ends the program for a reason no person is there to answer (the session ending): an open message
+    // box is closed, and from then on nothing waits for a person; messages and errors go to standard
+    // error only. Then closes the main form, or terminates when there is none.
+    void TerminateUnattended();
+    bool Unattended() const { return unattended_; }
     // Destroys the remaining forms as Run does at its end.
     void DestroyForms();
+    // True when a Destroy handler failed: what the form keeps at its end was not kept.
+    bool DestroyFailed() const { return destroyFailed_; }
 
-    // How an exception escaping a Create handler is reported: on standard error, and in a message box
-    // when a display is there.
+    // How an exception escaping an event handler is reported: on standard error, and in a message box
+    // when a display is there and the program is not ending unattended.
     void HandleException(const std::exception& error);
+    // Whether HandleException shows its message box; by default only when a display is there.
+    void SetExceptionBoxes(bool shown) { exceptionBoxes_ = shown; }
 
 private:
+    friend void ReportEventException(TEventContext context);
+
     void adopt(TForm* form);
+    bool exceptionBoxesShown() const;
+    // A paint event's error: on standard error now, its box once the event has returned, and only for a
+    // message not shown that way before, so a handler that always throws cannot open boxes without end.
+    void HandlePaintException(const std::exception& error);
 
     FontConfigurationPreload fonts_;
     std::unique_ptr<QApplication> toolkit_;
@@ -150,6 +167,10 @@ private:
     TForm* mainForm_ = nullptr;
     bool terminated_ = false;
     bool running_ = false;
+    bool unattended_ = false;
+    bool destroyFailed_ = false;
+    std::optional<bool> exceptionBoxes_;
+    std::set<std::string> paintMessagesBoxed_;
     TApplication* previous_;
 };
 
@@ -163,7 +184,8 @@ void RegisterResource(const std::string& name, const std::string& type, std::str
 std::optional<std::string_view> FindResource(const std::string& name, const std::string& type);
 
 // A modal box with the text and one OK button; returns when the user has closed it. Tests answer it
-// through QApplication::activeModalWidget().
+// through QApplication::activeModalWidget(). Once the application ends unattended, the text goes to
+// standard error instead.
 void ShowMessage(const std::string& text);
 
 } // namespace platform

@@ -11,6 +11,7 @@ using BOOL = int;
 using UINT = unsigned int;
 using LPCWSTR = const char16_t*;
 using LPWSTR = char16_t*;
+using DWORD = std::uint32_t;
 
 using HWND = struct HWND__*;
 using HINSTANCE = struct HINSTANCE__*;
@@ -26,6 +27,8 @@ struct RECT {
 };
 
 inline constexpr int SW_RESTORE = 9;
+inline constexpr DWORD ERROR_SUCCESS = 0;
+inline constexpr DWORD ERROR_TIMEOUT = 1460;
 inline constexpr UINT SPI_GETWORKAREA = 48;
 inline constexpr int SM_CXBORDER = 5;
 inline constexpr int SM_CYMENU = 15;
@@ -38,7 +41,10 @@ inline constexpr UINT DT_WORD_ELLIPSIS = 0x40000;
 HINSTANCE HInstance();
 
 // A top-level window titled `windowName` in this or another running program of this user; 0 if none.
+// When it returns 0 because a running program kept too busy to answer, GetLastError gives ERROR_TIMEOUT.
 HWND FindWindowW(LPCWSTR className, LPCWSTR windowName);
+// The error of this thread's last system call that reports one, ERROR_SUCCESS when it had none.
+DWORD GetLastError();
 BOOL ShowWindow(HWND window, int command);
 BOOL SetForegroundWindow(HWND window);
 

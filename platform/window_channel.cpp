@@ -5,12 +5,17 @@
 #include <cerrno>
 #include <charconv>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
+#include <mutex>
+#include <thread>
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -21,7 +26,13 @@ namespace platform::window_search {
 namespace {
 
 constexpr std::chrono::milliseconds kReplyTimeout{300};
+// A program that listens but is too busy to answer is asked again for this long, with these pauses.
+constexpr std::chrono::milliseconds kBusyRetryTime{2000};
+constexpr std::chrono::milliseconds kBusyRetryPause{20};
 constexpr const char* kSocketSuffix = ".sock";
+constexpr const char* kDirectoryName = "bevometro";
+// Other places tried, in order, when the first one of this user is taken or unsafe.
+constexpr int kFallbackDirectories = 8;
 
 class FileDescriptor {
 public:
@@ -39,17 +50,52 @@ private:
     int fd_;
 };
 
-std::string baseDirectory() {
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime && runtime[0] == '/')
-        return std::string(runtime) + "/bevometro";
-    return "/tmp/bevometro-" + std::to_string(::getuid());
+std::string absoluteVariable(const char* name) {
+    const char* value = std::getenv(name);
+    return value && value[0] == '/' ? std::string(value) : std::string();
+}
+
+// Every program of this user walks the same list and takes the first safe place, so that all of them
+// meet there: the runtime directory, then folders of this user's own in the temporary directory.
+std::vector<std::string> candidateDirectories() {
+    std::vector<std::string> candidates;
+    if (const std::string runtime = absoluteVariable("XDG_RUNTIME_DIR"); !runtime.empty())
+        candidates.push_back(runtime + "/" + kDirectoryName);
+    std::string temporary = absoluteVariable("TMPDIR");
+    if (temporary.empty())
+        temporary = "/tmp";
+    const std::string own = temporary + "/" + kDirectoryName + "-" + std::to_string(::getuid());
+    candidates.push_back(own);
+    for (int i = 1; i <= kFallbackDirectories; ++i)
+        candidates.push_back(own + "-" + std::to_string(i));
+    return candidates;
 }
 
 bool isPrivateDirectory(const std::string& path) {
     struct stat info {};
     return ::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::getuid() &&
            (info.st_mode & 07777) == 0700;
+}
+
+// Every socket name this directory can hold fits a socket address.
+bool holdsSocketAddresses(const std::string& directory) {
+    return socketAddress(pendingSocketPath(directory, std::numeric_limits<pid_t>::max())).has_value();
+}
+
+bool isUsableDirectory(const std::string& path) {
+    if (!holdsSocketAddresses(path))
+        return false;
+    if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
+        return false;
+    return isPrivateDirectory(path);
+}
+
+void reportNoSafeDirectoryOnce() {
+    static std::once_flag reported;
+    std::call_once(reported, [] {
+        std::fprintf(stderr, "no private folder for finding other running copies of this program "
+                             "(XDG_RUNTIME_DIR and TMPDIR are unusable): this copy runs on its own\n");
+    });
 }
 
 std::optional<pid_t> pidFromSocketName(const char* name) {
@@ -104,15 +150,46 @@ std::vector<std::uint8_t> receiveReply(int fd, std::size_t limit) {
     return bytes;
 }
 
+bool processGone(pid_t pid) {
+    return ::kill(pid, 0) != 0 && errno == ESRCH;
+}
+
+enum class Outcome { Answered, Refused, Busy };
+
+// One attempt: Refused when no one listens or the answer is no proper reply, Busy when the program
+// listens but gave no answer in time.
+Outcome askOnce(const std::string& path, const sockaddr_un& address, const std::vector<std::uint8_t>& message,
+                RequestKind kind, std::optional<Reply>& reply) {
+    FileDescriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+    if (socket.get() < 0)
+        return Outcome::Refused;
+    if (::connect(socket.get(), reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0) {
+        if (errno == EAGAIN || errno == EINTR)
+            return Outcome::Busy;
+        if (errno == ECONNREFUSED)
+            ::unlink(path.c_str());
+        return Outcome::Refused;
+    }
+    if (peerUid(socket.get()) != ::getuid())
+        return Outcome::Refused;
+    if (!sendAll(socket.get(), message))
+        return Outcome::Busy;
+    const auto bytes = receiveReply(socket.get(), kMaxMessageSize);
+    if (bytes.empty())
+        return Outcome::Busy;
+    reply = parseReply(bytes, kind);
+    return reply ? Outcome::Answered : Outcome::Refused;
+}
+
 } // namespace
 
 std::optional<std::string> socketDirectory() {
-    const std::string path = baseDirectory();
-    if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
-        return std::nullopt;
-    if (!isPrivateDirectory(path))
-        return std::nullopt;
-    return path;
+    for (const std::string& candidate : candidateDirectories()) {
+        if (isUsableDirectory(candidate))
+            return candidate;
+    }
+    reportNoSafeDirectoryOnce();
+    return std::nullopt;
 }
 
 std::optional<sockaddr_un> socketAddress(const std::string& path) {
@@ -157,7 +234,9 @@ std::optional<uid_t> peerUid(int socketFd) {
     return credentials.uid;
 }
 
-std::optional<Reply> askProgram(const std::string& directory, pid_t pid, const Request& request) {
+std::optional<Reply> askProgram(const std::string& directory, pid_t pid, const Request& request, bool* busy) {
+    if (busy)
+        *busy = false;
     const auto message = encodeRequest(request);
     const std::string path = socketPath(directory, pid);
     const auto address = socketAddress(path);
@@ -167,17 +246,22 @@ std::optional<Reply> askProgram(const std::string& directory, pid_t pid, const R
     if (::lstat(path.c_str(), &info) != 0 || !S_ISSOCK(info.st_mode) || info.st_uid != ::getuid())
         return std::nullopt;
 
-    FileDescriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
-    if (socket.get() < 0)
-        return std::nullopt;
-    if (::connect(socket.get(), reinterpret_cast<const sockaddr*>(&*address), sizeof(*address)) != 0) {
-        if (errno == ECONNREFUSED)
+    const auto deadline = std::chrono::steady_clock::now() + kBusyRetryTime;
+    for (;;) {
+        std::optional<Reply> reply;
+        if (askOnce(path, *address, message, request.kind, reply) != Outcome::Busy)
+            return reply;
+        if (processGone(pid)) {
             ::unlink(path.c_str());
-        return std::nullopt;
+            return std::nullopt;
+        }
+        if (std::chrono::steady_clock::now() + kBusyRetryPause >= deadline)
+            break;
+        std::this_thread::sleep_for(kBusyRetryPause);
     }
-    if (peerUid(socket.get()) != ::getuid() || !sendAll(socket.get(), message))
-        return std::nullopt;
-    return parseReply(receiveReply(socket.get(), kMaxMessageSize), request.kind);
+    if (busy)
+        *busy = true;
+    return std::nullopt;
 }
 
 } // namespace platform::window_search

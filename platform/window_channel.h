@@ -13,8 +13,11 @@
 // process, named by its pid, in a directory that only that user can open.
 namespace platform::window_search {
 
-// The socket directory, created when missing; nullopt when it exists but is not a directory owned by
-// this user with mode 0700 (then nothing in it can be trusted).
+// The socket directory, created when missing: the first safe place of this user, where every program
+// of the user meets, in this order: "bevometro" in XDG_RUNTIME_DIR, then "bevometro-<uid>" in TMPDIR
+// (or /tmp), then "bevometro-<uid>-1" to "-8" beside it. A safe place is a directory (not a link) owned
+// by this user with mode 0700, short enough for a socket address. nullopt, said once on standard
+// error, when there is none: the program then runs on its own.
 std::optional<std::string> socketDirectory();
 
 std::string socketPath(const std::string& directory, pid_t pid);
@@ -28,8 +31,11 @@ std::optional<sockaddr_un> socketAddress(const std::string& path);
 std::vector<pid_t> programsListening(const std::string& directory);
 
 // Sends `request` to program `pid` and waits briefly for its reply. A socket that no one listens on
-// any more is removed. nullopt when the program did not answer properly.
-std::optional<Reply> askProgram(const std::string& directory, pid_t pid, const Request& request);
+// any more, or whose program is gone, is removed. A program that listens but is too busy to answer (a
+// full queue, a dropped connection) is asked again for up to 2 seconds; if it still gives no answer,
+// `busy` is set. nullopt when the program did not answer properly.
+std::optional<Reply> askProgram(const std::string& directory, pid_t pid, const Request& request,
+                                bool* busy = nullptr);
 
 // The user id of the process at the other end of a connected local socket, or nullopt.
 std::optional<uid_t> peerUid(int socketFd);

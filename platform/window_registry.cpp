@@ -118,15 +118,24 @@ BOOL reachWindow(HWND handle, RequestKind kind) {
     return reply && reply->value == 1 ? 1 : 0;
 }
 
+thread_local DWORD lastError = ERROR_SUCCESS;
+
 HWND findInOtherPrograms(const std::u16string& title) {
     const auto directory = window_search::socketDirectory();
     if (!directory)
         return nullptr;
+    bool anyBusy = false;
     for (const pid_t pid : window_search::programsListening(*directory)) {
-        const auto reply = window_search::askProgram(*directory, pid, Request{RequestKind::Find, title, 0});
+        bool busy = false;
+        const auto reply =
+            window_search::askProgram(*directory, pid, Request{RequestKind::Find, title, 0}, &busy);
         if (reply && reply->value != 0)
             return handleOf({pid, reply->value});
+        anyBusy = anyBusy || busy;
     }
+    // The busy program may be the one with the window: it is running, so it is not "none".
+    if (anyBusy)
+        lastError = ERROR_TIMEOUT;
     return nullptr;
 }
 
@@ -146,7 +155,12 @@ void unregisterWindow(HWND handle) {
         registry().remove(address->id);
 }
 
+DWORD GetLastError() {
+    return lastError;
+}
+
 HWND FindWindowW(LPCWSTR className, LPCWSTR windowName) {
+    lastError = ERROR_SUCCESS;
     if (className || !windowName)
         return nullptr;
     const std::u16string title(windowName);

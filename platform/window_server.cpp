@@ -19,10 +19,13 @@ namespace platform::window_search {
 
 namespace {
 
-constexpr int kListenBacklog = 16;
+// Room for a burst of starts: one that finds the queue full retries, but only for a while.
+constexpr int kListenBacklog = 128;
 constexpr int kMaxOpenConnections = 8;
 // A peer that has not sent a whole request by then is dropped.
 constexpr int kRequestTimeoutMs = 500;
+// Out of file descriptors, accepting is paused this long instead of failing again at once.
+constexpr int kAcceptPauseMs = 100;
 
 class ServerConnection : public QObject {
 public:
@@ -142,6 +145,8 @@ private:
             if (fd < 0) {
                 if (errno == EINTR || errno == ECONNABORTED)
                     continue;
+                if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM)
+                    pauseAccepting();
                 return;
             }
             if (peerUid(fd) != ::getuid() || openConnections() >= kMaxOpenConnections) {
@@ -150,6 +155,12 @@ private:
             }
             new ServerConnection(fd, handler_, this);
         }
+    }
+
+    // The waiting connection stays queued, so the notifier would fire again at once.
+    void pauseAccepting() {
+        notifier_.setEnabled(false);
+        QTimer::singleShot(kAcceptPauseMs, this, [this] { notifier_.setEnabled(true); });
     }
 
     int openConnections() const {

@@ -71,51 +71,47 @@ IniFile::IniFile(std::string_view testo) {
         testo.remove_prefix(kBom.size());
     }
     memoria_.assign(testo);
-    std::size_t inizio = 0;
-    while (inizio < memoria_.size()) {
-        auto fine = memoria_.find('\n', inizio);
-        const std::size_t dopo = fine == std::string::npos ? memoria_.size() : fine + 1;
-        if (fine == std::string::npos) {
-            fine = memoria_.size();
-        }
-        if (fine > inizio && memoria_[fine - 1] == '\r') {
-            --fine;
-        }
-        righe_.push_back({inizio, fine - inizio});
-        inizio = dopo;
+}
+
+std::optional<IniFile::Riga> IniFile::RigaDa(std::size_t inizio) const {
+    if (inizio >= memoria_.size()) {
+        return std::nullopt;
     }
+    auto fine = memoria_.find('\n', inizio);
+    const std::size_t dopo = fine == std::string::npos ? memoria_.size() : fine + 1;
+    if (fine == std::string::npos) {
+        fine = memoria_.size();
+    }
+    if (fine > inizio && memoria_[fine - 1] == '\r') {
+        --fine;
+    }
+    return Riga{inizio, fine - inizio, dopo};
 }
 
 std::string_view IniFile::TestoDi(const Riga& riga) const {
     return std::string_view(memoria_).substr(riga.inizio, riga.lunghezza);
 }
 
-IniFile::Riga IniFile::NuovaRiga(std::string_view testo) {
-    const Riga riga{memoria_.size(), testo.size()};
-    memoria_.append(testo);
-    return riga;
-}
-
-std::optional<std::size_t> IniFile::TrovaChiave(std::string_view sezione, std::string_view chiave) const {
+std::optional<IniFile::Riga> IniFile::TrovaChiave(std::string_view sezione, std::string_view chiave) const {
     bool dentro = false;
-    for (std::size_t i = 0; i < righe_.size(); ++i) {
-        const Analisi analisi = Analizza(TestoDi(righe_[i]));
+    for (auto riga = RigaDa(0); riga; riga = RigaDa(riga->fine)) {
+        const Analisi analisi = Analizza(TestoDi(*riga));
         if (analisi.tipo == Tipo::Sezione) {
             dentro = UgualiSenzaMaiuscole(analisi.nome, sezione);
         } else if (dentro && analisi.tipo == Tipo::Chiave && UgualiSenzaMaiuscole(analisi.nome, chiave)) {
-            return i;
+            return riga;
         }
     }
     return std::nullopt;
 }
 
-// Index of the line after which a new key of the section goes: its last line that is neither blank
-// nor a comment, so that the blank line before the next section stays where it is.
-std::optional<std::size_t> IniFile::FineSezione(std::string_view sezione) const {
-    std::optional<std::size_t> ultima;
+// The line after which a new key of the section goes: its last line that is neither blank nor a
+// comment, so that the blank line before the next section stays where it is.
+std::optional<IniFile::Riga> IniFile::FineSezione(std::string_view sezione) const {
+    std::optional<Riga> ultima;
     bool dentro = false;
-    for (std::size_t i = 0; i < righe_.size(); ++i) {
-        const Analisi analisi = Analizza(TestoDi(righe_[i]));
+    for (auto riga = RigaDa(0); riga; riga = RigaDa(riga->fine)) {
+        const Analisi analisi = Analizza(TestoDi(*riga));
         if (analisi.tipo == Tipo::Sezione) {
             if (ultima) {
                 return ultima;
@@ -123,19 +119,28 @@ std::optional<std::size_t> IniFile::FineSezione(std::string_view sezione) const 
             dentro = UgualiSenzaMaiuscole(analisi.nome, sezione);
         }
         if (dentro && analisi.tipo != Tipo::Vuota && analisi.tipo != Tipo::Commento) {
-            ultima = i;
+            ultima = riga;
         }
     }
     return ultima;
 }
 
+// Appends a line at the end, after a break for a last line that has none.
+void IniFile::AggiungiRiga(std::string_view testo) {
+    if (!memoria_.empty() && memoria_.back() != '\n') {
+        memoria_.push_back('\n');
+    }
+    memoria_.append(testo);
+    memoria_.push_back('\n');
+}
+
 std::optional<std::string> IniFile::Valore(std::string_view sezione, std::string_view chiave) const {
-    const auto indice = TrovaChiave(sezione, chiave);
-    if (!indice) {
+    const auto riga = TrovaChiave(sezione, chiave);
+    if (!riga) {
         return std::nullopt;
     }
-    const std::string_view riga = TestoDi(righe_[*indice]);
-    return std::string(riga.substr(Analizza(riga).inizioValore));
+    const std::string_view testo = TestoDi(*riga);
+    return std::string(testo.substr(Analizza(testo).inizioValore));
 }
 
 void IniFile::Imposta(std::string_view sezione, std::string_view chiave, std::string_view valore) {
@@ -150,46 +155,63 @@ void IniFile::Imposta(std::string_view sezione, std::string_view chiave, std::st
              "not a valid INI key name");
     Verifica(valore.find('\n') == std::string_view::npos, "INI value with a line break");
 
-    if (const auto indice = TrovaChiave(sezione, chiave)) {
-        const std::string_view vecchia = TestoDi(righe_[*indice]);
-        righe_[*indice] =
-            NuovaRiga(std::string(vecchia.substr(0, Analizza(vecchia).inizioValore)) + std::string(valore));
+    if (const auto riga = TrovaChiave(sezione, chiave)) {
+        const std::size_t inizioValore = Analizza(TestoDi(*riga)).inizioValore;
+        memoria_.replace(riga->inizio + inizioValore, riga->lunghezza - inizioValore, valore);
         return;
     }
     if (const auto fine = FineSezione(sezione)) {
-        righe_.insert(righe_.begin() + static_cast<std::ptrdiff_t>(*fine) + 1, NuovaRiga(voce));
+        if (fine->fine == memoria_.size()) {
+            AggiungiRiga(voce);
+        } else {
+            memoria_.insert(fine->fine, voce + "\n");
+        }
         return;
     }
-    if (!righe_.empty() && Analizza(TestoDi(righe_.back())).tipo != Tipo::Vuota) {
-        righe_.push_back(NuovaRiga(""));
+    std::optional<Riga> ultima;
+    for (auto riga = RigaDa(0); riga; riga = RigaDa(riga->fine)) {
+        ultima = riga;
     }
-    righe_.push_back(NuovaRiga(intestazione));
-    righe_.push_back(NuovaRiga(voce));
+    if (ultima && Analizza(TestoDi(*ultima)).tipo != Tipo::Vuota) {
+        AggiungiRiga("");
+    }
+    AggiungiRiga(intestazione);
+    AggiungiRiga(voce);
 }
 
 void IniFile::Rimuovi(std::string_view sezione, std::string_view chiave) {
     bool dentro = false;
-    std::erase_if(righe_, [&](const Riga& riga) {
-        const Analisi analisi = Analizza(TestoDi(riga));
+    std::size_t scritti = 0;
+    for (auto riga = RigaDa(0); riga; riga = RigaDa(riga->fine)) {
+        const Analisi analisi = Analizza(TestoDi(*riga));
         if (analisi.tipo == Tipo::Sezione) {
             dentro = UgualiSenzaMaiuscole(analisi.nome, sezione);
         }
-        return dentro && analisi.tipo == Tipo::Chiave && UgualiSenzaMaiuscole(analisi.nome, chiave);
-    });
+        if (dentro && analisi.tipo == Tipo::Chiave && UgualiSenzaMaiuscole(analisi.nome, chiave)) {
+            continue;
+        }
+        if (scritti != riga->inizio) {
+            std::copy(memoria_.begin() + static_cast<std::ptrdiff_t>(riga->inizio),
+                      memoria_.begin() + static_cast<std::ptrdiff_t>(riga->fine),
+                      memoria_.begin() + static_cast<std::ptrdiff_t>(scritti));
+        }
+        scritti += riga->fine - riga->inizio;
+    }
+    memoria_.resize(scritti);
 }
 
 std::string IniFile::Testo() const {
     std::size_t dimensione = bom_ ? kBom.size() : 0;
-    for (const Riga& riga : righe_) {
-        dimensione += riga.lunghezza + kFineRiga.size();
+    for (auto riga = RigaDa(0); riga; riga = RigaDa(riga->fine)) {
+        dimensione += riga->lunghezza + kFineRiga.size();
     }
     std::string testo;
     testo.reserve(dimensione);
     if (bom_) {
         testo.append(kBom);
     }
-    for (const Riga& riga : righe_) {
-        testo.append(TestoDi(riga));
+    for (auto riga = RigaDa(0); riga; riga = RigaDa(riga->fine)) {
+        testo.append(TestoDi(*riga));
         testo.append(kFineRiga);
     }
     return testo;
@@ -198,8 +220,8 @@ std::string IniFile::Testo() const {
 std::vector<IniFile::Voce> IniFile::Voci() const {
     std::vector<Voce> voci;
     std::string_view sezione;
-    for (const Riga& riga : righe_) {
-        const std::string_view testo = TestoDi(riga);
+    for (auto riga = RigaDa(0); riga; riga = RigaDa(riga->fine)) {
+        const std::string_view testo = TestoDi(*riga);
         const Analisi analisi = Analizza(testo);
         if (analisi.tipo == Tipo::Sezione) {
             sezione = analisi.nome;

@@ -43,19 +43,22 @@ public:
     std::vector<Voce> Voci() const;
 
 private:
+    // A line of memoria_: its text without the line break, and where the next line starts.
     struct Riga {
         std::size_t inizio;
         std::size_t lunghezza;
+        std::size_t fine;
     };
 
+    std::optional<Riga> RigaDa(std::size_t inizio) const;
     std::string_view TestoDi(const Riga& riga) const;
-    Riga NuovaRiga(std::string_view testo);
-    std::optional<std::size_t> TrovaChiave(std::string_view sezione, std::string_view chiave) const;
-    std::optional<std::size_t> FineSezione(std::string_view sezione) const;
+    std::optional<Riga> TrovaChiave(std::string_view sezione, std::string_view chiave) const;
+    std::optional<Riga> FineSezione(std::string_view sezione) const;
+    void AggiungiRiga(std::string_view testo);
 
-    // The file's bytes followed by the lines added since; rows point into it.
+    // The file's text as read (without the byte-order mark), edited in place. Lines are found by
+    // scanning it, so that a file of many short lines costs no more memory than its size.
     std::string memoria_;
-    std::vector<Riga> righe_;
     bool bom_ = false;
 };
 

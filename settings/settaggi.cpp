@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cerrno>
 #include <charconv>
+#include <exception>
 #include <optional>
 #include <string_view>
 #include <system_error>
@@ -28,6 +29,8 @@ constexpr std::size_t kBlocco = 64 * 1024;
 constexpr std::size_t kDimensioneMassima = 64 * 1024 * 1024;
 constexpr std::string_view kTroppoGrande = "larger than 64 MiB";
 constexpr int kTentativiTemporaneo = 100;
+// As the kernel allows in one path lookup.
+constexpr int kCollegamentiMassimi = 40;
 
 std::string Motivo(int errore) {
     return std::generic_category().message(errore);
@@ -37,8 +40,13 @@ std::string Messaggio(const fs::path& file, const std::string& motivo) {
     return "cannot write the settings file \"" + file.string() + "\": " + motivo;
 }
 
+// Blanks after '=' are not part of a flag, as the usual INI readers take it.
 bool ComeBooleano(const std::optional<std::string>& valore) {
-    return valore && valore->starts_with('1');
+    if (!valore) {
+        return false;
+    }
+    const auto inizio = valore->find_first_not_of(" \t");
+    return inizio != std::string::npos && (*valore)[inizio] == '1';
 }
 
 class Descrittore {
@@ -116,15 +124,22 @@ std::optional<std::string> LeggiTutto(const fs::path& file, Contenuto& contenuto
     return std::nullopt;
 }
 
+// The file that a chain of symbolic links ends at, whether it exists or not, so that writing creates or
+// replaces that file and never the link. A relative target counts from the link's own folder.
 fs::path Destinazione(const fs::path& file) {
-    std::error_code errore;
-    if (fs::is_symlink(file, errore)) {
-        fs::path obiettivo = fs::weakly_canonical(file, errore);
-        if (!errore) {
-            return obiettivo;
+    fs::path percorso = file;
+    for (int passo = 0; passo < kCollegamentiMassimi; ++passo) {
+        std::error_code errore;
+        if (!fs::is_symlink(fs::symlink_status(percorso, errore))) {
+            return percorso;
         }
+        const fs::path obiettivo = fs::read_symlink(percorso, errore);
+        if (errore) {
+            throw ErroreSettaggi(Messaggio(file, errore.message()));
+        }
+        percorso = obiettivo.is_absolute() ? obiettivo : percorso.parent_path() / obiettivo;
     }
-    return file;
+    throw ErroreSettaggi(Messaggio(file, Motivo(ELOOP)));
 }
 
 fs::path CartellaDi(const fs::path& file) {
@@ -166,6 +181,12 @@ void RimuoviTemporaneiAbbandonati(const fs::path& file) {
     }
 }
 
+// The folder does not let us create a file in it, which may still leave its files writable.
+class CartellaChiusa : public ErroreSettaggi {
+public:
+    using ErroreSettaggi::ErroreSettaggi;
+};
+
 // A new file beside `file`, named so that no other writer can hold the same one.
 int CreaTemporaneo(const fs::path& file, fs::path& percorso) {
     static std::atomic<unsigned> contatore{0};
@@ -179,9 +200,31 @@ int CreaTemporaneo(const fs::path& file, fs::path& percorso) {
         }
     }
     if (fd < 0) {
-        throw ErroreSettaggi(Messaggio(file, "cannot create a new file beside it: " + Motivo(errno)));
+        const std::string motivo = Messaggio(file, "cannot create a new file beside it: " + Motivo(errno));
+        if (errno == EACCES || errno == EPERM || errno == EROFS) {
+            throw CartellaChiusa(motivo);
+        }
+        throw ErroreSettaggi(motivo);
     }
     return fd;
+}
+
+// Writes the whole text, syncs and closes; returns 0 or the errno of the first failure.
+int ScriviESincronizza(Descrittore& fd, std::string_view testo) {
+    while (!testo.empty()) {
+        const ssize_t scritti = ::write(fd.get(), testo.data(), testo.size());
+        if (scritti < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return errno;
+        }
+        testo.remove_prefix(static_cast<std::size_t>(scritti));
+    }
+    if (::fsync(fd.get()) != 0) {
+        return errno;
+    }
+    return fd.Chiudi() == 0 ? 0 : errno;
 }
 
 class Temporaneo {
@@ -201,20 +244,7 @@ public:
         if (modo && ::fchmod(fd_.get(), *modo) != 0) {
             return errno;
         }
-        while (!testo.empty()) {
-            const ssize_t scritti = ::write(fd_.get(), testo.data(), testo.size());
-            if (scritti < 0) {
-                if (errno == EINTR) {
-                    continue;
-                }
-                return errno;
-            }
-            testo.remove_prefix(static_cast<std::size_t>(scritti));
-        }
-        if (::fsync(fd_.get()) != 0) {
-            return errno;
-        }
-        return fd_.Chiudi() == 0 ? 0 : errno;
+        return ScriviESincronizza(fd_, testo);
     }
 
     int RinominaIn(const fs::path& file) {
@@ -239,9 +269,38 @@ void SincronizzaCartella(const fs::path& file) {
     }
 }
 
+// Where the folder refuses a new file but the file itself may be written, it is rewritten in place:
+// not atomic, but the only way left to keep the settings.
+void RiscriviSulPosto(const fs::path& file, std::string_view testo, const CartellaChiusa& rifiuto) {
+    Descrittore fd(::open(file.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC));
+    if (!fd.valido()) {
+        throw rifiuto;
+    }
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        throw rifiuto;
+    }
+    if (::ftruncate(fd.get(), 0) != 0) {
+        throw ErroreSettaggi(Messaggio(file, Motivo(errno)));
+    }
+    if (const int errore = ScriviESincronizza(fd, testo)) {
+        throw ErroreSettaggi(Messaggio(file, Motivo(errore)));
+    }
+}
+
 void SostituisciFile(const fs::path& file, std::string_view testo, std::optional<mode_t> modo) {
     RimuoviTemporaneiAbbandonati(file);
-    Temporaneo temporaneo(file);
+    std::optional<Temporaneo> creato;
+    try {
+        creato.emplace(file);
+    } catch (const CartellaChiusa& rifiuto) {
+        if (!modo) {
+            throw;
+        }
+        RiscriviSulPosto(file, testo, rifiuto);
+        return;
+    }
+    Temporaneo& temporaneo = *creato;
     if (const int errore = temporaneo.Scrivi(testo, modo)) {
         throw ErroreSettaggi(Messaggio(file, Motivo(errore)));
     }
@@ -308,8 +367,15 @@ void ScriviSettaggi(const fs::path& file, const Settaggi& settaggi) {
         throw ErroreSettaggi(Messaggio(destinazione, *motivo));
     }
     IniFile ini(attuale.testo);
+    std::string().swap(attuale.testo);
     ScriviSettaggiInIni(ini, settaggi);
-    SostituisciFile(destinazione, ini.Testo(), attuale.modo);
+    const std::string testo = ini.Testo();
+    // Line breaks written as CR LF can make a file that was just under the limit grow past it; the next
+    // start would then read the defaults.
+    if (testo.size() > kDimensioneMassima) {
+        throw ErroreSettaggi(Messaggio(destinazione, "it would grow " + std::string(kTroppoGrande)));
+    }
+    SostituisciFile(destinazione, testo, attuale.modo);
 }
 
 } // namespace bevometro

@@ -37,10 +37,12 @@ Settaggi LeggiSettaggi(const std::filesystem::path& file);
 
 // Keeps everything else the file holds and replaces it atomically: a new file is written and synced
 // beside it, then renamed over it, so the file is always either the old one or the new one, whole.
-// A symbolic link is followed and its target replaced. Temporary files left by a writer that was
+// A symbolic link is followed (a relative target from the link's folder) and its target replaced, or
+// created when missing; the link itself stays. Where the folder refuses a new file but the file itself
+// is writable, the file is rewritten in place instead. Temporary files left by a writer that was
 // killed are removed by the next write. Throws ErroreSettaggi, leaving the old file as it was, when
-// the file cannot be read (or is larger than 64 MiB) or replaced, or when the weight text holds a line
-// break.
+// the file cannot be read (or is larger than 64 MiB) or replaced, when the new text would be larger
+// than 64 MiB, when the links loop, or when the weight text holds a line break.
 void ScriviSettaggi(const std::filesystem::path& file, const Settaggi& settaggi);
 
 } // namespace bevometro

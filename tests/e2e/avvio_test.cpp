@@ -17,6 +17,7 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -162,7 +163,7 @@ TEST_F(Avvio, SettingsWrittenAtTheEndOfOneRunAreReadAtTheNext) {
     EXPECT_EQ(Leggi(copia.Settaggi()), cambiato);
 }
 
-TEST_F(Avvio, ASettingsFileThatCannotBeReplacedIsReportedAtTheEndAndLeftAlone) {
+TEST_F(Avvio, ASettingsFileThatCannotBeReplacedIsReportedAtTheEndWithStatusOneAndLeftAlone) {
     const Copia copia;
     std::filesystem::create_directory(copia.Settaggi());
     std::ofstream(std::filesystem::path(copia.Settaggi()) / "dentro") << "resta";
@@ -171,12 +172,39 @@ TEST_F(Avvio, ASettingsFileThatCannotBeReplacedIsReportedAtTheEndAndLeftAlone) {
     Chiudi(*processo);
 
     EXPECT_EQ(processo->exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(processo->exitCode(), 0);
+    EXPECT_EQ(processo->exitCode(), 1) << "the settings were not saved";
     const std::string errori = processo->readAllStandardError().toStdString();
     EXPECT_NE(errori.find("cannot write the settings file \"" + copia.Settaggi() + "\""), std::string::npos)
         << errori;
     EXPECT_TRUE(std::filesystem::is_directory(copia.Settaggi()));
     EXPECT_EQ(Leggi((std::filesystem::path(copia.Settaggi()) / "dentro").string()), "resta");
+}
+
+// A busy copy is not "no copy": starts that find its queue full try again instead of opening windows.
+TEST_F(Avvio, ABurstOfStartsOpensNoSecondWindow) {
+    constexpr int Partenze = 50;
+    const Copia prima;
+    auto primo = Avvia(prima);
+    ASSERT_NE(Finestra(*primo), nullptr);
+
+    const Copia altre;
+    std::vector<std::unique_ptr<QProcess>> partenze;
+    for (int i = 0; i < Partenze; ++i) {
+        partenze.push_back(Avvia(altre));
+    }
+    for (auto& partenza : partenze) {
+        ASSERT_TRUE(Finito(*partenza)) << "a start became a second running copy";
+        EXPECT_EQ(partenza->exitStatus(), QProcess::NormalExit);
+        const std::string errori = partenza->readAllStandardError().toStdString();
+        if (partenza->exitCode() != 0) {
+            EXPECT_EQ(partenza->exitCode(), 1);
+            EXPECT_EQ(errori, "Bevometro: the running copy does not answer\n");
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(altre.Settaggi())) << "no start created its forms";
+    EXPECT_EQ(primo->state(), QProcess::Running);
+    Chiudi(*primo);
+    EXPECT_EQ(primo->exitCode(), 0);
 }
 
 } // namespace

@@ -6,9 +6,11 @@
 
 #include <csignal>
 #include <string>
+#include <vector>
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace bevometro {
@@ -72,6 +74,10 @@ INSTANTIATE_TEST_SUITE_P(
         CasoLettura{"TroncatoNellaSezione", "[setta", kPredefiniti},
         CasoLettura{"Binario", "\0\xFF\xFE[settaggi]\0\r\n\x80uomo=1\r\n"s, kPredefiniti},
         CasoLettura{"NulNelValore", "[settaggi]\r\nuomo=1\0\r\npeso=8\0\r\n"s, {true, false, "8\0"s}},
+        CasoLettura{"SpaziDopoLUguale",
+                    "[settaggi]\r\nuomo = 1\r\nvuoto =\t 1\r\npeso = 65\r\n",
+                    {true, true, " 65"}},
+        CasoLettura{"SpaziPrimaDiUnoZero", "[settaggi]\r\nuomo =  0\r\nvuoto = \r\n", {false, false, "75"}},
         CasoLettura{"ValoriTrovabiliInMezzoAlRumore",
                     "\x01\x02\x03\r\n=\r\n[settaggi]\r\n\xC3(\r\nvuoto=1\r\n]]]\r\n",
                     {false, true, "75"}}),
@@ -219,6 +225,127 @@ TEST(ScriviSettaggi, SegueUnCollegamentoSimbolico) {
     ScriviSettaggi(cartella / "bevometro.ini", {true, false, "70"});
     EXPECT_TRUE(std::filesystem::is_symlink(cartella / "bevometro.ini"));
     EXPECT_EQ(LeggiSettaggi(cartella / "vero" / "bevometro.ini"), (Settaggi{true, false, "70"}));
+}
+
+struct Collegamento {
+    const char* nome;
+    const char* obiettivo;
+};
+
+struct CasoCollegamento {
+    const char* nome;
+    std::vector<Collegamento> collegamenti; // the first is the settings file
+    const char* scritto;                    // where the settings end up, from the test's folder
+};
+
+class CollegamentoSenzaFile : public testing::TestWithParam<CasoCollegamento> {};
+
+// The link is the user's choice of where the settings live: writing creates what it points to and the
+// link stays as it was.
+TEST_P(CollegamentoSenzaFile, CreaLObiettivoETieneIlCollegamento) {
+    Cartella cartella;
+    std::filesystem::create_directories(cartella / "qui");
+    std::filesystem::create_directories(cartella / "altrove");
+    for (const Collegamento& c : GetParam().collegamenti) {
+        const std::string obiettivo =
+            std::string(c.obiettivo).starts_with('/') ? (cartella / (c.obiettivo + 1)).string() : c.obiettivo;
+        std::filesystem::create_symlink(obiettivo, cartella / c.nome);
+    }
+    const auto file = cartella / GetParam().collegamenti.front().nome;
+    ScriviSettaggi(file, {true, false, "70"});
+    for (const Collegamento& c : GetParam().collegamenti) {
+        EXPECT_TRUE(std::filesystem::is_symlink(cartella / c.nome)) << c.nome;
+    }
+    EXPECT_EQ(Contenuto(cartella / GetParam().scritto), "[settaggi]\r\nuomo=1\r\nvuoto=0\r\npeso=70\r\n");
+    EXPECT_EQ(LeggiSettaggi(file), (Settaggi{true, false, "70"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casi, CollegamentoSenzaFile,
+    testing::Values(
+        CasoCollegamento{"Relativo", {{"qui/bevometro.ini", "../altrove/nuovo.ini"}}, "altrove/nuovo.ini"},
+        CasoCollegamento{"Assoluto", {{"qui/bevometro.ini", "/altrove/nuovo.ini"}}, "altrove/nuovo.ini"},
+        CasoCollegamento{"Catena",
+                         {{"qui/bevometro.ini", "tramite.ini"}, {"qui/tramite.ini", "../altrove/nuovo.ini"}},
+                         "altrove/nuovo.ini"}),
+    [](const auto& info) { return std::string(info.param.nome); });
+
+TEST(ScriviSettaggi, UnGiroDiCollegamentiEUnErroreCheLoDice) {
+    Cartella cartella;
+    std::filesystem::create_symlink("b.ini", cartella / "bevometro.ini");
+    std::filesystem::create_symlink("bevometro.ini", cartella / "b.ini");
+    try {
+        ScriviSettaggi(cartella / "bevometro.ini", kPredefiniti);
+        ADD_FAILURE() << "no error for a loop of links";
+    } catch (const ErroreSettaggi& errore) {
+        EXPECT_NE(std::string(errore.what()).find("Too many levels of symbolic links"), std::string::npos)
+            << errore.what();
+    }
+    EXPECT_EQ(std::filesystem::read_symlink(cartella / "bevometro.ini"), "b.ini");
+    EXPECT_EQ(std::filesystem::read_symlink(cartella / "b.ini"), "bevometro.ini");
+    EXPECT_EQ(cartella.Nomi(), (std::vector<std::string>{"b.ini", "bevometro.ini"}));
+}
+
+// Runs the write in a child process that cannot create files in `cartella` (made read-only; a child of
+// root gives up its rights first, since root may write anywhere). Returns the child's exit status: 0
+// when the write succeeded, 1 when it threw.
+int ScriviDaUtenteSenzaPermessi(const Cartella& cartella, const std::filesystem::path& file,
+                                const Settaggi& settaggi) {
+    constexpr uid_t Nessuno = 65534;
+    ::chmod(cartella.percorso().c_str(), 0555);
+    const pid_t figlio = ::fork();
+    if (figlio == 0) {
+        if (::geteuid() == 0 && (::setgid(Nessuno) != 0 || ::setuid(Nessuno) != 0)) {
+            ::_exit(3);
+        }
+        try {
+            ScriviSettaggi(file, settaggi);
+            ::_exit(0);
+        } catch (const ErroreSettaggi&) {
+            ::_exit(1);
+        }
+    }
+    int stato = 0;
+    ::waitpid(figlio, &stato, 0);
+    ::chmod(cartella.percorso().c_str(), 0755);
+    return WIFEXITED(stato) ? WEXITSTATUS(stato) : -1;
+}
+
+TEST(ScriviSettaggi, CartellaInSolaLetturaConIlFileScrivibile) {
+    Cartella cartella;
+    const auto file = cartella / "bevometro.ini";
+    Scrivi(file, "; mio\n[settaggi]\nuomo=0\n");
+    ASSERT_EQ(::chmod(file.c_str(), 0666), 0);
+    EXPECT_EQ(ScriviDaUtenteSenzaPermessi(cartella, file, {true, true, "90"}), 0);
+    EXPECT_EQ(Contenuto(file), "; mio\r\n[settaggi]\r\nuomo=1\r\nvuoto=1\r\npeso=90\r\n");
+    EXPECT_EQ(cartella.Nomi(), std::vector<std::string>{"bevometro.ini"});
+}
+
+TEST(ScriviSettaggi, CartellaEFileInSolaLettura) {
+    Cartella cartella;
+    const auto file = cartella / "bevometro.ini";
+    const std::string vecchio = "[settaggi]\r\nuomo=0\r\n";
+    Scrivi(file, vecchio);
+    ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
+    EXPECT_EQ(ScriviDaUtenteSenzaPermessi(cartella, file, {true, true, "90"}), 1);
+    EXPECT_EQ(Contenuto(file), vecchio);
+}
+
+// Written back with CR LF, a file of short LF lines just under the limit would grow past it, and every
+// later start would read the defaults; the write is refused instead and the file stays.
+TEST(ScriviSettaggi, NonScriveUnFileCheLaProssimaPartenzaRifiuterebbe) {
+    Cartella cartella(test::CartellaInMemoria());
+    const auto file = cartella / "bevometro.ini";
+    const std::string vecchio = "[settaggi]\nuomo=1\n" + std::string(40 * 1024 * 1024, '\n');
+    Scrivi(file, vecchio);
+    try {
+        ScriviSettaggi(file, kPredefiniti);
+        ADD_FAILURE() << "no error for a file that would grow past the limit";
+    } catch (const ErroreSettaggi& errore) {
+        EXPECT_NE(std::string(errore.what()).find("larger than 64 MiB"), std::string::npos) << errore.what();
+    }
+    EXPECT_EQ(std::filesystem::file_size(file), vecchio.size());
+    EXPECT_EQ(LeggiSettaggi(file), (Settaggi{true, false, "75"}));
 }
 
 // Writes may fail; the caller gets a message naming the file and the reason, and the old file stays.

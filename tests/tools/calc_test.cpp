@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdlib>
 #include <fstream>
@@ -35,11 +36,18 @@ TEST(BevometroCalc, BadInputIsOneLineOnStandardErrorAndStatusTwo) {
         std::vector<std::string> argomenti;
         std::string errore;
     } casi[] = {
-        {{"--peso", "abc"}, "EConvertError error raised, with message : \"abc\" is an invalid integer\n"},
-        {{"--peso", "72.5"}, "EConvertError error raised, with message : \"72.5\" is an invalid integer\n"},
-        {{"--peso="}, "EConvertError error raised, with message : \"\" is an invalid integer\n"},
+        {{"--peso", "abc"},
+         "bevometro-calc: EConvertError error raised, with message : \"abc\" is an invalid integer "
+         "(try --help)\n"},
+        {{"--peso", "72.5"},
+         "bevometro-calc: EConvertError error raised, with message : \"72.5\" is an invalid integer "
+         "(try --help)\n"},
+        {{"--peso="},
+         "bevometro-calc: EConvertError error raised, with message : \"\" is an invalid integer "
+         "(try --help)\n"},
         {{"--peso", "99999999999"},
-         "EConvertError error raised, with message : \"99999999999\" is an invalid integer\n"},
+         "bevometro-calc: EConvertError error raised, with message : \"99999999999\" is an invalid integer "
+         "(try --help)\n"},
         {{"--peso"}, "bevometro-calc: --peso needs a value, the weight in whole kilograms (try --help)\n"},
         {{"--maschio"}, "bevometro-calc: unknown option \"--maschio\" (try --help)\n"},
         {{"birra=1"},
@@ -69,12 +77,49 @@ TEST(BevometroCalc, BadInputIsOneLineOnStandardErrorAndStatusTwo) {
          "--help)\n"},
         {{"75"},
          "bevometro-calc: unexpected argument \"75\": drinks are given as DRINK=COUNT (try --help)\n"},
+        {{"vino=1000.5"},
+         "bevometro-calc: invalid count \"1000.5\" for vino: at most 1000 is accepted (try --help)\n"},
+        {{"1=1e300"},
+         "bevometro-calc: invalid count \"1e300\" for 1: at most 1000 is accepted (try --help)\n"},
+        {{"1=8e307", "2=8e307", "15=8e307"},
+         "bevometro-calc: invalid count \"8e307\" for 1: at most 1000 is accepted (try --help)\n"},
+        {{"--x\ny"}, "bevometro-calc: unknown option \"--x\\ny\" (try --help)\n"},
+        {{"a\rb\x01=1"},
+         "bevometro-calc: unknown drink \"a\\rb\\x01\": give its number 1 to 15 or its picture name (try "
+         "--help)\n"},
+        {{"vino=1\t\"2"},
+         "bevometro-calc: invalid count \"1\\t\\\"2\" for vino: a non-negative multiple of 0.5 is expected "
+         "(try --help)\n"},
+        {{"--peso", "7\n5"},
+         "bevometro-calc: EConvertError error raised, with message : \"7\\n5\" is an invalid integer (try "
+         "--help)\n"},
     };
     for (const auto& c : casi) {
         const Risultato r = InProcesso(c.argomenti);
         EXPECT_EQ(r.stato, 2) << c.argomenti[0];
         EXPECT_EQ(r.err, c.errore);
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
         EXPECT_EQ(r.out, "");
+    }
+}
+
+// A stream whose every write fails, as standard output on a full disk.
+class UscitaPiena : public std::streambuf {
+protected:
+    int_type overflow(int_type) override { return traits_type::eof(); }
+    std::streamsize xsputn(const char*, std::streamsize) override { return 0; }
+};
+
+TEST(BevometroCalc, OutputThatCannotBeWrittenIsOneLineAndStatusOne) {
+    const std::vector<std::vector<std::string>> casi{{"--help"}, {"--json", "3=1"}, {"--peso", "50", "3=2"}};
+    for (const auto& argomenti : casi) {
+        UscitaPiena piena;
+        std::ostream out(&piena);
+        std::ostringstream err;
+        EXPECT_EQ(Esegui(argomenti, Punto, out, err), 1) << argomenti[0];
+        const std::string detto = err.str();
+        EXPECT_TRUE(detto.starts_with("bevometro-calc: cannot write the output")) << detto;
+        EXPECT_EQ(std::count(detto.begin(), detto.end(), '\n'), 1) << detto;
     }
 }
 
@@ -245,7 +290,24 @@ TEST(BevometroCalcProcess, WorkedExampleAndWeightError) {
     const Risultato peso = Processo("", {"--peso", "abc"});
     EXPECT_EQ(peso.stato, 2);
     EXPECT_EQ(peso.out, "");
-    EXPECT_EQ(peso.err, "EConvertError error raised, with message : \"abc\" is an invalid integer\n");
+    EXPECT_EQ(peso.err,
+              "bevometro-calc: EConvertError error raised, with message : \"abc\" is an invalid integer (try "
+              "--help)\n");
+}
+
+TEST(BevometroCalcProcess, AFullOutputDeviceIsAnErrorWithStatusOne) {
+    ASSERT_FALSE(EseguibileCalc.empty());
+    if (!std::ifstream("/dev/full")) {
+        GTEST_SKIP() << "no /dev/full on this system";
+    }
+    const std::string err = testing::TempDir() + "/bevometro-calc-full.err";
+    for (const std::string argomenti : {"--help", "--json 3=1"}) {
+        const int stato = std::system(
+            (TraApici(EseguibileCalc) + " " + argomenti + " >/dev/full 2>" + TraApici(err)).c_str());
+        EXPECT_TRUE(WIFEXITED(stato) && WEXITSTATUS(stato) == 1) << argomenti;
+        EXPECT_EQ(LeggiFile(err), "bevometro-calc: cannot write the output: No space left on device\n")
+            << argomenti;
+    }
 }
 
 TEST(BevometroCalcProcess, ItalianLocaleWritesAComma) {

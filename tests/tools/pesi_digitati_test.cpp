@@ -25,6 +25,27 @@ Risultato ConPeso(const std::string& peso) {
     return {stato, out.str(), err.str()};
 }
 
+// The message as the tool writes it: its name first, control characters escaped to keep one line.
+std::string RigaDiErrore(const std::string& messaggio) {
+    std::string riga = "bevometro-calc: ";
+    for (const char c : messaggio) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\n') {
+            riga += "\\n";
+        } else if (c == '\r') {
+            riga += "\\r";
+        } else if (c == '\t') {
+            riga += "\\t";
+        } else if (byte < 0x20 || byte == 0x7F) {
+            constexpr char esadecimali[] = "0123456789abcdef";
+            riga += std::string("\\x") + esadecimali[byte >> 4] + esadecimali[byte & 0xF];
+        } else {
+            riga += c;
+        }
+    }
+    return riga + " (try --help)\n";
+}
+
 class PesoDaRigaDiComando : public testing::TestWithParam<test::PesoDigitato> {};
 
 TEST_P(PesoDaRigaDiComando, DaLoStessoEsitoDelNumeroOLoStato2ConIlMessaggio) {
@@ -40,7 +61,7 @@ TEST_P(PesoDaRigaDiComando, DaLoStessoEsitoDelNumeroOLoStato2ConIlMessaggio) {
     }
     EXPECT_EQ(r.stato, EsitoInputErrato);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, test::MessaggioPesoErrato(caso.testo) + '\n');
+    EXPECT_EQ(r.err, RigaDiErrore(test::MessaggioPesoErrato(caso.testo)));
 }
 
 INSTANTIATE_TEST_SUITE_P(BevometroCalc, PesoDaRigaDiComando, testing::ValuesIn(test::PesiDigitati()),

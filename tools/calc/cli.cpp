@@ -4,9 +4,11 @@
 #include "core/quando.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <clocale>
 #include <cmath>
+#include <cstring>
 #include <optional>
 
 namespace bevometro::calc {
@@ -15,6 +17,59 @@ namespace {
 
 constexpr std::string_view NomeProgramma = "bevometro-calc";
 constexpr std::string_view OpzionePeso = "--peso";
+constexpr std::string_view ProvaAiuto = " (try --help)";
+// Far beyond any evening; larger counts only lead to levels that mean nothing or overflow.
+constexpr double QuantitaMassima = 1000;
+
+// A control character as an escape, so that every message stays on one line.
+void AggiungiCarattere(std::string& testo, char c) {
+    constexpr char esadecimali[] = "0123456789abcdef";
+    const auto byte = static_cast<unsigned char>(c);
+    switch (c) {
+    case '\n':
+        testo += "\\n";
+        break;
+    case '\r':
+        testo += "\\r";
+        break;
+    case '\t':
+        testo += "\\t";
+        break;
+    default:
+        if (byte < 0x20 || byte == 0x7F) {
+            testo += "\\x";
+            testo += esadecimali[byte >> 4];
+            testo += esadecimali[byte & 0xF];
+        } else {
+            testo += c;
+        }
+    }
+}
+
+std::string SuUnaRiga(std::string_view testo) {
+    std::string riga;
+    for (const char c : testo) {
+        AggiungiCarattere(riga, c);
+    }
+    return riga;
+}
+
+// A value from the command line in double quotes, with quotes, backslashes and control characters
+// escaped.
+std::string Citato(std::string_view valore) {
+    std::string citato = "\"";
+    for (const char c : valore) {
+        if (c == '"' || c == '\\') {
+            citato += '\\';
+        }
+        AggiungiCarattere(citato, c);
+    }
+    return citato + "\"";
+}
+
+void ScriviErrore(std::ostream& err, std::string_view messaggio, std::string_view coda = {}) {
+    err << NomeProgramma << ": " << SuUnaRiga(messaggio) << coda << '\n';
+}
 
 // Index 0 to 14 of a drink given by number (1 to 15) or picture name.
 std::optional<std::size_t> IndiceBevanda(std::string_view nome) {
@@ -35,7 +90,7 @@ std::optional<std::size_t> IndiceBevanda(std::string_view nome) {
 }
 
 double QuantitaValida(std::string_view nome, std::string_view testo, const FormatSettings& fmt) {
-    const std::string errore = "invalid count \"" + std::string(testo) + "\" for " + std::string(nome) +
+    const std::string errore = "invalid count " + Citato(testo) + " for " + std::string(nome) +
                                ": a non-negative multiple of 0.5 is expected";
     double quantita = 0;
     try {
@@ -47,6 +102,10 @@ double QuantitaValida(std::string_view nome, std::string_view testo, const Forma
     if (!(quantita >= 0) || !std::isfinite(meta) || std::floor(meta) != meta) {
         throw ErroreUso(errore);
     }
+    if (quantita > QuantitaMassima) {
+        throw ErroreUso("invalid count " + Citato(testo) + " for " + std::string(nome) +
+                        ": at most 1000 is accepted");
+    }
     return quantita;
 }
 
@@ -57,11 +116,10 @@ void AggiungiBevanda(Opzioni& opzioni, std::string_view argomento, std::array<bo
     const std::string_view conteggio = argomento.substr(uguale + 1);
     const std::optional<std::size_t> indice = IndiceBevanda(nome);
     if (!indice) {
-        throw ErroreUso("unknown drink \"" + std::string(nome) +
-                        "\": give its number 1 to 15 or its picture name");
+        throw ErroreUso("unknown drink " + Citato(nome) + ": give its number 1 to 15 or its picture name");
     }
     if (viste[*indice]) {
-        throw ErroreUso("drink \"" + std::string(nome) + "\" is given more than once");
+        throw ErroreUso("drink " + Citato(nome) + " is given more than once");
     }
     viste[*indice] = true;
     opzioni.voci[*indice] = ComponiVoce(opzioni.voci[*indice], QuantitaValida(nome, conteggio, fmt), fmt);
@@ -196,7 +254,7 @@ std::string Uso() {
         uso += std::string(22 - Catalogo[i].immagine.size(), ' ') +
                std::string(Etichetta(Catalogo[i].voceIniziale)) + '\n';
     }
-    uso += "\nExit status: 0 on success, 2 on bad input.\n";
+    uso += "\nExit status: 0 on success, 1 when the output cannot be written, 2 on bad input.\n";
     return uso;
 }
 
@@ -223,16 +281,32 @@ Opzioni AnalizzaArgomenti(std::span<const std::string> argomenti, const FormatSe
         } else if (a.starts_with(std::string(OpzionePeso) + "=")) {
             opzioni.peso = a.substr(OpzionePeso.size() + 1);
         } else if (a.starts_with("-")) {
-            throw ErroreUso("unknown option \"" + std::string(a) + "\"");
+            throw ErroreUso("unknown option " + Citato(a));
         } else if (a.find('=') != std::string_view::npos) {
             AggiungiBevanda(opzioni, a, viste, fmt);
         } else {
-            throw ErroreUso("unexpected argument \"" + std::string(a) +
-                            "\": drinks are given as DRINK=COUNT");
+            throw ErroreUso("unexpected argument " + Citato(a) + ": drinks are given as DRINK=COUNT");
         }
     }
     return opzioni;
 }
+
+namespace {
+
+// Everything written reaches its destination, or the one line on standard error says it did not.
+int Consegna(std::ostream& out, std::ostream& err) {
+    errno = 0;
+    out.flush();
+    if (out) {
+        return EsitoOk;
+    }
+    const int motivo = errno;
+    ScriviErrore(err,
+                 "cannot write the output" + (motivo != 0 ? ": " + std::string(std::strerror(motivo)) : ""));
+    return EsitoErroreScrittura;
+}
+
+} // namespace
 
 int Esegui(std::span<const std::string> argomenti, const FormatSettings& fmt, std::ostream& out,
            std::ostream& err) {
@@ -240,12 +314,12 @@ int Esegui(std::span<const std::string> argomenti, const FormatSettings& fmt, st
     try {
         opzioni = AnalizzaArgomenti(argomenti, fmt);
     } catch (const ErroreUso& e) {
-        err << NomeProgramma << ": " << e.what() << " (try --help)\n";
+        ScriviErrore(err, e.what(), ProvaAiuto);
         return EsitoInputErrato;
     }
     if (opzioni.aiuto) {
         out << Uso();
-        return EsitoOk;
+        return Consegna(out, err);
     }
     std::string bevuto;
     EsitoCalcolo esito;
@@ -253,7 +327,11 @@ int Esegui(std::span<const std::string> argomenti, const FormatSettings& fmt, st
         esito = Calcola({opzioni.peso, opzioni.uomo, opzioni.pieno, opzioni.voci}, fmt,
                         CaricaTestoIncorporato, bevuto);
     } catch (const Exception& e) {
-        err << MessaggioErrore(e) << '\n';
+        ScriviErrore(err, MessaggioErrore(e), ProvaAiuto);
+        return EsitoInputErrato;
+    }
+    if (esito.livello && !std::isfinite(*esito.livello)) {
+        ScriviErrore(err, "the drinks and the weight give no finite level", ProvaAiuto);
         return EsitoInputErrato;
     }
     if (opzioni.json) {
@@ -266,7 +344,7 @@ int Esegui(std::span<const std::string> argomenti, const FormatSettings& fmt, st
             out << '\n';
         }
     }
-    return EsitoOk;
+    return Consegna(out, err);
 }
 
 FormatSettings FormatoDelLocale() {

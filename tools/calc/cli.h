@@ -28,13 +28,14 @@ struct Opzioni {
 };
 
 inline constexpr int EsitoOk = 0;
+inline constexpr int EsitoErroreScrittura = 1;
 inline constexpr int EsitoInputErrato = 2;
 
 // The options and the drink counts of the arguments (without the program name). Throws ErroreUso.
 Opzioni AnalizzaArgomenti(std::span<const std::string> argomenti, const FormatSettings& fmt);
 
 // Runs the tool: parses, computes, writes the result to `out` or one line to `err`; returns the exit
-// status.
+// status. Every error line starts with the program's name; `out` is flushed and checked.
 int Esegui(std::span<const std::string> argomenti, const FormatSettings& fmt, std::ostream& out,
            std::ostream& err);
 

@@ -17,10 +17,11 @@
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdint>
-
 #include <functional>
 #include <stdexcept>
+#include <vector>
 
 using namespace platform;
 
@@ -347,6 +348,57 @@ TEST_F(DeviceScreenTest, SystemCallsFindRestoreAndRaiseAForm) {
     EXPECT_EQ(screen()->topForm(), b);
     EXPECT_TRUE(b->Active());
     EXPECT_EQ(a->deactivations, 2) << "once under b's Show, once under its raising";
+}
+
+// With no window manager the device window would cover the box, and clicks would do nothing.
+TEST_F(DeviceScreenTest, RaisingTheProgramWithABoxOpenBringsTheBoxToTheFrontLast) {
+    a->Show();
+    QWidget* activeAfterRaise = nullptr;
+    QWidget* box = nullptr;
+    QTimer::singleShot(0, [&] {
+        box = QApplication::activeModalWidget();
+        QApplication::setActiveWindow(screen());
+        ShowWindow(a->Handle(), SW_RESTORE);
+        SetForegroundWindow(a->Handle());
+        QApplication::processEvents();
+        activeAfterRaise = QApplication::activeWindow();
+        if (box) {
+            box->close();
+        }
+    });
+    ShowMessage("a box over the device");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(activeAfterRaise, box);
+}
+
+// Showing a form is its own step: a form built while the device is on screen does not flash up, and a
+// control placed on a shown form appears with it.
+TEST_F(DeviceScreenTest, AFormBuiltWhileTheScreenIsShownStaysHiddenUntilShown) {
+    a->Show();
+    ASSERT_TRUE(screen()->isVisible());
+    class ShowWatcher : public QObject {
+    public:
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() == QEvent::Show) {
+                shown.push_back(watched);
+            }
+            return false;
+        }
+        std::vector<QObject*> shown;
+    } watcher;
+    qApp->installEventFilter(&watcher);
+    TFormC* late = nullptr;
+    app.CreateForm(late);
+    qApp->removeEventFilter(&watcher);
+
+    EXPECT_EQ(std::count(watcher.shown.begin(), watcher.shown.end(), late), 0);
+    EXPECT_TRUE(late->isHidden());
+    EXPECT_FALSE(late->Visible());
+    EXPECT_EQ(captionsFromTop(), (Captions{"A"}));
+
+    auto* label = new TLabel(a);
+    EXPECT_TRUE(label->Visible());
+    EXPECT_TRUE(label->isVisible());
 }
 
 class TReferenceCheckingForm : public TForm {

@@ -4,12 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -19,6 +24,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -508,6 +514,191 @@ TEST_F(OtherPrograms, AnotherUserIsNotAnswered) {
     for (const fs::path& directory : {runtime_, sockets()})
         fs::permissions(directory, fs::perms::owner_all);
     EXPECT_NE(FindWindowW(nullptr, u"X"), nullptr);
+}
+
+// A program that is stopped still has its socket queue connections: it is busy, not gone, and a
+// start must not take its place.
+TEST_F(OtherPrograms, AProgramThatDoesNotAnswerIsBusyAndKeepsItsSocket) {
+    auto peer = startWindow("X");
+    ::kill(peer->pid(), SIGSTOP);
+    EXPECT_EQ(FindWindowW(nullptr, u"X"), nullptr);
+    EXPECT_EQ(GetLastError(), ERROR_TIMEOUT);
+    EXPECT_TRUE(fs::exists(socketOf(peer->pid())));
+    ::kill(peer->pid(), SIGCONT);
+    EXPECT_NE(FindWindowW(nullptr, u"X"), nullptr);
+    EXPECT_EQ(GetLastError(), ERROR_SUCCESS);
+}
+
+TEST_F(OtherPrograms, AFullQueueIsAskedAgainUntilTheProgramAnswers) {
+    auto peer = startWindow("X");
+    ::kill(peer->pid(), SIGSTOP);
+    // Fill the listen queue of the stopped program, then let it go on a moment later.
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, socketOf(peer->pid()).c_str(), sizeof(address.sun_path) - 1);
+    std::vector<int> waiting;
+    for (;;) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0) {
+            ::close(fd);
+            break;
+        }
+        waiting.push_back(fd);
+    }
+    ASSERT_GE(waiting.size(), 50u) << "room for a burst of starts";
+    std::thread resume([pid = peer->pid()] {
+        std::this_thread::sleep_for(300ms);
+        ::kill(pid, SIGCONT);
+    });
+    const HWND found = FindWindowW(nullptr, u"X");
+    resume.join();
+    for (const int fd : waiting)
+        ::close(fd);
+    EXPECT_NE(found, nullptr);
+}
+
+namespace {
+
+// CPU seconds the process has used so far.
+double cpuSeconds(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    std::istringstream fields(text.substr(text.rfind(')') + 2));
+    std::string field;
+    unsigned long long user = 0, system = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i) {
+        if (i == 14)
+            user = std::stoull(field);
+        if (i == 15)
+            system = std::stoull(field);
+    }
+    return static_cast<double>(user + system) / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
+
+} // namespace
+
+// At its file-descriptor limit a program cannot accept the waiting connection; it waits for a
+// descriptor instead of trying again at once, and answers once one is free.
+TEST_F(OtherPrograms, OutOfDescriptorsTheProgramWaitsInsteadOfSpinning) {
+    auto peer = startWindow("X");
+    rlimit before{};
+    ASSERT_EQ(::prlimit(peer->pid(), RLIMIT_NOFILE, nullptr, &before), 0);
+    rlimit none = before;
+    none.rlim_cur = 3;
+    ASSERT_EQ(::prlimit(peer->pid(), RLIMIT_NOFILE, &none, nullptr), 0);
+
+    RawConnection waiting(socketOf(peer->pid()));
+    ASSERT_TRUE(waiting.connected());
+    const double start = cpuSeconds(peer->pid());
+    std::this_thread::sleep_for(1s);
+    const double used = cpuSeconds(peer->pid()) - start;
+    EXPECT_LT(used, 0.1) << "CPU seconds used in one second at the limit";
+
+    ASSERT_EQ(::prlimit(peer->pid(), RLIMIT_NOFILE, &before, nullptr), 0);
+    EXPECT_NE(FindWindowW(nullptr, u"X"), nullptr);
+}
+
+// ---- where the programs meet ----
+
+// Each setting where the first choice of socket directory is unusable; the programs must still find
+// each other, in a safe place, without a word.
+struct UnsafePlace {
+    const char* name;
+    bool needsRoot;
+    // Prepares the place given the test's runtime and temporary directories; returns XDG_RUNTIME_DIR.
+    std::function<fs::path(const fs::path& runtime, const fs::path& temporary)> prepare;
+};
+
+const UnsafePlace unsafePlaces[] = {
+    {"missing runtime directory", false,
+     [](const fs::path& runtime, const fs::path&) { return runtime / "missing"; }},
+    {"runtime folder others can open", false,
+     [](const fs::path& runtime, const fs::path&) {
+         fs::create_directory(runtime / "bevometro");
+         fs::permissions(runtime / "bevometro", fs::perms::owner_all | fs::perms::group_read |
+                                                    fs::perms::group_exec | fs::perms::others_read |
+                                                    fs::perms::others_exec);
+         return runtime;
+     }},
+    {"link in place of the runtime folder", false,
+     [](const fs::path& runtime, const fs::path&) {
+         fs::create_directory(runtime / "real");
+         fs::permissions(runtime / "real", fs::perms::owner_all);
+         fs::create_directory_symlink(runtime / "real", runtime / "bevometro");
+         return runtime;
+     }},
+    {"runtime path too long for a socket address", false,
+     [](const fs::path& runtime, const fs::path&) {
+         const fs::path deep = runtime / std::string(100, 'r');
+         fs::create_directory(deep);
+         return deep;
+     }},
+    {"temporary folder made first by another user", true,
+     [](const fs::path& runtime, const fs::path& temporary) {
+         const fs::path taken = temporary / ("bevometro-" + std::to_string(::getuid()));
+         fs::create_directory(taken);
+         fs::permissions(taken, fs::perms::owner_all);
+         if (::chown(taken.c_str(), 65534, 65534) != 0)
+             ADD_FAILURE() << "cannot give the folder away";
+         return runtime / "missing";
+     }},
+};
+
+class MeetingPlace : public PrivateRuntimeDirectory {
+protected:
+    void SetUp() override {
+        PrivateRuntimeDirectory::SetUp();
+        temporary_ = runtime_ / "t";
+        fs::create_directory(temporary_);
+        ::setenv("TMPDIR", temporary_.c_str(), 1);
+    }
+    void TearDown() override {
+        ::unsetenv("TMPDIR");
+        PrivateRuntimeDirectory::TearDown();
+    }
+
+    fs::path temporary_;
+};
+
+TEST_F(MeetingPlace, AnUnusableFirstChoiceFallsBackToASafePlace) {
+    for (const UnsafePlace& place : unsafePlaces) {
+        SCOPED_TRACE(place.name);
+        if (place.needsRoot && ::getuid() != 0)
+            continue;
+        std::error_code ignored;
+        for (const fs::path& entry : {runtime_ / "bevometro", runtime_ / "real", temporary_}) {
+            fs::remove_all(entry, ignored);
+        }
+        fs::create_directory(temporary_);
+        const fs::path runtime = place.prepare(runtime_, temporary_);
+        ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+
+        testing::internal::CaptureStderr();
+        auto peer = std::make_unique<Program>(std::vector<std::string>{"serve", "X"});
+        EXPECT_EQ(peer->readLine(), "ready");
+        EXPECT_NE(FindWindowW(nullptr, u"X"), nullptr);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(said, "");
+
+        const auto directory = socketDirectory();
+        ASSERT_TRUE(directory);
+        struct stat info {};
+        ASSERT_EQ(::lstat(directory->c_str(), &info), 0);
+        EXPECT_TRUE(S_ISDIR(info.st_mode));
+        EXPECT_EQ(info.st_uid, ::getuid());
+        EXPECT_EQ(info.st_mode & 07777, 0700u);
+    }
+}
+
+TEST_F(MeetingPlace, WithNoSafePlaceTheProgramSaysSoOnceAndRunsAlone) {
+    ::setenv("XDG_RUNTIME_DIR", (runtime_ / "missing").c_str(), 1);
+    ::setenv("TMPDIR", (runtime_ / "missing too").c_str(), 1);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(socketDirectory(), std::nullopt);
+    EXPECT_EQ(FindWindowW(nullptr, u"X"), nullptr);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("runs on its own"), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
 }
 
 // ---- regional settings ----
