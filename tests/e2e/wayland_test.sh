@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# wayland_test.sh BEVOMETRO: starts a headless weston with its own socket, runs a copy of the program on
+# it natively, checks that a second start exits 0 and leaves the first running, and stops both.
+set -euo pipefail
+if ! command -v weston >/dev/null; then
+    echo "SKIPPED: weston is not installed (scripts/deps.sh installs it), so there is no Wayland compositor to run on"
+    exit 77
+fi
+
+scratch=$(mktemp -d)
+runtime=$scratch/runtime
+mkdir -p "$runtime" "$scratch/app"
+chmod 0700 "$runtime"
+cp "$1" "$scratch/app/bevometro"
+socket=bevometro-test-$$
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do
+        kill -TERM "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
+    rm -rf "$scratch"
+}
+trap cleanup EXIT
+fail() {
+    echo "FAIL: $*" >&2
+    [ -f "$scratch/weston.log" ] && tail -n 20 "$scratch/weston.log" >&2
+    exit 1
+}
+# Waits up to ten seconds for the file pattern $1 while process $2 lives.
+wait_for() {
+    for _ in $(seq 100); do
+        compgen -G "$1" >/dev/null && return 0
+        kill -0 "$2" 2>/dev/null || return 1
+        sleep 0.1
+    done
+    return 1
+}
+
+export XDG_RUNTIME_DIR=$runtime
+weston --backend=headless-backend.so --socket="$socket" --idle-time=0 --no-config \
+    --log="$scratch/weston.log" &
+pids+=($!)
+wait_for "$runtime/$socket" "${pids[0]}" || fail "weston did not create its socket"
+
+export WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland
+unset DISPLAY
+"$scratch/app/bevometro" 2>"$scratch/first.log" &
+first=$!
+pids=("$first" "${pids[@]}")
+wait_for "$runtime/bevometro/$first*" "$first" || fail "the first start did not come up: $(cat "$scratch/first.log")"
+
+status=0
+timeout 60 "$scratch/app/bevometro" 2>"$scratch/second.log" || status=$?
+[ "$status" -eq 0 ] || fail "the second start exited with $status: $(cat "$scratch/second.log")"
+sleep 0.5
+kill -0 "$first" 2>/dev/null || fail "the first instance ended after the second start"
+
+kill -TERM "$first"
+status=0
+wait "$first" || status=$?
+pids=("${pids[@]:1}")
+[ "$status" -eq 0 ] || fail "the first instance exited with $status on SIGTERM: $(cat "$scratch/first.log")"
+[ -f "$scratch/app/bevometro.ini" ] || fail "the portable copy wrote no settings beside itself"
+echo "bevometro ran on Wayland; a second start exited 0"
