@@ -45,10 +45,18 @@ wait_for "$runtime/$socket" "${pids[0]}" || fail "weston did not create its sock
 
 export WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland
 unset DISPLAY
-"$scratch/app/bevometro" 2>"$scratch/first.log" &
+# The protocol log shows the window configured by the compositor: only then is the first start's event
+# loop running and answering a second start.
+WAYLAND_DEBUG=client "$scratch/app/bevometro" 2>"$scratch/first.log" &
 first=$!
 pids=("$first" "${pids[@]}")
-wait_for "$runtime/bevometro/$first*" "$first" || fail "the first start did not come up: $(cat "$scratch/first.log")"
+configured=no
+for _ in $(seq 300); do
+    grep -q 'xdg_surface@[0-9]*\.ack_configure' "$scratch/first.log" && configured=yes && break
+    kill -0 "$first" 2>/dev/null || break
+    sleep 0.1
+done
+[ "$configured" = yes ] || fail "the first start showed no window on Wayland: $(tail -n 20 "$scratch/first.log")"
 
 status=0
 timeout 60 "$scratch/app/bevometro" 2>"$scratch/second.log" || status=$?

@@ -39,7 +39,7 @@ expected=(
     usr/bin/bevometro
     usr/bin/bevometro-calc
     "usr/share/applications/$app_id.desktop"
-    usr/share/bevometro/installed.txt
+    usr/share/bevometro/installed-copy
     usr/share/doc/bevometro/changelog.gz
     usr/share/doc/bevometro/copyright
     "usr/share/icons/hicolor/scalable/apps/$app_id.svg"
