@@ -104,6 +104,8 @@ bool PreparaBevometro(int* esito) {
     RegisterResource("MAINICON", "ICO", IconaIncorporata());
     Application->Initialize();
     QCoreApplication::setApplicationVersion(LeggiRecordVersione().versioneProdotto);
+    // Shells match the window to its desktop entry by this name (the Wayland app id).
+    QGuiApplication::setDesktopFileName(QStringLiteral(BEVOMETRO_APP_ID));
     ChiudiSuSegnale();
 
     Application->CreateForm(Form1);

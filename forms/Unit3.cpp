@@ -7,6 +7,7 @@
 #include "forms/Unit1.h"
 #include "forms/Unit4.h"
 #include "forms/formato.h"
+#include "settings/posizione.h"
 #include "settings/settaggi.h"
 
 #include <QString>
@@ -47,7 +48,7 @@ std::string TestoDaTabella(int numero) {
 }
 
 std::filesystem::path FileSettaggi() {
-    return fileSettaggi.empty() ? PercorsoSettaggi(PercorsoEseguibile()) : fileSettaggi;
+    return fileSettaggi.empty() ? PosizioneSettaggi(PercorsoEseguibile(), AmbienteCorrente()) : fileSettaggi;
 }
 
 // Without its own path the program still starts, with the defaults; the write at the end reports it.
@@ -231,7 +232,9 @@ void TInserimento::FormCreate(TObject*) {
 void TInserimento::FormDestroy(TObject*) {
     immagine.reset();
     const Settaggi settaggi{RadioButton1->Checked(), RadioButton3->Checked(), peso->Text()};
-    ScriviSettaggi(FileSettaggi(), settaggi);
+    const std::filesystem::path file = FileSettaggi();
+    PreparaCartellaSettaggi(file);
+    ScriviSettaggi(file, settaggi);
 }
 
 void TInserimento::TrackBar1Change(TObject*) {

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QHash>
 #include <QImageReader>
+#include <QPainter>
 
 namespace platform {
 
@@ -13,6 +14,9 @@ const QString kBitmapDirectory = QStringLiteral(":/bitmaps");
 const QString kBitmapSuffix = QStringLiteral(".bmp");
 constexpr int kBitCountOffset = 28;
 constexpr int kDirectColourBits = 24;
+// The build renders every picture at these device-pixel ratios besides its exact 1x bitmap.
+constexpr int kRenderScales[] = {2, 3};
+const QString kRenderSuffix = QStringLiteral(".png");
 
 QString lookupKey(const QString& name) {
     return name.toCaseFolded();
@@ -50,19 +54,41 @@ int storedBitCount(const QByteArray& header) {
            (static_cast<unsigned char>(header[kBitCountOffset + 1]) << 8);
 }
 
-} // namespace
-
-QImage readBmp(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? readBmp(&file) : QImage();
+// The smallest render scale not below `ratio`, or the largest there is; 1 for the exact bitmap.
+int renderScale(qreal ratio) {
+    if (ratio <= 1.0)
+        return 1;
+    for (const int scale : kRenderScales) {
+        if (ratio <= scale)
+            return scale;
+    }
+    return std::end(kRenderScales)[-1];
 }
 
-HBITMAP LoadBitmapW(HINSTANCE, LPCWSTR name) {
-    if (!name || !*name)
-        return nullptr;
-    const QString path = bitmapPath(QString::fromUtf16(name));
-    if (path.isEmpty())
-        return nullptr;
+// ":/bitmaps/CLOSE.bmp" is rendered at 3x as ":/3x/bitmaps/CLOSE.png".
+QString renderPath(const QString& source, int scale) {
+    const int slash = source.lastIndexOf(u'/');
+    const QString name = source.mid(slash + 1);
+    return QStringLiteral(":/%1x").arg(scale) + source.mid(1, slash) + name.chopped(kBitmapSuffix.size()) +
+           kRenderSuffix;
+}
+
+// Renders by path, read when first drawn: most runs never draw at a ratio above 1.
+QImage render(const QString& source, int scale) {
+    static QHash<QString, QImage> renders;
+    const QString path = renderPath(source, scale);
+    auto found = renders.find(path);
+    if (found == renders.end()) {
+        QImageReader reader(path, "png");
+        reader.setAutoDetectImageFormat(false);
+        found = renders.insert(path, reader.read());
+    }
+    return *found;
+}
+
+} // namespace
+
+HBITMAP loadBitmapResource(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return nullptr;
@@ -72,7 +98,39 @@ HBITMAP LoadBitmapW(HINSTANCE, LPCWSTR name) {
         return nullptr;
     if (storedBitCount(header) == kDirectColourBits)
         image.convertTo(QImage::Format_RGB888);
-    return bitmapFromImage(std::move(image));
+    return bitmapFromImage(std::move(image), path);
+}
+
+HBITMAP LoadBitmapW(HINSTANCE, LPCWSTR name) {
+    if (!name || !*name)
+        return nullptr;
+    const QString path = bitmapPath(QString::fromUtf16(name));
+    return path.isEmpty() ? nullptr : loadBitmapResource(path);
+}
+
+void drawBitmap(QPainter* painter, const QRect& target, HBITMAP bitmap, bool smooth) {
+    const QImage* image = imageFromBitmap(bitmap);
+    if (!image || image->isNull())
+        return;
+    const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+    const int scale = renderScale(ratio);
+    const QString source = bitmapSource(bitmap);
+    QImage sharp = scale > 1 && !source.isEmpty() ? render(source, scale) : QImage();
+    if (sharp.isNull()) {
+        if (smooth)
+            painter->setRenderHint(QPainter::SmoothPixmapTransform);
+        painter->drawImage(target, *image);
+        return;
+    }
+    if (ratio == scale && target.size() == image->size()) {
+        sharp.setDevicePixelRatio(scale);
+        painter->drawImage(target.topLeft(), sharp);
+        return;
+    }
+    painter->save();
+    painter->setRenderHint(QPainter::SmoothPixmapTransform);
+    painter->drawImage(target, sharp);
+    painter->restore();
 }
 
 } // namespace platform

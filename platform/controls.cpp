@@ -224,13 +224,11 @@ void TImage::SetStretch(bool stretch) {
 
 void TImage::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    if (const QImage* image = imageFromBitmap(picture_.Bitmap()->Handle()); image && !image->isNull()) {
-        if (stretch_) {
-            painter.setRenderHint(QPainter::SmoothPixmapTransform);
-            painter.drawImage(rect(), *image);
-        } else {
-            painter.drawImage(QPoint(0, 0), *image);
-        }
+    TBitmap* bitmap = picture_.Bitmap();
+    if (stretch_) {
+        drawBitmap(&painter, rect(), bitmap->Handle(), true);
+    } else {
+        drawBitmap(&painter, QRect(0, 0, bitmap->Width(), bitmap->Height()), bitmap->Handle());
     }
 }
 

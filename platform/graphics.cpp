@@ -146,9 +146,7 @@ void TCanvas::Draw(int x, int y, TBitmap* bitmap) {
     if (!bitmap) {
         return;
     }
-    if (const QImage* image = imageFromBitmap(bitmap->Handle()); image && !image->isNull()) {
-        painter_->drawImage(QPoint(x, y), *image);
-    }
+    drawBitmap(painter_, QRect(x, y, bitmap->Width(), bitmap->Height()), bitmap->Handle());
 }
 
 HDC TCanvas::Handle() {

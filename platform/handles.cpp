@@ -6,10 +6,15 @@ namespace platform {
 
 struct HBITMAP__ {
     QImage image;
+    QString source;
 };
 
-HBITMAP bitmapFromImage(QImage image) {
-    return new HBITMAP__{std::move(image)};
+HBITMAP bitmapFromImage(QImage image, QString source) {
+    return new HBITMAP__{std::move(image), std::move(source)};
+}
+
+QString bitmapSource(HBITMAP bitmap) {
+    return bitmap ? bitmap->source : QString();
 }
 
 const QImage* imageFromBitmap(HBITMAP bitmap) {

@@ -8,6 +8,8 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-dejavu-core fonts-dejavu-extra fonts-liberation2
     locales
+    dpkg-dev file lintian desktop-file-utils appstream
+    weston qt6-wayland
 )
 
 missing=()

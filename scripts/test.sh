@@ -10,15 +10,14 @@ find core settings platform resources forms app tools bench tests \
     \( -name '*.cpp' -o -name '*.h' \) -print0 | xargs -0 -r clang-format --dry-run --Werror
 
 echo "== normal build"
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build/release
-ctest --test-dir build/release --output-on-failure -j2 -LE fuzz
+cmake --preset normal >/dev/null
+cmake --build --preset normal
+ctest --preset normal
 
 echo "== sanitizer build"
-CC=clang CXX=clang++ cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-    -DBEVOMETRO_SANITIZE=ON -DBEVOMETRO_FUZZ=ON -DBEVOMETRO_BENCH=OFF >/dev/null
-cmake --build build/sanitize
+cmake --preset sanitize >/dev/null
+cmake --build --preset sanitize
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
-ctest --test-dir build/sanitize --output-on-failure -j2
+ctest --preset sanitize

@@ -25,6 +25,7 @@ const QColor kSfondo(0xd5, 0xda, 0xe0);
 struct Voce {
     QString nome;
     QImage immagine;
+    QImage render3x; // what a screen at 3x shows; null where the build makes none
 };
 
 struct Gruppo {
@@ -37,7 +38,8 @@ QList<Voce> Leggi(const QString& cartella) {
     QDirIterator it(cartella);
     while (it.hasNext()) {
         it.next();
-        voci.push_back({it.fileInfo().completeBaseName(), QImage(it.filePath())});
+        const QString nome = it.fileInfo().completeBaseName();
+        voci.push_back({nome, QImage(it.filePath()), QImage(":/3x" + cartella.mid(1) + "/" + nome + ".png")});
     }
     std::sort(voci.begin(), voci.end(),
               [](const Voce& a, const Voce& b) { return a.nome.compare(b.nome, Qt::CaseInsensitive) < 0; });
@@ -59,7 +61,7 @@ QList<Voce> ImmaginiIcona() {
     for (int i = 0; i < lettore.imageCount(); ++i) {
         lettore.jumpToImage(i);
         const QImage img = lettore.read();
-        voci.push_back({QString("MAINICON %1").arg(img.width()), img});
+        voci.push_back({QString("MAINICON %1").arg(img.width()), img, QImage()});
     }
     return voci;
 }
@@ -85,7 +87,7 @@ public:
         y_ += kAltezzaTitolo;
     }
 
-    // The picture at 1x beside itself at 3x, the name underneath.
+    // The picture at 1x beside its 3x render, the name underneath.
     void Cella(const Voce& v, int ingrandimento = kIngrandimento) {
         const QSize s = v.immagine.size();
         const int larghezza =
@@ -95,7 +97,8 @@ public:
             APaCapo();
         p_.drawImage(x_, y_, v.immagine);
         if (ingrandimento > 1)
-            p_.drawImage(QRect(QPoint(x_ + s.width() + kSpazio / 2, y_), s * ingrandimento), v.immagine);
+            p_.drawImage(QRect(QPoint(x_ + s.width() + kSpazio / 2, y_), s * ingrandimento),
+                         v.render3x.isNull() ? v.immagine : v.render3x);
         p_.setFont(QFont("DejaVu Sans", 8));
         p_.setPen(Qt::black);
         p_.drawText(QRect(x_, y_ + s.height() * ingrandimento + 2, std::max(larghezza, 120), kAltezzaNome),

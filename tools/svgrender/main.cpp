@@ -1,10 +1,11 @@
 // Renders one SVG to a bitmap file of an exact size and colour depth, or to the application icon.
 //
-//   svgrender bitmap OUT.bmp WIDTHxHEIGHT 8|24 [--raised] IN.svg [OVER.svg...]
-//   svgrender icon IN.svg OUT.ico PNG-DIRECTORY
+//   svgrender bitmap OUT.bmp WIDTHxHEIGHT 8|24 [--raised] [--hidpi OUT@2x.png OUT@3x.png] IN.svg
+//   [OVER.svg...] svgrender icon IN.svg OUT.ico PNG-DIRECTORY
 //
 // Several SVGs are drawn one over the other, so that pictures can share a common part. "--raised" draws
-// the released button's square frame over the picture's edge. The program exits with a
+// the released button's square frame over the picture's edge. "--hidpi" also renders the picture at
+// twice and three times the size, in full colour, for high-density screens. The program exits with a
 // non-zero code and a message when the SVG does not load cleanly or the file written back does not
 // have the size and depth asked for.
 
@@ -27,7 +28,9 @@ namespace {
 constexpr int kLatiIco[] = {256, 128, 64, 48, 32, 16};
 constexpr int kLatiDesktop[] = {16, 22, 24, 32, 48, 64, 128, 256};
 constexpr double kTolleranzaProporzioni = 0.01;
-const QString kUsoBitmap = "svgrender bitmap OUT.bmp WIDTHxHEIGHT 8|24 [--raised] IN.svg [OVER.svg...]";
+const QString kUsoBitmap = "svgrender bitmap OUT.bmp WIDTHxHEIGHT 8|24 [--raised] [--hidpi OUT@2x.png "
+                           "OUT@3x.png] IN.svg [OVER.svg...]";
+constexpr int kScaleHidpi[] = {2, 3};
 const QString kUsoIcona = "svgrender icon IN.svg OUT.ico PNG-DIRECTORY";
 
 QStringList gAvvisiSvg;
@@ -77,8 +80,9 @@ QImage DisegnaIcona(QSvgRenderer& renderer, int lato) {
     return img.convertToFormat(QImage::Format_ARGB32);
 }
 
-// A raised square frame two pixels wide: light on the top and left edges, dark on the bottom and right.
-void DisegnaCornice(QImage& img) {
+// A raised square frame two pixels wide (at 1x): light on the top and left edges, dark on the bottom
+// and right.
+void DisegnaCornice(QImage& img, int scala) {
     const int w = img.width(), h = img.height();
     QPainter p(&img);
     const struct {
@@ -87,12 +91,36 @@ void DisegnaCornice(QImage& img) {
     } anelli[] = {{0, QColor(0xff, 0xff, 0xff), QColor(0x4a, 0x4a, 0x4a)},
                   {1, QColor(0xf2, 0xf2, 0xf2), QColor(0x8e, 0x8e, 0x8e)}};
     for (const auto& a : anelli) {
-        const int r = a.rientro;
-        p.fillRect(r, r, w - 2 * r, 1, a.luce);
-        p.fillRect(r, r, 1, h - 2 * r, a.luce);
-        p.fillRect(r, h - 1 - r, w - 2 * r, 1, a.ombra);
-        p.fillRect(w - 1 - r, r, 1, h - 2 * r, a.ombra);
+        const int r = a.rientro * scala;
+        p.fillRect(r, r, w - 2 * r, scala, a.luce);
+        p.fillRect(r, r, scala, h - 2 * r, a.luce);
+        p.fillRect(r, h - scala - r, w - 2 * r, scala, a.ombra);
+        p.fillRect(w - scala - r, r, scala, h - 2 * r, a.ombra);
     }
+}
+
+// The SVGs drawn one over the other on white at `scala` times `dimensione`.
+QImage DisegnaFigura(const QStringList& ingressi, QSize dimensione, int scala, bool cornice) {
+    QImage img(dimensione * scala, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::white);
+    for (const QString& ingresso : ingressi) {
+        QSvgRenderer renderer;
+        CaricaSvg(renderer, ingresso);
+        ControllaProporzioni(renderer, dimensione, ingresso);
+        Disegna(renderer, img);
+    }
+    if (cornice)
+        DisegnaCornice(img, scala);
+    return img;
+}
+
+void ScriviRender(const QImage& img, const QString& percorso) {
+    if (!img.convertToFormat(QImage::Format_RGB888).save(percorso, "PNG"))
+        Fallisci(percorso + ": cannot write");
+    const QImage rilettura(percorso, "PNG");
+    if (rilettura.size() != img.size())
+        Fallisci(percorso + ": the render read back is not " + QString::number(img.width()) + " x " +
+                 QString::number(img.height()));
 }
 
 QSize LeggiDimensione(const QString& testo) {
@@ -149,19 +177,19 @@ int RenderBitmap(QStringList a) {
     const bool cornice = a.front() == "--raised";
     if (cornice)
         a.removeFirst();
+    QStringList usciteHidpi;
+    if (!a.isEmpty() && a.front() == "--hidpi") {
+        if (a.size() < 3)
+            Fallisci("usage: " + kUsoBitmap);
+        usciteHidpi = a.mid(1, std::ssize(kScaleHidpi));
+        a = a.mid(1 + std::ssize(kScaleHidpi));
+    }
     if (a.isEmpty())
         Fallisci("usage: " + kUsoBitmap);
 
-    QImage img(dimensione, QImage::Format_ARGB32_Premultiplied);
-    img.fill(Qt::white);
-    for (const QString& ingresso : a) {
-        QSvgRenderer renderer;
-        CaricaSvg(renderer, ingresso);
-        ControllaProporzioni(renderer, dimensione, ingresso);
-        Disegna(renderer, img);
-    }
-    if (cornice)
-        DisegnaCornice(img);
+    for (qsizetype i = 0; i < usciteHidpi.size(); ++i)
+        ScriviRender(DisegnaFigura(a, dimensione, kScaleHidpi[i], cornice), usciteHidpi[i]);
+    const QImage img = DisegnaFigura(a, dimensione, 1, cornice);
     const QImage finale =
         profondita == 8 ? svgrender::QuantizzaA8Bit(img) : img.convertToFormat(QImage::Format_RGB888);
     if (!finale.save(uscita, "BMP"))

@@ -1,0 +1,77 @@
+#include "settings/posizione.h"
+
+#include "settings/settaggi.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <system_error>
+
+#include <sys/stat.h>
+
+namespace bevometro {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* CartellaProgramma = "bevometro";
+constexpr const char* CartellaEseguibili = "bin";
+constexpr const char* CartellaDatiInstallati = "../share/bevometro";
+constexpr const char* CartellaConfigurazione = ".config";
+constexpr mode_t ModoCartellaPrivata = 0700;
+
+std::optional<std::string> Variabile(const char* nome) {
+    const char* valore = std::getenv(nome);
+    return valore ? std::optional<std::string>(valore) : std::nullopt;
+}
+
+// The XDG base-directory rules ignore a value that is empty or relative.
+bool PercorsoUtile(const std::optional<std::string>& valore) {
+    return valore && !valore->empty() && fs::path(*valore).is_absolute();
+}
+
+fs::path CartellaConfigurazioneUtente(const AmbienteUtente& ambiente) {
+    if (PercorsoUtile(ambiente.xdgConfigHome)) {
+        return *ambiente.xdgConfigHome;
+    }
+    if (PercorsoUtile(ambiente.home)) {
+        return fs::path(*ambiente.home) / CartellaConfigurazione;
+    }
+    throw ErroreSettaggi("cannot find the user's configuration folder: neither XDG_CONFIG_HOME nor HOME is "
+                         "an absolute path");
+}
+
+} // namespace
+
+AmbienteUtente AmbienteCorrente() {
+    return {Variabile("XDG_CONFIG_HOME"), Variabile("HOME")};
+}
+
+bool CopiaInstallata(const fs::path& eseguibile) {
+    const fs::path cartella = eseguibile.parent_path();
+    std::error_code errore;
+    return cartella.filename() == CartellaEseguibili &&
+           fs::is_directory(cartella / CartellaDatiInstallati, errore);
+}
+
+fs::path PosizioneSettaggi(const fs::path& eseguibile, const AmbienteUtente& ambiente) {
+    if (!CopiaInstallata(eseguibile)) {
+        return PercorsoSettaggi(eseguibile);
+    }
+    return CartellaConfigurazioneUtente(ambiente) / CartellaProgramma /
+           PercorsoSettaggi(eseguibile).filename();
+}
+
+void PreparaCartellaSettaggi(const fs::path& file) {
+    const fs::path cartella = file.parent_path();
+    std::error_code errore;
+    if (cartella.empty() || fs::is_directory(cartella, errore)) {
+        return;
+    }
+    PreparaCartellaSettaggi(cartella);
+    if (::mkdir(cartella.c_str(), ModoCartellaPrivata) != 0 && errno != EEXIST) {
+        throw ErroreSettaggi("cannot create the settings folder \"" + cartella.string() +
+                             "\": " + std::generic_category().message(errno));
+    }
+}
+
+} // namespace bevometro

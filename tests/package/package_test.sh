@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# package_test.sh BUILD-DIR APP-ID
+set -euo pipefail
+build=$1
+app_id=$2
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+echo "== cpack"
+cpack -G DEB --config "$build/CPackConfig.cmake" -B "$scratch/out" >"$scratch/cpack.log" 2>&1 ||
+    { cat "$scratch/cpack.log"; fail "cpack failed"; }
+debs=("$scratch"/out/bevometro_*_"$(dpkg --print-architecture)".deb)
+[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "no single bevometro_<version>_<arch>.deb in $(ls "$scratch/out")"
+deb=${debs[0]}
+echo "$(basename "$deb")"
+
+echo "== control fields"
+control=$(dpkg-deb -f "$deb")
+echo "$control"
+for field in Package Version Architecture Maintainer Section Priority Depends Recommends Description; do
+    grep -q "^$field: ." <<<"$control" || fail "control field $field missing"
+done
+grep -q '^Depends:.*libqt6widgets6' <<<"$control" || fail "Depends lacks the libraries found in the binaries"
+grep -q '^Depends:.*fonts-liberation2' <<<"$control" || fail "Depends lacks the fonts"
+grep -q '^Recommends:.*qt6-wayland' <<<"$control" || fail "Recommends lacks qt6-wayland"
+
+echo "== lintian"
+lintian --fail-on error,warning --allow-root "$deb" || fail "lintian"
+
+echo "== unpacked files"
+root=$scratch/root
+dpkg-deb -x "$deb" "$root"
+expected=(
+    usr/bin/bevometro
+    usr/bin/bevometro-calc
+    "usr/share/applications/$app_id.desktop"
+    usr/share/bevometro/installed-copy
+    usr/share/doc/bevometro/changelog.gz
+    usr/share/doc/bevometro/copyright
+    "usr/share/icons/hicolor/scalable/apps/$app_id.svg"
+    usr/share/man/man1/bevometro-calc.1.gz
+    usr/share/man/man1/bevometro.1.gz
+    "usr/share/metainfo/$app_id.metainfo.xml"
+)
+for size in 16 22 24 32 48 64 128 256; do
+    expected+=("usr/share/icons/hicolor/${size}x$size/apps/$app_id.png")
+done
+diff <(printf '%s\n' "${expected[@]}" | sort) <(cd "$root" && find . -type f -printf '%P\n' | sort) ||
+    fail "the package's files differ from the list (< expected, > found)"
+gzip -t "$root/usr/share/doc/bevometro/changelog.gz" "$root"/usr/share/man/man1/*.gz
+
+echo "== desktop entry and AppStream metadata"
+out=$(desktop-file-validate "$root/usr/share/applications/$app_id.desktop" 2>&1) || fail "desktop-file-validate: $out"
+grep -qiE 'error|warning' <<<"$out" && fail "desktop-file-validate: $out"
+out=$(appstreamcli validate --no-net "$root/usr/share/metainfo/$app_id.metainfo.xml" 2>&1) ||
+    fail "appstreamcli: $out"
+grep -qE '^[EW]:' <<<"$out" && fail "appstreamcli: $out"
+echo "$out"
+
+echo "== bevometro-calc from the package"
+out=$(LC_ALL=C "$root/usr/bin/bevometro-calc" --donna --pieno --peso 50 3=2)
+[ "$(head -n1 <<<"$out")" = "0.580 g/L" ] || fail "bevometro-calc printed: $out"
+
+echo "== bevometro from the package, closed by SIGTERM"
+home=$scratch/home
+runtime=$scratch/runtime
+mkdir -p "$home" "$runtime"
+chmod 0700 "$runtime"
+before=$(ls -A "$root/usr/bin")
+env -u XDG_CONFIG_HOME HOME="$home" XDG_RUNTIME_DIR="$runtime" QT_QPA_PLATFORM=offscreen \
+    "$root/usr/bin/bevometro" &
+pid=$!
+for _ in $(seq 100); do
+    compgen -G "$runtime/bevometro/$pid*" >/dev/null && break
+    kill -0 "$pid" 2>/dev/null || fail "bevometro ended before its window was up"
+    sleep 0.1
+done
+compgen -G "$runtime/bevometro/$pid*" >/dev/null || fail "bevometro did not come up"
+kill -TERM "$pid"
+status=0
+wait "$pid" || status=$?
+[ "$status" -eq 0 ] || fail "bevometro exited with $status after SIGTERM"
+ini=$home/.config/bevometro/bevometro.ini
+[ -f "$ini" ] || fail "no settings file at $ini: $(find "$home")"
+grep -q '^\[settaggi\]' "$ini" || fail "$ini holds: $(cat "$ini")"
+[ "$(stat -c %a "$home/.config/bevometro")" = 700 ] || fail "the settings folder is not private"
+[ "$(ls -A "$root/usr/bin")" = "$before" ] || fail "something was written beside the executable"
+echo "settings written to $ini"
