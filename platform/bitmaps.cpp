@@ -112,7 +112,9 @@ void drawBitmap(QPainter* painter, const QRect& target, HBITMAP bitmap, bool smo
     const QImage* image = imageFromBitmap(bitmap);
     if (!image || image->isNull())
         return;
-    const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+    // A painter scaled up (a zoomed device screen) needs the sharper render as a denser device does.
+    const qreal ratio =
+        (painter->device() ? painter->device()->devicePixelRatioF() : 1.0) * painter->worldTransform().m11();
     const int scale = renderScale(ratio);
     const QString source = bitmapSource(bitmap);
     QImage sharp = scale > 1 && !source.isEmpty() ? render(source, scale) : QImage();

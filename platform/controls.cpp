@@ -2,12 +2,14 @@
 
 #include "platform/handles.h"
 #include "platform/utf8.h"
+#include "platform/zoom.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
 
+#include <cmath>
 #include <stdexcept>
 
 namespace platform {
@@ -69,17 +71,21 @@ std::string toCrLf(QString text) {
 }
 
 // Group box client area below the caption, as the designs measure it.
-constexpr int kGroupBoxSide = 2;
-constexpr int kGroupBoxCaption = 16;
+constexpr int GroupBoxSide = 2;
+constexpr int GroupBoxCaption = 16;
 
 } // namespace
 
 TControl::TControl(QWidget* self)
-    : widget_(self) {
+    : widget_(self)
+    , bounds_(self->geometry()) {
     if (self->parentWidget()) {
         // Every control gets its designed bounds next; without this, showing it would first size it
         // to its empty content, measuring text in a font it may never use.
         self->setAttribute(Qt::WA_Resized);
+    }
+    if (Zoom() != 1.0) {
+        applyBounds();
     }
 }
 
@@ -90,33 +96,47 @@ void TControl::ShowInParent() {
 }
 
 int TControl::Left() const {
-    return widget_->x();
+    return bounds_.x();
 }
 void TControl::SetLeft(int left) {
     SetBounds(left, Top(), Width(), Height());
 }
 int TControl::Top() const {
-    return widget_->y();
+    return bounds_.y();
 }
 void TControl::SetTop(int top) {
     SetBounds(Left(), top, Width(), Height());
 }
 int TControl::Width() const {
-    return widget_->width();
+    return bounds_.width();
 }
 void TControl::SetWidth(int width) {
     SetBounds(Left(), Top(), width, Height());
 }
 int TControl::Height() const {
-    return widget_->height();
+    return bounds_.height();
 }
 void TControl::SetHeight(int height) {
     SetBounds(Left(), Top(), Width(), height);
 }
 
 void TControl::SetBounds(int left, int top, int width, int height) {
-    widget_->setGeometry(left, top, std::max(0, width), std::max(0, height));
+    bounds_ = QRect(left, top, std::max(0, width), std::max(0, height));
+    applyBounds();
     BoundsChanged();
+}
+
+void TControl::applyBounds() {
+    widget_->setGeometry(ZoomedRect(bounds_));
+}
+
+void TControl::ApplyZoom() {
+    applyBounds();
+    if (font_) {
+        applyFont();
+    }
+    BoundsChanged();
+    ZoomChanged();
 }
 bool TControl::Visible() const {
     return !widget_->isHidden();
@@ -146,12 +166,14 @@ bool TControl::Focused() const {
 TFont* TControl::Font() {
     if (!font_) {
         font_ = std::make_unique<TFont>();
-        font_->OnChange = [this] {
-            widget_->setFont(font_->ToQFont());
-            ApplyFontColor(toQColor(font_->Color()));
-        };
+        font_->OnChange = [this] { applyFont(); };
     }
     return font_.get();
+}
+
+void TControl::applyFont() {
+    widget_->setFont(ZoomedFont(font_->ToQFont()));
+    ApplyFontColor(toQColor(font_->Color()));
 }
 
 void TControl::SetAccessibleName(const std::string& name) {
@@ -222,11 +244,15 @@ void TImage::SetStretch(bool stretch) {
     update();
 }
 
+// Drawn in device pixels on a zoomed painter, so that the bitmap's sharper renders are chosen.
 void TImage::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    if (Zoom() != 1.0) {
+        painter.scale(Zoom(), Zoom());
+    }
     TBitmap* bitmap = picture_.Bitmap();
     if (stretch_) {
-        drawBitmap(&painter, rect(), bitmap->Handle(), true);
+        drawBitmap(&painter, QRect(0, 0, Width(), Height()), bitmap->Handle(), true);
     } else {
         drawBitmap(&painter, QRect(0, 0, bitmap->Width(), bitmap->Height()), bitmap->Handle());
     }
@@ -234,7 +260,7 @@ void TImage::paintEvent(QPaintEvent*) {
 
 void TImage::mousePressEvent(QMouseEvent* event) {
     QAbstractButton::mousePressEvent(event);
-    const QPoint at = event->position().toPoint();
+    const QPoint at = DevicePoint(event->position());
     FireEvent(TEventContext::Input, OnMouseDown, this, mouseButton(event->button()), shiftState(event),
               at.x(), at.y());
 }
@@ -242,7 +268,7 @@ void TImage::mousePressEvent(QMouseEvent* event) {
 // Click comes before MouseUp, as in the original library.
 void TImage::mouseReleaseEvent(QMouseEvent* event) {
     QAbstractButton::mouseReleaseEvent(event);
-    const QPoint at = event->position().toPoint();
+    const QPoint at = DevicePoint(event->position());
     FireEvent(TEventContext::Input, OnMouseUp, this, mouseButton(event->button()), shiftState(event), at.x(),
               at.y());
 }
@@ -317,7 +343,7 @@ TGroupBox::TGroupBox(TControl* parent)
     : QGroupBox(parent->ClientWidget())
     , TControl(this)
     , client_(new QWidget(this)) {
-    client_->setGeometry(kGroupBoxSide, kGroupBoxCaption, 0, 0);
+    client_->setGeometry(ZoomedRect(QRect(GroupBoxSide, GroupBoxCaption, 0, 0)));
     client_->show();
     ShowInParent();
 }
@@ -330,8 +356,9 @@ void TGroupBox::SetCaption(const std::string& caption) {
 }
 
 void TGroupBox::BoundsChanged() {
-    client_->setGeometry(kGroupBoxSide, kGroupBoxCaption, std::max(0, width() - 2 * kGroupBoxSide),
-                         std::max(0, height() - kGroupBoxCaption - kGroupBoxSide));
+    client_->setGeometry(
+        ZoomedRect(QRect(GroupBoxSide, GroupBoxCaption, std::max(0, Width() - 2 * GroupBoxSide),
+                         std::max(0, Height() - GroupBoxCaption - GroupBoxSide))));
 }
 
 TButton::TButton(TControl* parent)
@@ -439,9 +466,16 @@ public:
         canvas.Brush()->SetColor(selected ? clHighlight : list_->Color());
         canvas.Font()->SetColor(selected ? clHighlightText : clWindowText);
         const CanvasLoan loan(list_->canvas_, &canvas);
-        const QRect r = option.rect;
-        FireEvent(TEventContext::Painting, list_->OnDrawItem, list_, index.row(),
-                  Rect(r.left(), r.top(), r.right() + 1, r.bottom() + 1), state);
+        const TRect rect = deviceRect(option.rect);
+        if (Zoom() != 1.0) {
+            // The handler draws the row in device pixels; the painter takes them to the row's host
+            // pixels, and nothing spills over a neighbour where the two roundings differ.
+            painter->setClipRect(option.rect, Qt::IntersectClip);
+            painter->translate(option.rect.topLeft());
+            painter->scale(Zoom(), Zoom());
+            painter->translate(-rect.Left, -rect.Top);
+        }
+        FireEvent(TEventContext::Painting, list_->OnDrawItem, list_, index.row(), rect, state);
     }
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
@@ -450,10 +484,16 @@ public:
         }
         // No width of its own: a list in one column stretches every row to its visible client width,
         // so no row reaches under the scroll bar and the list never scrolls sideways.
-        return QSize(0, list_->measuredHeight(index.row()));
+        return QSize(0, ZoomedLength(list_->measuredHeight(index.row())));
     }
 
 private:
+    static TRect deviceRect(const QRect& host) {
+        const auto device = [](int pixels) { return int(std::lround(pixels / Zoom())); };
+        return Rect(device(host.left()), device(host.top()), device(host.right() + 1),
+                    device(host.bottom() + 1));
+    }
+
     TListBox* list_;
 };
 
@@ -506,7 +546,11 @@ void TListBox::ApplyFontColor(const QColor& color) {
 int TListBox::measuredHeight(int index) {
     int height = itemHeight_;
     FireEvent(TEventContext::Painting, OnMeasureItem, this, index, height);
-    return height > 0 ? height : fontMetrics().height();
+    return height > 0 ? height : int(std::lround(fontMetrics().height() / Zoom()));
+}
+
+void TListBox::ZoomChanged() {
+    doItemsLayout();
 }
 
 TTrackBar::TTrackBar(TControl* parent)

@@ -23,7 +23,8 @@
 
 // The controls of the component library. Each control is its Qt widget (a subclass of it), placed in
 // its parent's client area at designed pixel positions; Qt's parent-child ownership frees it with its
-// form. Properties are getter/setter pairs named as in the designs (Caption/SetCaption,
+// form. Places, sizes and fonts are in device pixels; the widget has them times the device screen's
+// zoom. Properties are getter/setter pairs named as in the designs (Caption/SetCaption,
 // Left/SetLeft ...); texts are UTF-8 std::string; events are std::function members named as the designs
 // name them (OnClick ...), unset by default.
 namespace platform {
@@ -108,6 +109,8 @@ public:
     void SetAccessibleName(const std::string& name);
 
     QWidget* Widget() const { return widget_; }
+    // Places the widget and sizes its font again for the device screen's current zoom.
+    void ApplyZoom();
     // Where child controls go: the widget itself, or an inner area (a form's client area, a group box
     // below its caption).
     virtual QWidget* ClientWidget() const { return widget_; }
@@ -123,10 +126,16 @@ protected:
     virtual void BoundsChanged() {}
     // Applies the font's colour to the palette roles that this kind of widget draws text with.
     virtual void ApplyFontColor(const QColor& color);
+    // Called after the zoom changed, once the widget has its new place and font.
+    virtual void ZoomChanged() {}
 
 private:
+    void applyFont();
+    void applyBounds();
+
     QWidget* widget_;
     std::unique_ptr<TFont> font_;
+    QRect bounds_;
 };
 
 class TLabel : public QLabel, public TControl {
@@ -285,9 +294,11 @@ public:
 
 protected:
     void ApplyFontColor(const QColor& color) override;
+    void ZoomChanged() override;
 
 private:
     friend class OwnerDrawDelegate;
+    // In device pixels.
     int measuredHeight(int index);
 
     TStrings items_;

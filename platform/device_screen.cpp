@@ -3,6 +3,7 @@
 #include "platform/device_metrics.h"
 #include "platform/forms.h"
 #include "platform/utf8.h"
+#include "platform/zoom.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -12,6 +13,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPainter>
+#include <QScreen>
 #include <QToolButton>
 
 #include <xcb/xcb.h>
@@ -24,12 +26,18 @@ namespace {
 
 DeviceScreen* screenInstance = nullptr;
 
-constexpr int kCloseButtonWidth = 26;
+constexpr int CloseButtonWidth = 26;
+constexpr QSize ScreenSize(device::ScreenWidth, device::ScreenHeight);
+// Around a display drawn larger than its window's width or height allows: plain and dark, as the
+// casing of a handheld.
+constexpr QRgb FrameColour = 0x202020;
+// A phone shell maximises every window; on a screen of at most this size the program starts so.
+constexpr QSize PhoneScreen(480, 960);
 // The focus ring: two pixels (at least two device pixels at any scale), in the top bar's navy, which
 // stands out on every background of the forms.
 constexpr QRgb FocusRingColour = 0x1f3a68;
 constexpr int FocusRingWidth = 2;
-constexpr int kCaptionMargin = 6;
+constexpr int CaptionMargin = 6;
 // The cross takes this share of the icon's side, with strokes of this share, so that it keeps its
 // proportions to the bar at every scale.
 constexpr qreal CloseCrossShare = 8.0 / 13.0;
@@ -61,7 +69,7 @@ bool isKeyEvent(const QEvent* event) {
 QRect focusRing(const QWidget* focused) {
     int outset = 0;
     if (const auto* area = qobject_cast<const QAbstractScrollArea*>(focused)) {
-        outset = std::max(0, FocusRingWidth - area->frameWidth());
+        outset = std::max(0, ZoomedLength(FocusRingWidth) - area->frameWidth());
     }
     QRect ring = focused->rect().adjusted(-outset, -outset, outset, outset);
     // Where the form's edge cuts the control, the ring runs along the cut.
@@ -92,12 +100,11 @@ bool paintWithFocusRing(QWidget* widget, QEvent* paint, const QWidget* focused) 
     const QRect ring =
         focusRing(focused).translated(widget->mapFromGlobal(focused->mapToGlobal(QPoint(0, 0))));
     const QColor colour(FocusRingColour);
-    painter.fillRect(QRect(ring.left(), ring.top(), ring.width(), FocusRingWidth), colour);
-    painter.fillRect(QRect(ring.left(), ring.bottom() - FocusRingWidth + 1, ring.width(), FocusRingWidth),
-                     colour);
-    painter.fillRect(QRect(ring.left(), ring.top(), FocusRingWidth, ring.height()), colour);
-    painter.fillRect(QRect(ring.right() - FocusRingWidth + 1, ring.top(), FocusRingWidth, ring.height()),
-                     colour);
+    const int width = ZoomedLength(FocusRingWidth);
+    painter.fillRect(QRect(ring.left(), ring.top(), ring.width(), width), colour);
+    painter.fillRect(QRect(ring.left(), ring.bottom() - width + 1, ring.width(), width), colour);
+    painter.fillRect(QRect(ring.left(), ring.top(), width, ring.height()), colour);
+    painter.fillRect(QRect(ring.right() - width + 1, ring.top(), width, ring.height()), colour);
     return true;
 }
 
@@ -161,39 +168,36 @@ DeviceScreen* DeviceScreen::existing() {
 }
 
 DeviceScreen::DeviceScreen()
-    : caption_(new QLabel(this))
+    : display_(new QWidget(this))
+    , topBar_(new QWidget(display_))
+    , caption_(new QLabel(this))
     , close_(new QToolButton(this))
-    , menuBar_(new QMenuBar(this)) {
-    setFixedSize(device::kScreenWidth, device::kScreenHeight);
+    , menuBar_(new QMenuBar(display_)) {
+    setMinimumSize(ScreenSize);
+    resize(ScreenSize);
     setAccessibleName(QStringLiteral("Bevometro"));
+    display_->setGeometry(QRect(QPoint(0, 0), ScreenSize));
 
-    auto* topBar = new QWidget(this);
-    topBar->setGeometry(0, 0, device::kScreenWidth, device::kTopBarHeight);
-    topBar->setAutoFillBackground(true);
-    topBar->setAccessibleName(QStringLiteral("barra del titolo"));
-    QPalette barPalette = topBar->palette();
+    topBar_->setAutoFillBackground(true);
+    topBar_->setAccessibleName(QStringLiteral("barra del titolo"));
+    QPalette barPalette = topBar_->palette();
     barPalette.setColor(QPalette::Window, QColor(0x1f, 0x3a, 0x68));
     barPalette.setColor(QPalette::WindowText, Qt::white);
     barPalette.setColor(QPalette::ButtonText, Qt::white);
     barPalette.setColor(QPalette::Button, QColor(CloseButtonPanel));
-    topBar->setPalette(barPalette);
+    topBar_->setPalette(barPalette);
 
-    caption_->setParent(topBar);
+    caption_->setParent(topBar_);
     caption_->setTextFormat(Qt::PlainText);
     QFont captionFont = caption_->font();
     captionFont.setBold(true);
     caption_->setFont(captionFont);
-    caption_->setGeometry(kCaptionMargin, 0, device::kScreenWidth - kCloseButtonWidth - kCaptionMargin,
-                          device::kTopBarHeight);
 
-    close_->setParent(topBar);
+    close_->setParent(topBar_);
     close_->setIcon(QIcon(new CloseCrossEngine));
-    close_->setIconSize(QSize(device::kTopBarHeight / 2, device::kTopBarHeight / 2));
     close_->setAutoRaise(true);
     close_->setAccessibleName(QStringLiteral("chiudi"));
     close_->setToolTip(QStringLiteral("chiudi"));
-    close_->setGeometry(device::kScreenWidth - kCloseButtonWidth, 0, kCloseButtonWidth,
-                        device::kTopBarHeight);
     connect(close_, &QToolButton::clicked, this, [this] {
         if (TForm* top = topForm()) {
             top->Close();
@@ -205,8 +209,7 @@ DeviceScreen::DeviceScreen()
 
     menuBar_->setNativeMenuBar(false);
     menuBar_->setAccessibleName(QStringLiteral("menu"));
-    menuBar_->setGeometry(0, device::kScreenHeight - device::kMenuBarHeight, device::kScreenWidth,
-                          device::kMenuBarHeight);
+    placeBars();
 
     qApp->installEventFilter(this);
     qApp->installNativeEventFilter(this);
@@ -263,7 +266,79 @@ void DeviceScreen::minimize() {
 
 void DeviceScreen::restore() {
     setWindowState(windowState() & ~Qt::WindowMinimized);
+    showHost();
+}
+
+bool DeviceScreen::StartsMaximised(QSize available) {
+    return !available.isEmpty() && available.width() <= PhoneScreen.width() &&
+           available.height() <= PhoneScreen.height();
+}
+
+void DeviceScreen::showHost() {
+    if (!shownBefore_) {
+        shownBefore_ = true;
+        if (const QScreen* host = screen(); host && StartsMaximised(host->availableGeometry().size())) {
+            setWindowState(windowState() | Qt::WindowMaximized);
+        }
+    }
     show();
+}
+
+void DeviceScreen::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    placeDisplay();
+}
+
+void DeviceScreen::placeDisplay() {
+    const double zoom = FittingZoom(size(), ScreenSize);
+    if (zoom != Zoom()) {
+        applyZoom(zoom);
+    }
+    QRect display(QPoint(0, 0), QSize(ZoomedLength(ScreenSize.width()), ZoomedLength(ScreenSize.height())));
+    display.moveCenter(rect().center());
+    display_->setGeometry(display.translated(std::max(0, -display.left()), std::max(0, -display.top())));
+}
+
+// Every control takes its zoomed place and font, and every widget the style's zoomed sizes (a frame
+// keeps its width from the last style change).
+void DeviceScreen::applyZoom(double zoom) {
+    SetZoom(zoom);
+    placeBars();
+    const QList<QWidget*> widgets = display_->findChildren<QWidget*>();
+    for (QWidget* widget : widgets) {
+        if (auto* control = dynamic_cast<TControl*>(widget)) {
+            control->ApplyZoom();
+        }
+    }
+    for (QWidget* widget : widgets) {
+        QEvent styleChange(QEvent::StyleChange);
+        QCoreApplication::sendEvent(widget, &styleChange);
+    }
+    update();
+}
+
+void DeviceScreen::placeBars() {
+    topBar_->setGeometry(ZoomedRect(QRect(0, 0, device::ScreenWidth, device::TopBarHeight)));
+    caption_->setGeometry(ZoomedRect(QRect(
+        CaptionMargin, 0, device::ScreenWidth - CloseButtonWidth - CaptionMargin, device::TopBarHeight)));
+    close_->setGeometry(
+        ZoomedRect(QRect(device::ScreenWidth - CloseButtonWidth, 0, CloseButtonWidth, device::TopBarHeight)));
+    close_->setIconSize(
+        QSize(ZoomedLength(device::TopBarHeight / 2), ZoomedLength(device::TopBarHeight / 2)));
+    menuBar_->setGeometry(menuBarPlace());
+}
+
+QRect DeviceScreen::menuBarPlace() const {
+    return ZoomedRect(
+        QRect(0, device::ScreenHeight - device::MenuBarHeight, device::ScreenWidth, device::MenuBarHeight));
+}
+
+void DeviceScreen::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const QRegion frame = QRegion(rect()) - display_->geometry();
+    for (const QRect& part : frame) {
+        painter.fillRect(part, QColor(FrameColour));
+    }
 }
 
 void DeviceScreen::activate() {
@@ -301,7 +376,7 @@ void DeviceScreen::bringToTop(TForm* form) {
 
 void DeviceScreen::formVisibilityChanged(TForm*) {
     if (!visibleForms().empty() && isHidden()) {
-        show();
+        showHost();
     }
     refresh();
 }
@@ -374,6 +449,11 @@ bool DeviceScreen::nativeEventFilter(const QByteArray& eventType, void* message,
 }
 
 bool DeviceScreen::eventFilter(QObject* watched, QEvent* event) {
+    // A menu bar sizes itself to its parent's width whenever its style or font changes.
+    if (watched == menuBar_ && event->type() == QEvent::Resize && menuBar_->geometry() != menuBarPlace()) {
+        menuBar_->setGeometry(menuBarPlace());
+        return false;
+    }
     if (event->type() == QEvent::MouseButtonPress) {
         altAlone_ = false;
         setFocusVisible(false);

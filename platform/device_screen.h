@@ -15,7 +15,8 @@ class TForm;
 
 // The handheld's display and window manager: one top-level window of 240 x 320 with a top bar (the
 // foreground form's caption and a close button), the work area where forms lie in one z-order, and a
-// bottom menu bar with the foreground form's menu. The active form is the top visible form while the
+// bottom menu bar with the foreground form's menu. A larger window shows the display at the largest
+// zoom that fits, centred in a dark frame. The active form is the top visible form while the
 // host window has the activation; a form that stops being the active one gets OnDeactivate once.
 // Focus and keys stay in the foreground form and its menu bar, as on the handheld.
 class DeviceScreen : public QWidget, public QAbstractNativeEventFilter {
@@ -35,6 +36,11 @@ public:
 
     void minimize();
     void restore();
+
+    // The device's display, where the bars and the forms lie.
+    QWidget* Display() const { return display_; }
+    // A window on a screen no larger than a phone's starts maximised.
+    static bool StartsMaximised(QSize available);
 
     QLabel* captionBar() const { return caption_; }
     QToolButton* closeButton() const { return close_; }
@@ -60,11 +66,18 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool focusNextPrevChild(bool next) override;
 
 private:
     DeviceScreen();
+    void showHost();
+    void placeDisplay();
+    void applyZoom(double zoom);
+    void placeBars();
+    QRect menuBarPlace() const;
     bool holdsActivation() const;
     void refresh();
     void showMenuOf(TForm* form);
@@ -83,6 +96,9 @@ private:
     bool hostActive_ = true;
     bool altAlone_ = false;
     bool focusVisible_ = false;
+    bool shownBefore_ = false;
+    QWidget* display_;
+    QWidget* topBar_;
     QLabel* caption_;
     QToolButton* close_;
     QMenuBar* menuBar_;

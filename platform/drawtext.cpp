@@ -12,7 +12,7 @@ namespace platform {
 
 namespace {
 
-const QChar kEllipsis(0x2026);
+const QChar Ellipsis(0x2026);
 
 // Hard line breaks of any convention become the separator that QTextLayout breaks at.
 QString withLineSeparators(QString text) {
@@ -54,8 +54,8 @@ std::vector<LineSpan> breakLines(const QString& text, const QFont& font, QPaintD
 QString cutWithEllipsis(const QFontMetricsF& metrics, const QString& text, int start, qreal width) {
     QString rest = text.mid(start).simplified();
     QString cut = metrics.elidedText(rest, Qt::ElideRight, width);
-    if (!cut.endsWith(kEllipsis))
-        cut = metrics.elidedText(rest + kEllipsis, Qt::ElideRight, width);
+    if (!cut.endsWith(Ellipsis))
+        cut = metrics.elidedText(rest + Ellipsis, Qt::ElideRight, width);
     return cut;
 }
 

@@ -19,8 +19,8 @@ struct FontStandIn {
 // Chosen by measured width: the designs' fixed captions fit their controls at the designed sizes.
 // Verdana and Tahoma are wide humanist faces; the condensed cut keeps their look within the widths
 // that the designs leave.
-constexpr std::array kStandIns{
-    FontStandIn{kDefaultFontName, "Liberation Sans"},
+constexpr std::array StandIns{
+    FontStandIn{DefaultFontName, "Liberation Sans"},
     FontStandIn{"Verdana", "DejaVu Sans Condensed"},
     FontStandIn{"Tahoma", "DejaVu Sans Condensed"},
 };
@@ -29,7 +29,7 @@ constexpr std::array kStandIns{
 
 QString installedFontFamily(const std::string& name) {
     const QString designName = toQString(name);
-    for (const FontStandIn& standIn : kStandIns) {
+    for (const FontStandIn& standIn : StandIns) {
         if (designName.compare(QLatin1String(standIn.designName.data(), qsizetype(standIn.designName.size())),
                                Qt::CaseInsensitive) == 0) {
             return QString::fromLatin1(standIn.family);

@@ -4,6 +4,7 @@
 #include "platform/device_metrics.h"
 #include "platform/device_screen.h"
 #include "platform/utf8.h"
+#include "platform/zoom.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -37,36 +38,42 @@ namespace {
 TApplication* const processApplication = new TApplication();
 
 // The handheld's controls are small: radio and check indicators and button margins are narrower than
-// a desktop style draws them, so that the designs' captions fit their controls.
+// a desktop style draws them, so that the designs' captions fit their controls. Every size grows with
+// the device screen's zoom; hairlines stay one host pixel.
 class DeviceStyle : public QProxyStyle {
 public:
     DeviceStyle()
         : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
 
     int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
-        switch (metric) {
-        case PM_ExclusiveIndicatorWidth:
-        case PM_ExclusiveIndicatorHeight:
-        case PM_IndicatorWidth:
-        case PM_IndicatorHeight:
-            return kIndicatorSize;
-        case PM_RadioButtonLabelSpacing:
-        case PM_CheckBoxLabelSpacing:
-            return kLabelSpacing;
-        case PM_ButtonMargin:
-            return kButtonMargin;
-        default:
-            return QProxyStyle::pixelMetric(metric, option, widget);
-        }
+        const int pixels = devicePixelMetric(metric, option, widget);
+        return pixels > 1 ? ZoomedLength(pixels) : pixels;
     }
 
     // Made when first painted: most standard icons are never shown.
     QIcon standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const override;
 
 private:
-    static constexpr int kIndicatorSize = 12;
-    static constexpr int kLabelSpacing = 3;
-    static constexpr int kButtonMargin = 2;
+    int devicePixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const {
+        switch (metric) {
+        case PM_ExclusiveIndicatorWidth:
+        case PM_ExclusiveIndicatorHeight:
+        case PM_IndicatorWidth:
+        case PM_IndicatorHeight:
+            return IndicatorSize;
+        case PM_RadioButtonLabelSpacing:
+        case PM_CheckBoxLabelSpacing:
+            return LabelSpacing;
+        case PM_ButtonMargin:
+            return ButtonMargin;
+        default:
+            return QProxyStyle::pixelMetric(metric, option, widget);
+        }
+    }
+
+    static constexpr int IndicatorSize = 12;
+    static constexpr int LabelSpacing = 3;
+    static constexpr int ButtonMargin = 2;
 };
 
 using ResourceKey = std::pair<QString, QString>;
@@ -189,21 +196,19 @@ void ReportEventException(TEventContext context) {
 }
 
 TForm::TForm()
-    : QFrame(DeviceScreen::instance())
+    : QFrame(DeviceScreen::instance()->Display())
     , TControl(this)
     , client_(new QWidget(this)) {
     // Hidden on purpose, so that showing the device screen does not show every form with it.
     hide();
     client_->show();
     setFrameStyle(QFrame::Box | QFrame::Plain);
-    setLineWidth(device::kBorderWidth);
+    setLineWidth(ZoomedLength(device::BorderWidth));
     setAutoFillBackground(true);
     SetColor(color_);
-    setGeometry(device::kWorkAreaLeft, device::kWorkAreaTop,
-                device::kWorkAreaRight - device::kWorkAreaLeft - 2 * device::kBorderWidth,
-                device::kWorkAreaBottom - device::kWorkAreaTop - 2 * device::kBorderWidth -
-                    device::kMenuBarHeight);
-    BoundsChanged();
+    SetBounds(device::WorkAreaLeft, device::WorkAreaTop,
+              device::WorkAreaRight - device::WorkAreaLeft - 2 * device::BorderWidth,
+              device::WorkAreaBottom - device::WorkAreaTop - 2 * device::BorderWidth - device::MenuBarHeight);
     handle_ = registerWindow(this);
     DeviceScreen::instance()->addForm(this);
 }
@@ -246,10 +251,14 @@ void TForm::SetColor(TColor color) {
 }
 
 int TForm::ClientWidth() const {
-    return client_->width();
+    return std::max(0, Width() - 2 * borderWidth());
 }
 int TForm::ClientHeight() const {
-    return client_->height();
+    return std::max(0, Height() - 2 * borderWidth());
+}
+
+int TForm::borderWidth() const {
+    return borderStyle_ == bsNone ? 0 : device::BorderWidth;
 }
 
 void TForm::Show() {
@@ -392,6 +401,11 @@ void TForm::BoundsChanged() {
     client_->setGeometry(contentsRect());
 }
 
+void TForm::ZoomChanged() {
+    setLineWidth(ZoomedLength(device::BorderWidth));
+    BoundsChanged();
+}
+
 TApplication::TApplication()
     : previous_(Application) {
     Application = this;
@@ -419,7 +433,7 @@ void TApplication::Initialize() {
     }
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setStyle(new DeviceStyle());
-    QApplication::setFont(TFont().ToQFont());
+    SetApplicationFont(TFont().ToQFont());
     if (const std::optional<std::string_view> icon = FindResource("MAINICON", "ICO")) {
         QApplication::setWindowIcon(QIcon(new LazyIconEngine([data = *icon] { return iconFromIco(data); })));
     }
@@ -560,20 +574,24 @@ protected:
 
 private:
     void fitToScreen() {
-        QWidget* screen = parentWidget();
-        if (!screen || width() <= screen->width() - 2 * kMargin) {
+        auto* screen = qobject_cast<DeviceScreen*>(parentWidget());
+        if (!screen) {
+            return;
+        }
+        QWidget* display = screen->Display();
+        const int width = display->width() - 2 * ZoomedLength(Margin);
+        if (this->width() <= width) {
             return;
         }
         if (auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
             label->setWordWrap(true);
         }
         layout()->activate();
-        const int width = screen->width() - 2 * kMargin;
         setFixedSize(width, layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width) : height());
-        move(screen->mapToGlobal(screen->rect().center()) - rect().center());
+        move(display->mapToGlobal(display->rect().center()) - rect().center());
     }
 
-    static constexpr int kMargin = 8;
+    static constexpr int Margin = 8;
     bool fitted_ = false;
     bool closing_ = false;
 };

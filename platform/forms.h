@@ -91,8 +91,11 @@ public:
 
 protected:
     void BoundsChanged() override;
+    void ZoomChanged() override;
 
 private:
+    int borderWidth() const;
+
     QWidget* client_;
     TMenuItem* cancelItem_ = nullptr;
     QPointer<QWidget> lastFocus_;

@@ -13,8 +13,8 @@ namespace platform {
 
 namespace {
 
-constexpr int kPointsPerInch = 72;
-constexpr int kDotsPerInch = 96;
+constexpr int PointsPerInch = 72;
+constexpr int DotsPerInch = 96;
 
 QPalette::ColorRole systemColorRole(TColor color) {
     switch (color) {
@@ -42,8 +42,8 @@ QColor toQColor(TColor color) {
 }
 
 TFont::TFont()
-    : name_(kDefaultFontName)
-    , pixelSize_(kDefaultFontPixels) {}
+    : name_(DefaultFontName)
+    , pixelSize_(DefaultFontPixels) {}
 
 void TFont::SetName(const std::string& name) {
     name_ = name;
@@ -56,11 +56,11 @@ void TFont::SetHeight(int height) {
 }
 
 int TFont::Size() const {
-    return static_cast<int>(std::lround(pixelSize_ * double(kPointsPerInch) / kDotsPerInch));
+    return static_cast<int>(std::lround(pixelSize_ * double(PointsPerInch) / DotsPerInch));
 }
 
 void TFont::SetSize(int points) {
-    pixelSize_ = static_cast<int>(std::lround(std::abs(points) * double(kDotsPerInch) / kPointsPerInch));
+    pixelSize_ = static_cast<int>(std::lround(std::abs(points) * double(DotsPerInch) / PointsPerInch));
     changed();
 }
 
@@ -84,7 +84,7 @@ void TFont::Assign(const TFont& other) {
 
 QFont TFont::ToQFont() const {
     QFont font(installedFontFamily(name_));
-    font.setPixelSize(pixelSize_ > 0 ? pixelSize_ : kDefaultFontPixels);
+    font.setPixelSize(pixelSize_ > 0 ? pixelSize_ : DefaultFontPixels);
     font.setBold(style_ & fsBold);
     font.setItalic(style_ & fsItalic);
     font.setUnderline(style_ & fsUnderline);

@@ -20,16 +20,16 @@ BOOL SystemParametersInfoW(UINT action, UINT, void* value, UINT) {
     if (action != SPI_GETWORKAREA || !value)
         return 0;
     *static_cast<RECT*>(value) =
-        RECT{device::kWorkAreaLeft, device::kWorkAreaTop, device::kWorkAreaRight, device::kWorkAreaBottom};
+        RECT{device::WorkAreaLeft, device::WorkAreaTop, device::WorkAreaRight, device::WorkAreaBottom};
     return 1;
 }
 
 int GetSystemMetrics(int index) {
     switch (index) {
     case SM_CXBORDER:
-        return device::kBorderWidth;
+        return device::BorderWidth;
     case SM_CYMENU:
-        return device::kMenuBarHeight;
+        return device::MenuBarHeight;
     default:
         return 0;
     }

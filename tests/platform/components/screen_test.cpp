@@ -98,13 +98,13 @@ using Captions = std::vector<std::string>;
 TEST_F(DeviceScreenTest, FormsAreCreatedHiddenInTheWorkAreaWithTheirClientAreaInsideTheBorder) {
     EXPECT_TRUE(captionsFromTop().empty());
     EXPECT_EQ(app.MainForm(), a);
-    EXPECT_EQ(a->Left(), device::kWorkAreaLeft);
-    EXPECT_EQ(a->Top(), device::kWorkAreaTop);
+    EXPECT_EQ(a->Left(), device::WorkAreaLeft);
+    EXPECT_EQ(a->Top(), device::WorkAreaTop);
     a->SetWidth(238);
     a->SetHeight(266);
     EXPECT_EQ(a->ClientWidth(), 236);
     EXPECT_EQ(a->ClientHeight(), 264);
-    EXPECT_EQ(a->ClientWidget()->mapTo(screen(), QPoint(0, 0)), QPoint(1, device::kWorkAreaTop + 1));
+    EXPECT_EQ(a->ClientWidget()->mapTo(screen(), QPoint(0, 0)), QPoint(1, device::WorkAreaTop + 1));
 }
 
 TEST_F(DeviceScreenTest, ShowPutsAFormOnTopAndHidingUncoversTheOneBelow) {
@@ -249,8 +249,8 @@ TEST_F(DeviceScreenTest, TheMenuBarShowsTheForegroundFormsMenu) {
     demo->Show();
     ASSERT_EQ(screen()->menuBar()->actions().size(), 2);
     const QRect back = screen()->menuBar()->actionGeometry(demo->MenuItem1);
-    EXPECT_EQ(screen()->menuBar()->geometry(), QRect(0, device::kScreenHeight - device::kMenuBarHeight,
-                                                     device::kScreenWidth, device::kMenuBarHeight));
+    EXPECT_EQ(screen()->menuBar()->geometry(), QRect(0, device::ScreenHeight - device::MenuBarHeight,
+                                                     device::ScreenWidth, device::MenuBarHeight));
     QTest::mouseClick(screen()->menuBar(), Qt::LeftButton, {}, back.center());
     EXPECT_EQ(demo->heard, (std::vector<std::string>{"MenuItem1Click"}));
     demo->Close();

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QFont>
+#include <QPoint>
+#include <QPointF>
+#include <QRect>
+#include <QSize>
+
+// The device screen drawn larger than its design: host pixels per device pixel, one factor for both
+// directions. Controls keep their places and fonts in device pixels; only what Qt draws and measures
+// is in host pixels.
+namespace platform {
+
+double Zoom();
+void SetZoom(double zoom);
+
+// The largest zoom at which a screen of `device` size fits into `host`, never below 1.
+double FittingZoom(QSize host, QSize device);
+
+// Device pixels to host pixels. A rectangle's edges are rounded each on its own, so that rectangles
+// that touch in device pixels touch on the host too.
+int ZoomedLength(int devicePixels);
+QRect ZoomedRect(const QRect& device);
+// Host pixels back to the device pixel under them.
+QPoint DevicePoint(const QPointF& host);
+// The toolkit's default font, given in device pixels: the toolkit has it zoomed, now and whenever the
+// zoom changes.
+void SetApplicationFont(const QFont& font);
+// The font at the zoomed size: its pixel size (or point size) times the zoom, not rounded.
+QFont ZoomedFont(QFont font);
+
+} // namespace platform
