@@ -71,6 +71,15 @@ std::string toCrLf(QString text) {
     return text.toStdString();
 }
 
+bool onFormNeverShown(const QWidget* parent) {
+    for (const QWidget* widget = parent; widget; widget = widget->parentWidget()) {
+        if (const auto* form = dynamic_cast<const TForm*>(widget)) {
+            return !form->EverShown();
+        }
+    }
+    return false;
+}
+
 // Group box client area below the caption, as the designs measure it.
 constexpr int kGroupBoxSide = 2;
 constexpr int kGroupBoxCaption = 16;
@@ -78,7 +87,8 @@ constexpr int kGroupBoxCaption = 16;
 } // namespace
 
 TControl::TControl(QWidget* self)
-    : widget_(self) {
+    : widget_(self)
+    , deferring_(onFormNeverShown(self->parentWidget())) {
     if (self->parentWidget()) {
         // Every control gets its designed bounds next; without this, showing it would first size it
         // to its empty content, measuring text in a font it may never use.
@@ -145,11 +155,33 @@ TFont* TControl::Font() {
     if (!font_) {
         font_ = std::make_unique<TFont>();
         font_->OnChange = [this] {
-            widget_->setFont(font_->ToQFont());
-            ApplyFontColor(toQColor(font_->Color()));
+            if (deferring_) {
+                fontPending_ = true;
+            } else {
+                applyFont();
+            }
         };
     }
     return font_.get();
+}
+
+void TControl::applyFont() {
+    widget_->setFont(font_->ToQFont());
+    ApplyFontColor(toQColor(font_->Color()));
+}
+
+void TControl::ApplyDeferred() {
+    deferring_ = false;
+    if (fontPending_) {
+        fontPending_ = false;
+        applyFont();
+    }
+}
+
+// Whoever reads the widget itself sees every property applied.
+QWidget* TControl::Widget() const {
+    const_cast<TControl*>(this)->ApplyDeferred();
+    return widget_;
 }
 
 void TControl::SetAccessibleName(const std::string& name) {

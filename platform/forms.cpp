@@ -243,6 +243,14 @@ bool TForm::Active() const {
 }
 
 void TForm::setVisible(bool visible) {
+    if (visible && !everShown_) {
+        everShown_ = true;
+        for (QWidget* child : findChildren<QWidget*>()) {
+            if (auto* control = dynamic_cast<TControl*>(child)) {
+                control->ApplyDeferred();
+            }
+        }
+    }
     const bool changed = visible == isHidden();
     QFrame::setVisible(visible);
     if (changed) {

@@ -51,6 +51,8 @@ public:
     HWND Handle() const { return handle_; }
     // True while the form is the device's active window.
     bool Active() const;
+    // True once the form has been visible.
+    bool EverShown() const { return everShown_; }
 
     QWidget* ClientWidget() const override { return client_; }
 
@@ -84,6 +86,7 @@ private:
     TColor color_ = clBtnFace;
     HWND handle_ = nullptr;
     bool destroyed_ = false;
+    bool everShown_ = false;
 };
 
 // The application object. `Application` is the process's one, replaced for their lifetime by
