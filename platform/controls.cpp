@@ -71,13 +71,18 @@ std::string toCrLf(QString text) {
     return text.toStdString();
 }
 
-bool onFormNeverShown(const QWidget* parent) {
-    for (const QWidget* widget = parent; widget; widget = widget->parentWidget()) {
-        if (const auto* form = dynamic_cast<const TForm*>(widget)) {
-            return !form->EverShown();
+TForm* formOf(QWidget* widget) {
+    for (; widget; widget = widget->parentWidget()) {
+        if (auto* form = dynamic_cast<TForm*>(widget)) {
+            return form;
         }
     }
-    return false;
+    return nullptr;
+}
+
+bool onFormNeverShown(QWidget* parent) {
+    const TForm* form = formOf(parent);
+    return form && !form->Prepared();
 }
 
 // Group box client area below the caption, as the designs measure it.
@@ -178,8 +183,11 @@ void TControl::ApplyDeferred() {
     }
 }
 
-// Whoever reads the widget itself sees every property applied.
+// Whoever reads the widget itself sees every property applied, as on a shown form.
 QWidget* TControl::Widget() const {
+    if (TForm* form = formOf(widget_->parentWidget())) {
+        form->Prepare();
+    }
     const_cast<TControl*>(this)->ApplyDeferred();
     return widget_;
 }

@@ -51,8 +51,10 @@ public:
     HWND Handle() const { return handle_; }
     // True while the form is the device's active window.
     bool Active() const;
-    // True once the form has been visible.
-    bool EverShown() const { return everShown_; }
+    // True once the form has been visible, or a control's widget was asked for.
+    bool Prepared() const { return prepared_; }
+    // Gives the form's controls what they keep until the form is first shown.
+    void Prepare();
 
     QWidget* ClientWidget() const override { return client_; }
 
@@ -86,7 +88,7 @@ private:
     TColor color_ = clBtnFace;
     HWND handle_ = nullptr;
     bool destroyed_ = false;
-    bool everShown_ = false;
+    bool prepared_ = false;
 };
 
 // The application object. `Application` is the process's one, replaced for their lifetime by
