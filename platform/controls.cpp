@@ -1,5 +1,6 @@
 #include "platform/controls.h"
 
+#include "platform/forms.h"
 #include "platform/handles.h"
 #include "platform/utf8.h"
 
@@ -68,6 +69,20 @@ std::string toCrLf(QString text) {
     return text.toStdString();
 }
 
+TForm* formOf(QWidget* widget) {
+    for (; widget; widget = widget->parentWidget()) {
+        if (auto* form = dynamic_cast<TForm*>(widget)) {
+            return form;
+        }
+    }
+    return nullptr;
+}
+
+bool onFormNeverShown(QWidget* parent) {
+    const TForm* form = formOf(parent);
+    return form && !form->Prepared();
+}
+
 // Group box client area below the caption, as the designs measure it.
 constexpr int kGroupBoxSide = 2;
 constexpr int kGroupBoxCaption = 16;
@@ -75,7 +90,8 @@ constexpr int kGroupBoxCaption = 16;
 } // namespace
 
 TControl::TControl(QWidget* self)
-    : widget_(self) {
+    : widget_(self)
+    , deferring_(onFormNeverShown(self->parentWidget())) {
     if (self->parentWidget()) {
         // Every control gets its designed bounds next; without this, showing it would first size it
         // to its empty content, measuring text in a font it may never use.
@@ -147,11 +163,36 @@ TFont* TControl::Font() {
     if (!font_) {
         font_ = std::make_unique<TFont>();
         font_->OnChange = [this] {
-            widget_->setFont(font_->ToQFont());
-            ApplyFontColor(toQColor(font_->Color()));
+            if (deferring_) {
+                fontPending_ = true;
+            } else {
+                applyFont();
+            }
         };
     }
     return font_.get();
+}
+
+void TControl::applyFont() {
+    widget_->setFont(font_->ToQFont());
+    ApplyFontColor(toQColor(font_->Color()));
+}
+
+void TControl::ApplyDeferred() {
+    deferring_ = false;
+    if (fontPending_) {
+        fontPending_ = false;
+        applyFont();
+    }
+}
+
+// Whoever reads the widget itself sees every property applied, as on a shown form.
+QWidget* TControl::Widget() const {
+    if (TForm* form = formOf(widget_->parentWidget())) {
+        form->Prepare();
+    }
+    const_cast<TControl*>(this)->ApplyDeferred();
+    return widget_;
 }
 
 void TControl::SetAccessibleName(const std::string& name) {

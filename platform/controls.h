@@ -103,11 +103,15 @@ public:
     void SetTabStop(bool tabStop);
     void SetFocus();
     bool Focused() const;
-    // The control's own font; the first change detaches it from the parent's font.
+    // The control's own font; the first change detaches it from the parent's font. On a form that was
+    // never shown, the widget takes it when the form is first shown (or its widget is asked for).
     TFont* Font();
     void SetAccessibleName(const std::string& name);
 
-    QWidget* Widget() const { return widget_; }
+    // The control's Qt widget, up to date with every property.
+    QWidget* Widget() const;
+    // Applies what was kept for the first show of the control's form.
+    void ApplyDeferred();
     // Where child controls go: the widget itself, or an inner area (a form's client area, a group box
     // below its caption).
     virtual QWidget* ClientWidget() const { return widget_; }
@@ -125,8 +129,13 @@ protected:
     virtual void ApplyFontColor(const QColor& color);
 
 private:
+    void applyFont();
+
     QWidget* widget_;
     std::unique_ptr<TFont> font_;
+    // A hidden form's fonts would load faces that nobody sees yet, slowing the start-up.
+    bool deferring_;
+    bool fontPending_ = false;
 };
 
 class TLabel : public QLabel, public TControl {
