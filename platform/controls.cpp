@@ -1,5 +1,6 @@
 #include "platform/controls.h"
 
+#include "platform/forms.h"
 #include "platform/handles.h"
 #include "platform/utf8.h"
 #include "platform/zoom.h"
@@ -70,6 +71,20 @@ std::string toCrLf(QString text) {
     return text.toStdString();
 }
 
+TForm* formOf(QWidget* widget) {
+    for (; widget; widget = widget->parentWidget()) {
+        if (auto* form = dynamic_cast<TForm*>(widget)) {
+            return form;
+        }
+    }
+    return nullptr;
+}
+
+bool onFormNeverShown(QWidget* parent) {
+    const TForm* form = formOf(parent);
+    return form && !form->Prepared();
+}
+
 // Group box client area below the caption, as the designs measure it.
 constexpr int GroupBoxSide = 2;
 constexpr int GroupBoxCaption = 16;
@@ -78,7 +93,8 @@ constexpr int GroupBoxCaption = 16;
 
 TControl::TControl(QWidget* self)
     : widget_(self)
-    , bounds_(self->geometry()) {
+    , bounds_(self->geometry())
+    , deferring_(onFormNeverShown(self->parentWidget())) {
     if (self->parentWidget()) {
         // Every control gets its designed bounds next; without this, showing it would first size it
         // to its empty content, measuring text in a font it may never use.
@@ -132,7 +148,7 @@ void TControl::applyBounds() {
 
 void TControl::ApplyZoom() {
     applyBounds();
-    if (font_) {
+    if (font_ && !deferring_) {
         applyFont();
     }
     BoundsChanged();
@@ -166,7 +182,13 @@ bool TControl::Focused() const {
 TFont* TControl::Font() {
     if (!font_) {
         font_ = std::make_unique<TFont>();
-        font_->OnChange = [this] { applyFont(); };
+        font_->OnChange = [this] {
+            if (deferring_) {
+                fontPending_ = true;
+            } else {
+                applyFont();
+            }
+        };
     }
     return font_.get();
 }
@@ -174,6 +196,23 @@ TFont* TControl::Font() {
 void TControl::applyFont() {
     widget_->setFont(ZoomedFont(font_->ToQFont()));
     ApplyFontColor(toQColor(font_->Color()));
+}
+
+void TControl::ApplyDeferred() {
+    deferring_ = false;
+    if (fontPending_) {
+        fontPending_ = false;
+        applyFont();
+    }
+}
+
+// Whoever reads the widget itself sees every property applied, as on a shown form.
+QWidget* TControl::Widget() const {
+    if (TForm* form = formOf(widget_->parentWidget())) {
+        form->Prepare();
+    }
+    const_cast<TControl*>(this)->ApplyDeferred();
+    return widget_;
 }
 
 void TControl::SetAccessibleName(const std::string& name) {

@@ -104,11 +104,15 @@ public:
     void SetTabStop(bool tabStop);
     void SetFocus();
     bool Focused() const;
-    // The control's own font; the first change detaches it from the parent's font.
+    // The control's own font; the first change detaches it from the parent's font. On a form that was
+    // never shown, the widget takes it when the form is first shown (or its widget is asked for).
     TFont* Font();
     void SetAccessibleName(const std::string& name);
 
-    QWidget* Widget() const { return widget_; }
+    // The control's Qt widget, up to date with every property.
+    QWidget* Widget() const;
+    // Applies what was kept for the first show of the control's form.
+    void ApplyDeferred();
     // Places the widget and sizes its font again for the device screen's current zoom.
     void ApplyZoom();
     // Where child controls go: the widget itself, or an inner area (a form's client area, a group box
@@ -136,6 +140,9 @@ private:
     QWidget* widget_;
     std::unique_ptr<TFont> font_;
     QRect bounds_;
+    // A hidden form's fonts would load faces that nobody sees yet, slowing the start-up.
+    bool deferring_;
+    bool fontPending_ = false;
 };
 
 class TLabel : public QLabel, public TControl {

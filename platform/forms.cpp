@@ -202,6 +202,9 @@ TForm::TForm()
     // Hidden on purpose, so that showing the device screen does not show every form with it.
     hide();
     client_->show();
+    // Until it is first shown, the form lays its controls out in the face that the device's caption
+    // already uses, so that building a hidden form loads no face of its own.
+    client_->setFont(DeviceScreen::instance()->captionBar()->font());
     setFrameStyle(QFrame::Box | QFrame::Plain);
     setLineWidth(ZoomedLength(device::BorderWidth));
     setAutoFillBackground(true);
@@ -283,10 +286,26 @@ bool TForm::Active() const {
 }
 
 void TForm::setVisible(bool visible) {
+    if (visible) {
+        Prepare();
+    }
     const bool changed = visible == isHidden();
     QFrame::setVisible(visible);
     if (changed) {
         DeviceScreen::instance()->formVisibilityChanged(this);
+    }
+}
+
+void TForm::Prepare() {
+    if (prepared_) {
+        return;
+    }
+    prepared_ = true;
+    client_->setFont(QFont());
+    for (QWidget* child : findChildren<QWidget*>()) {
+        if (auto* control = dynamic_cast<TControl*>(child)) {
+            control->ApplyDeferred();
+        }
     }
 }
 

@@ -55,6 +55,10 @@ public:
     HWND Handle() const { return handle_; }
     // True while the form is the device's active window.
     bool Active() const;
+    // True once the form has been visible, or a control's widget was asked for.
+    bool Prepared() const { return prepared_; }
+    // Gives the form's controls what they keep until the form is first shown.
+    void Prepare();
 
     // The menu item that Escape chooses while the form is in front (its "back"); none by default.
     TMenuItem* CancelItem() const { return cancelItem_; }
@@ -106,6 +110,7 @@ private:
     TColor color_ = clBtnFace;
     HWND handle_ = nullptr;
     bool destroyed_ = false;
+    bool prepared_ = false;
 };
 
 // The application object. `Application` is the process's one, replaced for their lifetime by

@@ -1,10 +1,12 @@
-// Start-up of bevometro against a bare Qt program, the second start against a program that returns
-// at once, and the resident memory after many button presses and calculations. Each measured run is a
-// fresh child process: this program started again with one of the modes below.
+// Start-up of bevometro against a bare Qt program, offscreen and on a private X server, the second start
+// against a program that returns at once, and the resident memory after many button presses and
+// calculations. Each measured run is a fresh child process: this program started again with one of the
+// modes below.
 #include "app/avvio.h"
 #include "forms/Unit1.h"
 #include "forms/Unit3.h"
 #include "platform/device_screen.h"
+#include "server_x.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -22,8 +24,11 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <signal.h>
@@ -88,15 +93,18 @@ int FiglioBevometro() {
 }
 
 // The bare window, and with `conTesto` the same window showing one line of text: the floor of any Qt
-// program that draws text, which reads the system's font configuration and loads a face.
-int FiglioQtNudo(int argc, char** argv, bool conTesto) {
+// program that draws text, which reads the system's font configuration and loads a face. On an X server
+// the benchmark sees the first frame itself, so the window is not `osservata` from inside.
+int FiglioQtNudo(int argc, char** argv, bool conTesto, bool osservata) {
     QApplication applicazione(argc, argv);
     QWidget finestra;
     finestra.resize(LarghezzaNuda, AltezzaNuda);
     if (conTesto) {
         new QLabel(QStringLiteral("Bevometro 2.0"), &finestra);
     }
-    DopoIlPrimoFotogramma(&finestra);
+    if (osservata) {
+        DopoIlPrimoFotogramma(&finestra);
+    }
     finestra.show();
     return QApplication::exec();
 }
@@ -130,15 +138,15 @@ int Figlio(const std::string& modo, int argc, char** argv) {
         return FiglioBevometro();
     }
     if (modo == "qt") {
-        return FiglioQtNudo(argc, argv, false);
+        return FiglioQtNudo(argc, argv, false, true);
     }
-    if (modo == "qt_testo") {
-        return FiglioQtNudo(argc, argv, true);
+    if (modo == "qt_testo" || modo == "x_qt_testo") {
+        return FiglioQtNudo(argc, argv, true, modo == "qt_testo");
     }
     if (modo == "memoria") {
         return FiglioMemoria();
     }
-    if (modo == "completo") {
+    if (modo == "completo" || modo == "x_bevometro") {
         return bevometro::AvviaBevometro();
     }
     if (modo == "vuoto") {
@@ -190,6 +198,32 @@ Esecuzione Esegui(const std::string& modo, pid_t* lasciaVivo = nullptr) {
     return esecuzione;
 }
 
+// Starts this program in `modo` on the X server, times it to its first painted frame as the server sees
+// it, then ends it and takes its peak resident memory from the kernel. A run that paints nothing within
+// the limit counts as the limit.
+Esecuzione EseguiSuX(const std::string& modo, ServerX& server) {
+    constexpr auto Limite = std::chrono::seconds(10);
+    server.Azzera();
+    const std::string argomento = Modo + modo;
+    char* argv[] = {programma.data(), const_cast<char*>(argomento.c_str()), nullptr};
+    const auto inizio = Orologio::now();
+    pid_t pid = 0;
+    if (posix_spawn(&pid, programma.c_str(), nullptr, nullptr, argv, environ) != 0) {
+        std::abort();
+    }
+    if (!server.AttendiPrimoFotogramma(Limite)) {
+        std::fprintf(stderr, "%s: no frame painted on the X server\n", modo.c_str());
+    }
+    Esecuzione esecuzione;
+    esecuzione.secondi = std::chrono::duration<double>(Orologio::now() - inizio).count();
+    kill(pid, SIGKILL);
+    rusage uso{};
+    int stato = 0;
+    wait4(pid, &stato, 0, &uso);
+    esecuzione.uscita = std::to_string(uso.ru_maxrss);
+    return esecuzione;
+}
+
 std::map<std::string, std::vector<double>> tempi;
 std::map<std::string, std::vector<double>> picchi;
 
@@ -203,23 +237,40 @@ double Mediana(std::vector<double> valori) {
 
 // The program and its two floors take turns, so that a change in the machine's load between runs
 // weighs on all three alike. The iteration time is Bevometro's; the floors are in the counters.
-void PrimiFotogrammi(benchmark::State& state) {
-    const std::vector<std::string> modi = {"bevometro", "qt", "qt_testo"};
+void PrimiFotogrammiCon(benchmark::State& state, const std::vector<std::string>& modi,
+                        const std::function<Esecuzione(const std::string&)>& esegui) {
     for (const std::string& modo : modi) {
-        Esegui(modo);
+        esegui(modo);
     }
     for (auto _ : state) {
         for (const std::string& modo : modi) {
-            const Esecuzione e = Esegui(modo);
+            const Esecuzione e = esegui(modo);
             tempi[modo].push_back(e.secondi);
             picchi[modo].push_back(std::atof(e.uscita.c_str()));
         }
-        state.SetIterationTime(tempi["bevometro"].back());
+        state.SetIterationTime(tempi[modi.front()].back());
     }
     for (const std::string& modo : modi) {
         state.counters[modo + "_ms"] = 1000 * Mediana(tempi[modo]);
         state.counters[modo + "_peak_rss_kb"] = Mediana(picchi[modo]);
     }
+}
+
+void PrimiFotogrammi(benchmark::State& state) {
+    PrimiFotogrammiCon(state, {"bevometro", "qt", "qt_testo"},
+                       [](const std::string& modo) { return Esegui(modo); });
+}
+
+std::unique_ptr<ServerX> serverX;
+
+// The same on the private X server, with Qt's X11 platform. The bare window is no floor there: it is
+// one colour, so to the server it never shows a painted frame.
+void PrimiFotogrammiSuX(benchmark::State& state) {
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+    setenv("DISPLAY", serverX->Display().c_str(), 1);
+    PrimiFotogrammiCon(state, {"x_bevometro", "x_qt_testo"},
+                       [](const std::string& modo) { return EseguiSuX(modo, *serverX); });
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
 }
 
 void Termina(benchmark::State& state, const std::string& modo) {
@@ -292,6 +343,15 @@ int main(int argc, char** argv) {
         ->UseManualTime()
         ->Iterations(20)
         ->Unit(benchmark::kMillisecond);
+    serverX = ServerX::Avvia();
+    if (serverX) {
+        benchmark::RegisterBenchmark("startup_xvfb/bevometro_bare_qt_one_label", PrimiFotogrammiSuX)
+            ->UseManualTime()
+            ->Iterations(20)
+            ->Unit(benchmark::kMillisecond);
+    } else {
+        std::fprintf(stderr, "Xvfb could not be started: no figures on an X server\n");
+    }
     benchmark::RegisterBenchmark("second_start/bevometro", SecondoAvvio)
         ->UseManualTime()
         ->Iterations(20)
@@ -309,17 +369,22 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     FermaPrimoAvvio();
 
-    std::printf("\nratios of medians (target <= 1.25x)\n");
-    if (!tempi["bevometro"].empty() && !tempi["qt"].empty()) {
-        Rapporto("start-up to first frame, ms", 1000 * Mediana(tempi["bevometro"]),
-                 1000 * Mediana(tempi["qt"]));
-        Rapporto("peak resident memory, KiB", Mediana(picchi["bevometro"]), Mediana(picchi["qt"]));
-    }
-    if (!tempi["bevometro"].empty() && !tempi["qt_testo"].empty()) {
-        std::printf("against the bare window with one label\n");
-        Rapporto("start-up to first frame, ms", 1000 * Mediana(tempi["bevometro"]),
-                 1000 * Mediana(tempi["qt_testo"]));
-        Rapporto("peak resident memory, KiB", Mediana(picchi["bevometro"]), Mediana(picchi["qt_testo"]));
+    serverX.reset();
+
+    std::printf("\nratios of medians (target against the bare window with one label: <= 1.10x)\n");
+    for (const auto& [dove, prefisso] : {std::pair{"offscreen", ""}, std::pair{"Xvfb", "x_"}}) {
+        const std::string misurato = std::string(prefisso) + "bevometro";
+        for (const auto& [pavimento, nome] :
+             {std::pair{"qt", "the bare window"}, std::pair{"qt_testo", "the bare window with one label"}}) {
+            const std::string base = std::string(prefisso) + pavimento;
+            if (tempi[misurato].empty() || tempi[base].empty()) {
+                continue;
+            }
+            std::printf("%s, against %s\n", dove, nome);
+            Rapporto("start-up to first frame, ms", 1000 * Mediana(tempi[misurato]),
+                     1000 * Mediana(tempi[base]));
+            Rapporto("peak resident memory, KiB", Mediana(picchi[misurato]), Mediana(picchi[base]));
+        }
     }
     if (!tempi["completo"].empty() && !tempi["vuoto"].empty()) {
         Rapporto("second start, ms", 1000 * Mediana(tempi["completo"]), 1000 * Mediana(tempi["vuoto"]));

@@ -237,6 +237,24 @@ TEST_F(ControlsTest, ALabelDrawsItsOwnFontAndBackground) {
     EXPECT_TRUE(whiteText);
 }
 
+TEST_F(ControlsTest, AControlOnAFormShownLaterDrawsItsOwnFont) {
+    TDemoForm* later = nullptr;
+    app.CreateForm(later);
+    later->Show();
+    TLabel* label = later->Label1;
+    EXPECT_EQ(label->font().family().toStdString(), "DejaVu Sans Condensed");
+    EXPECT_EQ(label->font().pixelSize(), 12);
+    EXPECT_TRUE(label->font().bold());
+    const QImage drawn = label->grab().toImage();
+    bool whiteText = false;
+    for (int x = 0; x < drawn.width() && !whiteText; ++x) {
+        for (int y = 0; y < drawn.height() && !whiteText; ++y) {
+            whiteText = drawn.pixelColor(x, y) == QColor(Qt::white);
+        }
+    }
+    EXPECT_TRUE(whiteText);
+}
+
 QAccessibleInterface* accessible(QObject* object) {
     return QAccessible::queryAccessibleInterface(object);
 }
