@@ -103,6 +103,10 @@ void Copione() {
     Conta(0, 1);
     Conta(2, 4);
     Salva(Schermo(), QStringLiteral("02-inserimento"));
+    // The same screen in a phone's window: the device drawn at 1.5x, centred in its frame.
+    DeviceScreen::instance()->resize(360, 720);
+    Salva(Schermo(), QStringLiteral("09-inserimento-telefono"));
+    DeviceScreen::instance()->resize(240, 320);
 
     Clic(Inserimento->Button1);
     Soggetto(true, true, QStringLiteral("80"));
