@@ -10,13 +10,13 @@ namespace platform {
 
 namespace {
 
-const QString kBitmapDirectory = QStringLiteral(":/bitmaps");
-const QString kBitmapSuffix = QStringLiteral(".bmp");
-constexpr int kBitCountOffset = 28;
-constexpr int kDirectColourBits = 24;
+const QString BitmapDirectory = QStringLiteral(":/bitmaps");
+const QString BitmapSuffix = QStringLiteral(".bmp");
+constexpr int BitCountOffset = 28;
+constexpr int DirectColourBits = 24;
 // The build renders every picture at these device-pixel ratios besides its exact 1x bitmap.
-constexpr int kRenderScales[] = {2, 3};
-const QString kRenderSuffix = QStringLiteral(".png");
+constexpr int RenderScales[] = {2, 3};
+const QString RenderSuffix = QStringLiteral(".png");
 
 QString lookupKey(const QString& name) {
     return name.toCaseFolded();
@@ -28,12 +28,12 @@ QString bitmapPath(const QString& name) {
     static QHash<QString, QString> paths;
     if (paths.isEmpty()) {
         // A suffix test rather than a name filter, which would compile a regular expression.
-        QDirIterator entries(kBitmapDirectory, QDir::Files);
+        QDirIterator entries(BitmapDirectory, QDir::Files);
         while (entries.hasNext()) {
             entries.next();
             const QString file = entries.fileName();
-            if (file.endsWith(kBitmapSuffix, Qt::CaseInsensitive)) {
-                paths.insert(lookupKey(file.chopped(kBitmapSuffix.size())), entries.filePath());
+            if (file.endsWith(BitmapSuffix, Qt::CaseInsensitive)) {
+                paths.insert(lookupKey(file.chopped(BitmapSuffix.size())), entries.filePath());
             }
         }
     }
@@ -48,29 +48,29 @@ QImage readBmp(QIODevice* device) {
 
 // Qt reads a 24-bit bitmap into 32-bit pixels; keep the depth the file has.
 int storedBitCount(const QByteArray& header) {
-    if (header.size() < kBitCountOffset + 2)
+    if (header.size() < BitCountOffset + 2)
         return 0;
-    return static_cast<unsigned char>(header[kBitCountOffset]) |
-           (static_cast<unsigned char>(header[kBitCountOffset + 1]) << 8);
+    return static_cast<unsigned char>(header[BitCountOffset]) |
+           (static_cast<unsigned char>(header[BitCountOffset + 1]) << 8);
 }
 
 // The smallest render scale not below `ratio`, or the largest there is; 1 for the exact bitmap.
 int renderScale(qreal ratio) {
     if (ratio <= 1.0)
         return 1;
-    for (const int scale : kRenderScales) {
+    for (const int scale : RenderScales) {
         if (ratio <= scale)
             return scale;
     }
-    return std::end(kRenderScales)[-1];
+    return std::end(RenderScales)[-1];
 }
 
 // ":/bitmaps/CLOSE.bmp" is rendered at 3x as ":/3x/bitmaps/CLOSE.png".
 QString renderPath(const QString& source, int scale) {
     const int slash = source.lastIndexOf(u'/');
     const QString name = source.mid(slash + 1);
-    return QStringLiteral(":/%1x").arg(scale) + source.mid(1, slash) + name.chopped(kBitmapSuffix.size()) +
-           kRenderSuffix;
+    return QStringLiteral(":/%1x").arg(scale) + source.mid(1, slash) + name.chopped(BitmapSuffix.size()) +
+           RenderSuffix;
 }
 
 // Renders by path, read when first drawn: most runs never draw at a ratio above 1.
@@ -92,11 +92,11 @@ HBITMAP loadBitmapResource(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return nullptr;
-    const QByteArray header = file.peek(kBitCountOffset + 2);
+    const QByteArray header = file.peek(BitCountOffset + 2);
     QImage image = readBmp(&file);
     if (image.isNull())
         return nullptr;
-    if (storedBitCount(header) == kDirectColourBits)
+    if (storedBitCount(header) == DirectColourBits)
         image.convertTo(QImage::Format_RGB888);
     return bitmapFromImage(std::move(image), path);
 }

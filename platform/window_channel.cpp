@@ -25,14 +25,14 @@ namespace platform::window_search {
 
 namespace {
 
-constexpr std::chrono::milliseconds kReplyTimeout{300};
+constexpr std::chrono::milliseconds ReplyTimeout{300};
 // A program that listens but is too busy to answer is asked again for this long, with these pauses.
-constexpr std::chrono::milliseconds kBusyRetryTime{2000};
-constexpr std::chrono::milliseconds kBusyRetryPause{20};
-constexpr const char* kSocketSuffix = ".sock";
-constexpr const char* kDirectoryName = "bevometro";
+constexpr std::chrono::milliseconds BusyRetryTime{2000};
+constexpr std::chrono::milliseconds BusyRetryPause{20};
+constexpr const char* SocketSuffix = ".sock";
+constexpr const char* DirectoryName = "bevometro";
 // Other places tried, in order, when the first one of this user is taken or unsafe.
-constexpr int kFallbackDirectories = 8;
+constexpr int FallbackDirectories = 8;
 
 class FileDescriptor {
 public:
@@ -60,13 +60,13 @@ std::string absoluteVariable(const char* name) {
 std::vector<std::string> candidateDirectories() {
     std::vector<std::string> candidates;
     if (const std::string runtime = absoluteVariable("XDG_RUNTIME_DIR"); !runtime.empty())
-        candidates.push_back(runtime + "/" + kDirectoryName);
+        candidates.push_back(runtime + "/" + DirectoryName);
     std::string temporary = absoluteVariable("TMPDIR");
     if (temporary.empty())
         temporary = "/tmp";
-    const std::string own = temporary + "/" + kDirectoryName + "-" + std::to_string(::getuid());
+    const std::string own = temporary + "/" + DirectoryName + "-" + std::to_string(::getuid());
     candidates.push_back(own);
-    for (int i = 1; i <= kFallbackDirectories; ++i)
+    for (int i = 1; i <= FallbackDirectories; ++i)
         candidates.push_back(own + "-" + std::to_string(i));
     return candidates;
 }
@@ -100,7 +100,7 @@ void reportNoSafeDirectoryOnce() {
 
 std::optional<pid_t> pidFromSocketName(const char* name) {
     const std::string_view text(name);
-    const std::string_view suffix(kSocketSuffix);
+    const std::string_view suffix(SocketSuffix);
     if (text.size() <= suffix.size() || !text.ends_with(suffix))
         return std::nullopt;
     const std::string_view digits = text.substr(0, text.size() - suffix.size());
@@ -128,7 +128,7 @@ bool sendAll(int fd, const std::vector<std::uint8_t>& bytes) {
 std::vector<std::uint8_t> receiveReply(int fd, std::size_t limit) {
     std::vector<std::uint8_t> bytes;
     std::array<std::uint8_t, 64> chunk{};
-    const auto deadline = std::chrono::steady_clock::now() + kReplyTimeout;
+    const auto deadline = std::chrono::steady_clock::now() + ReplyTimeout;
     while (bytes.size() <= limit) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
@@ -174,7 +174,7 @@ Outcome askOnce(const std::string& path, const sockaddr_un& address, const std::
         return Outcome::Refused;
     if (!sendAll(socket.get(), message))
         return Outcome::Busy;
-    const auto bytes = receiveReply(socket.get(), kMaxMessageSize);
+    const auto bytes = receiveReply(socket.get(), MaxMessageSize);
     if (bytes.empty())
         return Outcome::Busy;
     reply = parseReply(bytes, kind);
@@ -202,7 +202,7 @@ std::optional<sockaddr_un> socketAddress(const std::string& path) {
 }
 
 std::string socketPath(const std::string& directory, pid_t pid) {
-    return directory + "/" + std::to_string(pid) + kSocketSuffix;
+    return directory + "/" + std::to_string(pid) + SocketSuffix;
 }
 
 std::string pendingSocketPath(const std::string& directory, pid_t pid) {
@@ -246,7 +246,7 @@ std::optional<Reply> askProgram(const std::string& directory, pid_t pid, const R
     if (::lstat(path.c_str(), &info) != 0 || !S_ISSOCK(info.st_mode) || info.st_uid != ::getuid())
         return std::nullopt;
 
-    const auto deadline = std::chrono::steady_clock::now() + kBusyRetryTime;
+    const auto deadline = std::chrono::steady_clock::now() + BusyRetryTime;
     for (;;) {
         std::optional<Reply> reply;
         if (askOnce(path, *address, message, request.kind, reply) != Outcome::Busy)
@@ -255,9 +255,9 @@ std::optional<Reply> askProgram(const std::string& directory, pid_t pid, const R
             ::unlink(path.c_str());
             return std::nullopt;
         }
-        if (std::chrono::steady_clock::now() + kBusyRetryPause >= deadline)
+        if (std::chrono::steady_clock::now() + BusyRetryPause >= deadline)
             break;
-        std::this_thread::sleep_for(kBusyRetryPause);
+        std::this_thread::sleep_for(BusyRetryPause);
     }
     if (busy)
         *busy = true;

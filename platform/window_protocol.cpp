@@ -8,15 +8,15 @@ namespace platform::window_search {
 
 namespace {
 
-constexpr std::array<std::uint8_t, 4> kRequestMagic = {'B', 'V', 'W', 'Q'};
-constexpr std::array<std::uint8_t, 4> kReplyMagic = {'B', 'V', 'W', 'A'};
-constexpr std::size_t kHeaderSize = 6;     // magic, version, kind
-constexpr std::size_t kFindHeaderSize = 8; // header, title length in UTF-16 units
-constexpr std::size_t kIdMessageSize = 10; // header, 32-bit value
+constexpr std::array<std::uint8_t, 4> RequestMagic = {'B', 'V', 'W', 'Q'};
+constexpr std::array<std::uint8_t, 4> ReplyMagic = {'B', 'V', 'W', 'A'};
+constexpr std::size_t HeaderSize = 6;     // magic, version, kind
+constexpr std::size_t FindHeaderSize = 8; // header, title length in UTF-16 units
+constexpr std::size_t IdMessageSize = 10; // header, 32-bit value
 
 void putHeader(std::vector<std::uint8_t>& out, const std::array<std::uint8_t, 4>& magic, RequestKind kind) {
     out.insert(out.end(), magic.begin(), magic.end());
-    out.push_back(kProtocolVersion);
+    out.push_back(ProtocolVersion);
     out.push_back(static_cast<std::uint8_t>(kind));
 }
 
@@ -66,23 +66,23 @@ struct Frame {
 
 // What the first bytes of a request say about its size.
 Frame frameOf(std::span<const std::uint8_t> bytes) {
-    if (!startsWithMagic(bytes, kRequestMagic))
+    if (!startsWithMagic(bytes, RequestMagic))
         return {Framing::Invalid};
-    if (bytes.size() < kHeaderSize)
+    if (bytes.size() < HeaderSize)
         return {Framing::NeedMore};
-    if (bytes[4] != kProtocolVersion)
+    if (bytes[4] != ProtocolVersion)
         return {Framing::Invalid};
     const auto kind = kindFromByte(bytes[5]);
     if (!kind)
         return {Framing::Invalid};
     if (*kind != RequestKind::Find)
-        return {Framing::Sized, kIdMessageSize};
-    if (bytes.size() < kFindHeaderSize)
+        return {Framing::Sized, IdMessageSize};
+    if (bytes.size() < FindHeaderSize)
         return {Framing::NeedMore};
-    const std::size_t units = getU16(bytes, kHeaderSize);
-    if (units == 0 || units > kMaxTitleUnits)
+    const std::size_t units = getU16(bytes, HeaderSize);
+    if (units == 0 || units > MaxTitleUnits)
         return {Framing::Invalid};
-    return {Framing::Sized, kFindHeaderSize + 2 * units};
+    return {Framing::Sized, FindHeaderSize + 2 * units};
 }
 
 } // namespace
@@ -91,16 +91,16 @@ std::vector<std::uint8_t> encodeRequest(const Request& request) {
     std::vector<std::uint8_t> out;
     if (request.kind == RequestKind::Find) {
         const auto& title = request.title;
-        if (title.empty() || title.size() > kMaxTitleUnits || title.find(u'\0') != std::u16string::npos)
+        if (title.empty() || title.size() > MaxTitleUnits || title.find(u'\0') != std::u16string::npos)
             return {};
-        putHeader(out, kRequestMagic, request.kind);
+        putHeader(out, RequestMagic, request.kind);
         putU16(out, static_cast<std::uint16_t>(title.size()));
         for (char16_t unit : title)
             putU16(out, static_cast<std::uint16_t>(unit));
     } else {
         if (request.windowId == 0)
             return {};
-        putHeader(out, kRequestMagic, request.kind);
+        putHeader(out, RequestMagic, request.kind);
         putU32(out, request.windowId);
     }
     return out;
@@ -113,16 +113,16 @@ std::optional<Request> parseRequest(std::span<const std::uint8_t> bytes) {
     Request request;
     request.kind = static_cast<RequestKind>(bytes[5]);
     if (request.kind == RequestKind::Find) {
-        const std::size_t units = getU16(bytes, kHeaderSize);
+        const std::size_t units = getU16(bytes, HeaderSize);
         request.title.reserve(units);
         for (std::size_t i = 0; i < units; ++i) {
-            const char16_t unit = static_cast<char16_t>(getU16(bytes, kFindHeaderSize + 2 * i));
+            const char16_t unit = static_cast<char16_t>(getU16(bytes, FindHeaderSize + 2 * i));
             if (unit == u'\0')
                 return std::nullopt;
             request.title.push_back(unit);
         }
     } else {
-        request.windowId = getU32(bytes, kHeaderSize);
+        request.windowId = getU32(bytes, HeaderSize);
         if (request.windowId == 0)
             return std::nullopt;
     }
@@ -131,27 +131,27 @@ std::optional<Request> parseRequest(std::span<const std::uint8_t> bytes) {
 
 std::vector<std::uint8_t> encodeReply(const Reply& reply) {
     std::vector<std::uint8_t> out;
-    putHeader(out, kReplyMagic, reply.kind);
+    putHeader(out, ReplyMagic, reply.kind);
     putU32(out, reply.value);
     return out;
 }
 
 std::optional<Reply> parseReply(std::span<const std::uint8_t> bytes, RequestKind expected) {
-    if (bytes.size() != kIdMessageSize || !startsWithMagic(bytes, kReplyMagic) ||
-        bytes[4] != kProtocolVersion || bytes[5] != static_cast<std::uint8_t>(expected))
+    if (bytes.size() != IdMessageSize || !startsWithMagic(bytes, ReplyMagic) || bytes[4] != ProtocolVersion ||
+        bytes[5] != static_cast<std::uint8_t>(expected))
         return std::nullopt;
-    return Reply{expected, getU32(bytes, kHeaderSize)};
+    return Reply{expected, getU32(bytes, HeaderSize)};
 }
 
 RequestReader::State RequestReader::append(std::span<const std::uint8_t> bytes) {
     if (state_ != State::NeedMore)
         return state_ = State::Rejected;
-    const std::size_t room = kMaxMessageSize + 1 - buffer_.size();
+    const std::size_t room = MaxMessageSize + 1 - buffer_.size();
     buffer_.insert(buffer_.end(), bytes.begin(),
                    bytes.begin() + static_cast<std::ptrdiff_t>(std::min(room, bytes.size())));
     const Frame frame = frameOf(buffer_);
     if (frame.framing == Framing::Invalid ||
-        (frame.framing == Framing::Sized && buffer_.size() > frame.size) || buffer_.size() > kMaxMessageSize)
+        (frame.framing == Framing::Sized && buffer_.size() > frame.size) || buffer_.size() > MaxMessageSize)
         return state_ = State::Rejected;
     if (frame.framing == Framing::NeedMore || buffer_.size() < frame.size)
         return state_;

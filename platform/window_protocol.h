@@ -8,11 +8,11 @@
 #include <vector>
 
 // The messages by which one running program asks another for its windows. Every message starts
-// with a magic and a version and has a size known from its header, never more than kMaxMessageSize.
+// with a magic and a version and has a size known from its header, never more than MaxMessageSize.
 namespace platform::window_search {
 
-inline constexpr std::size_t kMaxMessageSize = 1024;
-inline constexpr std::uint8_t kProtocolVersion = 1;
+inline constexpr std::size_t MaxMessageSize = 1024;
+inline constexpr std::uint8_t ProtocolVersion = 1;
 
 enum class RequestKind : std::uint8_t { Find = 1, Restore = 2, Foreground = 3 };
 
@@ -30,7 +30,7 @@ struct Reply {
     bool operator==(const Reply&) const = default;
 };
 
-inline constexpr std::size_t kMaxTitleUnits = (kMaxMessageSize - 8) / 2;
+inline constexpr std::size_t MaxTitleUnits = (MaxMessageSize - 8) / 2;
 
 // Empty when the request cannot be sent (a title that is empty, too long or holds a 0).
 std::vector<std::uint8_t> encodeRequest(const Request& request);

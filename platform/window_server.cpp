@@ -20,12 +20,12 @@ namespace platform::window_search {
 namespace {
 
 // Room for a burst of starts: one that finds the queue full retries, but only for a while.
-constexpr int kListenBacklog = 128;
-constexpr int kMaxOpenConnections = 8;
+constexpr int ListenBacklog = 128;
+constexpr int MaxOpenConnections = 8;
 // A peer that has not sent a whole request by then is dropped.
-constexpr int kRequestTimeoutMs = 500;
+constexpr int RequestTimeoutMs = 500;
 // Out of file descriptors, accepting is paused this long instead of failing again at once.
-constexpr int kAcceptPauseMs = 100;
+constexpr int AcceptPauseMs = 100;
 
 class ServerConnection : public QObject {
 public:
@@ -35,7 +35,7 @@ public:
         , handler_(std::move(handler))
         , notifier_(fd, QSocketNotifier::Read, this) {
         connect(&notifier_, &QSocketNotifier::activated, this, &ServerConnection::readAvailable);
-        QTimer::singleShot(kRequestTimeoutMs, this, &ServerConnection::finish);
+        QTimer::singleShot(RequestTimeoutMs, this, &ServerConnection::finish);
     }
 
     ~ServerConnection() override {
@@ -115,7 +115,7 @@ public:
         // Bound under a name that searches ignore, and renamed once it listens: a socket that refuses
         // connections is taken for the leftover of a crashed program and removed.
         if (::bind(fd, reinterpret_cast<const sockaddr*>(&*address), sizeof(*address)) != 0 ||
-            ::listen(fd, kListenBacklog) != 0 || ::rename(pending.c_str(), path.c_str()) != 0) {
+            ::listen(fd, ListenBacklog) != 0 || ::rename(pending.c_str(), path.c_str()) != 0) {
             ::close(fd);
             ::unlink(pending.c_str());
             return nullptr;
@@ -149,7 +149,7 @@ private:
                     pauseAccepting();
                 return;
             }
-            if (peerUid(fd) != ::getuid() || openConnections() >= kMaxOpenConnections) {
+            if (peerUid(fd) != ::getuid() || openConnections() >= MaxOpenConnections) {
                 ::close(fd);
                 continue;
             }
@@ -160,7 +160,7 @@ private:
     // The waiting connection stays queued, so the notifier would fire again at once.
     void pauseAccepting() {
         notifier_.setEnabled(false);
-        QTimer::singleShot(kAcceptPauseMs, this, [this] { notifier_.setEnabled(true); });
+        QTimer::singleShot(AcceptPauseMs, this, [this] { notifier_.setEnabled(true); });
     }
 
     int openConnections() const {

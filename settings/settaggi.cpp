@@ -18,19 +18,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view kNomeFile = "bevometro.ini";
-constexpr std::string_view kSezione = "settaggi";
-constexpr std::string_view kUomo = "uomo";
-constexpr std::string_view kVuoto = "vuoto";
-constexpr std::string_view kPeso = "peso";
-constexpr std::string_view kSuffissoTemporaneo = ".tmp";
-constexpr std::size_t kBlocco = 64 * 1024;
+constexpr std::string_view NomeFile = "bevometro.ini";
+constexpr std::string_view Sezione = "settaggi";
+constexpr std::string_view Uomo = "uomo";
+constexpr std::string_view Vuoto = "vuoto";
+constexpr std::string_view Peso = "peso";
+constexpr std::string_view SuffissoTemporaneo = ".tmp";
+constexpr std::size_t Blocco = 64 * 1024;
 // Far beyond any settings file; a larger one is read as unreadable rather than exhaust memory.
-constexpr std::size_t kDimensioneMassima = 64 * 1024 * 1024;
-constexpr std::string_view kTroppoGrande = "larger than 64 MiB";
-constexpr int kTentativiTemporaneo = 100;
+constexpr std::size_t DimensioneMassima = 64 * 1024 * 1024;
+constexpr std::string_view TroppoGrande = "larger than 64 MiB";
+constexpr int TentativiTemporaneo = 100;
 // As the kernel allows in one path lookup.
-constexpr int kCollegamentiMassimi = 40;
+constexpr int CollegamentiMassimi = 40;
 
 std::string Motivo(int errore) {
     return std::generic_category().message(errore);
@@ -97,12 +97,12 @@ std::optional<std::string> LeggiTutto(const fs::path& file, Contenuto& contenuto
     if (!S_ISREG(info.st_mode)) {
         return "not a regular file";
     }
-    if (static_cast<std::size_t>(info.st_size) > kDimensioneMassima) {
-        return std::string(kTroppoGrande);
+    if (static_cast<std::size_t>(info.st_size) > DimensioneMassima) {
+        return std::string(TroppoGrande);
     }
     std::string testo;
     testo.reserve(static_cast<std::size_t>(info.st_size));
-    char blocco[kBlocco];
+    char blocco[Blocco];
     for (;;) {
         const ssize_t letti = ::read(fd.get(), blocco, sizeof blocco);
         if (letti == 0) {
@@ -115,8 +115,8 @@ std::optional<std::string> LeggiTutto(const fs::path& file, Contenuto& contenuto
             return Motivo(errno);
         }
         testo.append(blocco, static_cast<std::size_t>(letti));
-        if (testo.size() > kDimensioneMassima) {
-            return std::string(kTroppoGrande);
+        if (testo.size() > DimensioneMassima) {
+            return std::string(TroppoGrande);
         }
     }
     contenuto.testo = std::move(testo);
@@ -128,7 +128,7 @@ std::optional<std::string> LeggiTutto(const fs::path& file, Contenuto& contenuto
 // replaces that file and never the link. A relative target counts from the link's own folder.
 fs::path Destinazione(const fs::path& file) {
     fs::path percorso = file;
-    for (int passo = 0; passo < kCollegamentiMassimi; ++passo) {
+    for (int passo = 0; passo < CollegamentiMassimi; ++passo) {
         std::error_code errore;
         if (!fs::is_symlink(fs::symlink_status(percorso, errore))) {
             return percorso;
@@ -153,11 +153,11 @@ std::string PrefissoTemporaneo(const fs::path& file) {
 
 // A temporary file is named ".<file>.<pid>.<n>.tmp"; this gives the pid of one of ours.
 std::optional<pid_t> PidDelTemporaneo(std::string_view nome, std::string_view prefisso) {
-    if (!nome.starts_with(prefisso) || !nome.ends_with(kSuffissoTemporaneo)) {
+    if (!nome.starts_with(prefisso) || !nome.ends_with(SuffissoTemporaneo)) {
         return std::nullopt;
     }
     nome.remove_prefix(prefisso.size());
-    nome.remove_suffix(kSuffissoTemporaneo.size());
+    nome.remove_suffix(SuffissoTemporaneo.size());
     pid_t pid = 0;
     const auto [fine, errore] = std::from_chars(nome.data(), nome.data() + nome.size(), pid);
     if (errore != std::errc() || pid <= 0 || fine == nome.data() + nome.size() || *fine != '.') {
@@ -191,9 +191,9 @@ public:
 int CreaTemporaneo(const fs::path& file, fs::path& percorso) {
     static std::atomic<unsigned> contatore{0};
     int fd = -1;
-    for (int tentativo = 0; tentativo < kTentativiTemporaneo; ++tentativo) {
+    for (int tentativo = 0; tentativo < TentativiTemporaneo; ++tentativo) {
         percorso = CartellaDi(file) / (PrefissoTemporaneo(file) + std::to_string(::getpid()) + "." +
-                                       std::to_string(contatore++) + std::string(kSuffissoTemporaneo));
+                                       std::to_string(contatore++) + std::string(SuffissoTemporaneo));
         fd = ::open(percorso.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST) {
             break;
@@ -326,26 +326,26 @@ fs::path PercorsoSettaggi(const fs::path& eseguibile) {
     if (cartella.empty()) {
         cartella = "/";
     }
-    return cartella / kNomeFile;
+    return cartella / NomeFile;
 }
 
 Settaggi SettaggiDaIni(const IniFile& ini) {
     Settaggi settaggi;
-    settaggi.uomo = ComeBooleano(ini.Valore(kSezione, kUomo));
-    settaggi.vuoto = ComeBooleano(ini.Valore(kSezione, kVuoto));
-    if (auto peso = ini.Valore(kSezione, kPeso)) {
+    settaggi.uomo = ComeBooleano(ini.Valore(Sezione, Uomo));
+    settaggi.vuoto = ComeBooleano(ini.Valore(Sezione, Vuoto));
+    if (auto peso = ini.Valore(Sezione, Peso)) {
         settaggi.peso = std::move(*peso);
     }
     return settaggi;
 }
 
 void ScriviSettaggiInIni(IniFile& ini, const Settaggi& settaggi) {
-    ini.Imposta(kSezione, kUomo, settaggi.uomo ? "1" : "0");
-    ini.Imposta(kSezione, kVuoto, settaggi.vuoto ? "1" : "0");
+    ini.Imposta(Sezione, Uomo, settaggi.uomo ? "1" : "0");
+    ini.Imposta(Sezione, Vuoto, settaggi.vuoto ? "1" : "0");
     if (settaggi.peso.empty()) {
-        ini.Rimuovi(kSezione, kPeso);
+        ini.Rimuovi(Sezione, Peso);
     } else {
-        ini.Imposta(kSezione, kPeso, settaggi.peso);
+        ini.Imposta(Sezione, Peso, settaggi.peso);
     }
 }
 
@@ -372,8 +372,8 @@ void ScriviSettaggi(const fs::path& file, const Settaggi& settaggi) {
     const std::string testo = ini.Testo();
     // Line breaks written as CR LF can make a file that was just under the limit grow past it; the next
     // start would then read the defaults.
-    if (testo.size() > kDimensioneMassima) {
-        throw ErroreSettaggi(Messaggio(destinazione, "it would grow " + std::string(kTroppoGrande)));
+    if (testo.size() > DimensioneMassima) {
+        throw ErroreSettaggi(Messaggio(destinazione, "it would grow " + std::string(TroppoGrande)));
     }
     SostituisciFile(destinazione, testo, attuale.modo);
 }

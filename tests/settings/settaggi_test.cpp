@@ -21,7 +21,7 @@ using test::Contenuto;
 using test::Scrivi;
 using namespace std::string_literals;
 
-const Settaggi kPredefiniti{};
+const Settaggi Predefiniti{};
 
 TEST(PercorsoSettaggi, AccantoAllEseguibile) {
     EXPECT_EQ(PercorsoSettaggi("/opt/bevometro/bin/bevometro"), "/opt/bevometro/bin/bevometro.ini");
@@ -53,8 +53,8 @@ TEST_P(LetturaSettaggi, DalFile) {
 INSTANTIATE_TEST_SUITE_P(
     Casi, LetturaSettaggi,
     testing::Values(
-        CasoLettura{"FileVuoto", "", kPredefiniti},
-        CasoLettura{"SenzaSezione", "[altro]\r\nuomo=1\r\npeso=90\r\n", kPredefiniti},
+        CasoLettura{"FileVuoto", "", Predefiniti},
+        CasoLettura{"SenzaSezione", "[altro]\r\nuomo=1\r\npeso=90\r\n", Predefiniti},
         CasoLettura{"TuttoImpostato", "[settaggi]\r\nuomo=1\r\nvuoto=1\r\npeso=82\r\n", {true, true, "82"}},
         CasoLettura{"Maiuscole", "[SETTAGGI]\r\nUOMO=1\r\n", {true, false, "75"}},
         CasoLettura{"DieciEUomo", "[settaggi]\r\nuomo=10\r\n", {true, false, "75"}},
@@ -71,8 +71,8 @@ INSTANTIATE_TEST_SUITE_P(
         CasoLettura{
             "ChiaviDoppie", "[settaggi]\r\npeso=60\r\npeso=70\r\nuomo=0\r\nuomo=1\r\n", {false, false, "60"}},
         CasoLettura{"Troncato", "[settaggi]\r\nuomo=1\r\nvuoto=1\r\npe", {true, true, "75"}},
-        CasoLettura{"TroncatoNellaSezione", "[setta", kPredefiniti},
-        CasoLettura{"Binario", "\0\xFF\xFE[settaggi]\0\r\n\x80uomo=1\r\n"s, kPredefiniti},
+        CasoLettura{"TroncatoNellaSezione", "[setta", Predefiniti},
+        CasoLettura{"Binario", "\0\xFF\xFE[settaggi]\0\r\n\x80uomo=1\r\n"s, Predefiniti},
         CasoLettura{"NulNelValore", "[settaggi]\r\nuomo=1\0\r\npeso=8\0\r\n"s, {true, false, "8\0"s}},
         CasoLettura{"SpaziDopoLUguale",
                     "[settaggi]\r\nuomo = 1\r\nvuoto =\t 1\r\npeso = 65\r\n",
@@ -85,16 +85,16 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(LeggiSettaggi, PredefinitiQuandoIlFileNonSiPuoLeggere) {
     Cartella cartella;
-    EXPECT_EQ(LeggiSettaggi(cartella / "bevometro.ini"), kPredefiniti);
+    EXPECT_EQ(LeggiSettaggi(cartella / "bevometro.ini"), Predefiniti);
 
     std::filesystem::create_directory(cartella / "cartella.ini");
-    EXPECT_EQ(LeggiSettaggi(cartella / "cartella.ini"), kPredefiniti);
+    EXPECT_EQ(LeggiSettaggi(cartella / "cartella.ini"), Predefiniti);
 
     Scrivi(cartella / "normale", "x");
-    EXPECT_EQ(LeggiSettaggi(cartella / "normale" / "bevometro.ini"), kPredefiniti);
+    EXPECT_EQ(LeggiSettaggi(cartella / "normale" / "bevometro.ini"), Predefiniti);
 
     ASSERT_EQ(::mkfifo((cartella / "fifo.ini").c_str(), 0600), 0);
-    EXPECT_EQ(LeggiSettaggi(cartella / "fifo.ini"), kPredefiniti);
+    EXPECT_EQ(LeggiSettaggi(cartella / "fifo.ini"), Predefiniti);
 }
 
 TEST(LeggiSettaggi, FileDiDieciMegaByte) {
@@ -119,8 +119,8 @@ TEST(LeggiSettaggi, FileOltreIlLimite) {
     const std::string inizio = "[settaggi]\r\nuomo=1\r\n";
     Scrivi(file, inizio);
     std::filesystem::resize_file(file, 64 * 1024 * 1024 + 1);
-    EXPECT_EQ(LeggiSettaggi(file), kPredefiniti);
-    EXPECT_THROW(ScriviSettaggi(file, kPredefiniti), ErroreSettaggi);
+    EXPECT_EQ(LeggiSettaggi(file), Predefiniti);
+    EXPECT_THROW(ScriviSettaggi(file, Predefiniti), ErroreSettaggi);
     EXPECT_EQ(std::filesystem::file_size(file), 64 * 1024 * 1024 + 1);
     std::ifstream in(file, std::ios::binary);
     std::string letto(inizio.size(), '\0');
@@ -211,7 +211,7 @@ TEST(ScriviSettaggi, TieneIPermessiDelFile) {
     const auto file = cartella / "bevometro.ini";
     Scrivi(file, "");
     ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
-    ScriviSettaggi(file, kPredefiniti);
+    ScriviSettaggi(file, Predefiniti);
     struct stat info {};
     ASSERT_EQ(::stat(file.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0640u);
@@ -275,7 +275,7 @@ TEST(ScriviSettaggi, UnGiroDiCollegamentiEUnErroreCheLoDice) {
     std::filesystem::create_symlink("b.ini", cartella / "bevometro.ini");
     std::filesystem::create_symlink("bevometro.ini", cartella / "b.ini");
     try {
-        ScriviSettaggi(cartella / "bevometro.ini", kPredefiniti);
+        ScriviSettaggi(cartella / "bevometro.ini", Predefiniti);
         ADD_FAILURE() << "no error for a loop of links";
     } catch (const ErroreSettaggi& errore) {
         EXPECT_NE(std::string(errore.what()).find("Too many levels of symbolic links"), std::string::npos)
@@ -339,7 +339,7 @@ TEST(ScriviSettaggi, NonScriveUnFileCheLaProssimaPartenzaRifiuterebbe) {
     const std::string vecchio = "[settaggi]\nuomo=1\n" + std::string(40 * 1024 * 1024, '\n');
     Scrivi(file, vecchio);
     try {
-        ScriviSettaggi(file, kPredefiniti);
+        ScriviSettaggi(file, Predefiniti);
         ADD_FAILURE() << "no error for a file that would grow past the limit";
     } catch (const ErroreSettaggi& errore) {
         EXPECT_NE(std::string(errore.what()).find("larger than 64 MiB"), std::string::npos) << errore.what();
@@ -369,19 +369,19 @@ protected:
 TEST_F(ScritturaImpossibile, CartellaAlPostoDelFile) {
     std::filesystem::create_directory(cartella / "bevometro.ini");
     Scrivi(cartella / "bevometro.ini" / "dentro", vecchio);
-    AttendiErrore(cartella / "bevometro.ini", "Is a directory", kPredefiniti);
+    AttendiErrore(cartella / "bevometro.ini", "Is a directory", Predefiniti);
     EXPECT_EQ(Contenuto(cartella / "bevometro.ini" / "dentro"), vecchio);
     EXPECT_EQ(cartella.Nomi(), std::vector<std::string>{"bevometro.ini"});
 }
 
 TEST_F(ScritturaImpossibile, PercorsoSottoUnFile) {
     Scrivi(cartella / "file", vecchio);
-    AttendiErrore(cartella / "file" / "bevometro.ini", "Not a directory", kPredefiniti);
+    AttendiErrore(cartella / "file" / "bevometro.ini", "Not a directory", Predefiniti);
     EXPECT_EQ(Contenuto(cartella / "file"), vecchio);
 }
 
 TEST_F(ScritturaImpossibile, CartellaInesistente) {
-    AttendiErrore(cartella / "manca" / "bevometro.ini", "No such file or directory", kPredefiniti);
+    AttendiErrore(cartella / "manca" / "bevometro.ini", "No such file or directory", Predefiniti);
     EXPECT_TRUE(cartella.Nomi().empty());
 }
 

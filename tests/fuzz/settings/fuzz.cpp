@@ -14,7 +14,7 @@ namespace {
 using bevometro::IniFile;
 using bevometro::Settaggi;
 
-constexpr std::string_view kBom = "\xEF\xBB\xBF";
+constexpr std::string_view Bom = "\xEF\xBB\xBF";
 
 void Verifica(bool condizione, const char* cosa) {
     if (!condizione) {
@@ -26,9 +26,9 @@ void Verifica(bool condizione, const char* cosa) {
 // The file as the writer puts it back untouched: same lines, each ending with CR LF.
 std::string Normalizzato(std::string_view testo) {
     std::string uscita;
-    if (testo.starts_with(kBom)) {
-        uscita.append(kBom);
-        testo.remove_prefix(kBom.size());
+    if (testo.starts_with(Bom)) {
+        uscita.append(Bom);
+        testo.remove_prefix(Bom.size());
     }
     while (!testo.empty()) {
         const auto fine = testo.find('\n');

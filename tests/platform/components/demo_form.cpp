@@ -11,8 +11,8 @@ using namespace platform;
 
 namespace {
 
-constexpr int kItemHeight = 40;
-constexpr TColor kMarkColor = clBlack;
+constexpr int ItemHeight = 40;
+constexpr TColor MarkColor = clBlack;
 
 HBITMAP squareBitmap(QColor color) {
     QImage image(38, 38, QImage::Format_RGB32);
@@ -74,7 +74,7 @@ TDemoForm::TDemoForm() {
     for (const char* text : {"n. 0 Birra", "n. 0 Vino", "n. 0 Grappa"}) {
         ListBox1->Items()->Add(text);
     }
-    ListBox1->OnMeasureItem = [](TControl*, int, int& height) { height = kItemHeight; };
+    ListBox1->OnMeasureItem = [](TControl*, int, int& height) { height = ItemHeight; };
     ListBox1->OnDrawItem = [this](TControl* control, int index, const TRect& rect, TOwnerDrawState state) {
         ListBox1DrawItem(control, index, rect, state);
     };
@@ -121,7 +121,7 @@ void TDemoForm::ListBox1DrawItem(TControl* control, int index, const TRect& rect
     drawnColors.resize(std::max<std::size_t>(drawnColors.size(), index + 1));
     drawnColors[index] = {canvas->Brush()->Color(), canvas->Font()->Color()};
     canvas->FillRect(rect);
-    canvas->Brush()->SetColor(kMarkColor);
+    canvas->Brush()->SetColor(MarkColor);
     canvas->FillRect(Rect(rect.Left, rect.Top, rect.Right, rect.Top + 2));
     canvas->Brush()->SetStyle(bsClear);
     const std::u16string text = QString::fromStdString(ListBox1->Items()->Strings(index)).toStdU16String();

@@ -77,7 +77,7 @@ template <class Event> void throwFrom(Event& event) {
     event = [](auto&&...) { throw std::out_of_range("List index out of bounds (7)"); };
 }
 
-const ThrowingEvent throwingEvents[] = {
+const ThrowingEvent ThrowingEvents[] = {
     {"Image1Click",
      [](TDemoForm* f) {
          throwFrom(f->Image1->OnClick);
@@ -141,7 +141,7 @@ const ThrowingEvent throwingEvents[] = {
 // As the component library the forms are designed for does: the error is reported and the program
 // goes on, so that a later close still saves the settings.
 TEST_F(EventsTest, AnExceptionFromAnyEventIsReportedAndTheProgramGoesOn) {
-    for (const ThrowingEvent& event : throwingEvents) {
+    for (const ThrowingEvent& event : ThrowingEvents) {
         SCOPED_TRACE(event.name);
         TDemoForm* fresh = nullptr;
         app.CreateForm(fresh);

@@ -24,7 +24,7 @@ struct Caption {
 };
 
 // The fixed captions of the program's forms at their designed fonts and control sizes.
-const Caption kCaptions[] = {
+const Caption Captions[] = {
     {Kind::Label, "close", "MS Sans Serif", -12, true, 52, 16},
     {Kind::Label, "ins dati", "MS Sans Serif", -12, true, 52, 16},
     {Kind::Label, "guida", "MS Sans Serif", -12, true, 52, 16},
@@ -105,7 +105,7 @@ TControl* makeControl(TForm* form, Kind kind, const std::string& text) {
 
 TEST(FontsTest, EveryFixedCaptionFitsItsControlAtTheDesignedFont) {
     TFontForm form;
-    for (const Caption& caption : kCaptions) {
+    for (const Caption& caption : Captions) {
         TControl* control = makeControl(&form, caption.kind, caption.text);
         control->SetBounds(0, 0, caption.boxWidth, caption.boxHeight);
         if (!caption.font.empty()) {

@@ -20,7 +20,7 @@ struct Picture {
     const char* resource; // the exact 1x bitmap
 };
 
-constexpr Picture kPictures[] = {
+constexpr Picture Pictures[] = {
     {"CLOSE", ":/bitmaps/CLOSE.bmp"},     {"CLOSE_UP", ":/bitmaps/CLOSE_UP.bmp"},
     {"BOOK_UP", ":/bitmaps/BOOK_UP.bmp"}, {"CALC", ":/bitmaps/CALC.bmp"},
     {"Vino", ":/bitmaps/Vino.bmp"},       {"ROSSO", ":/bitmaps/ROSSO.bmp"},
@@ -64,7 +64,7 @@ double difference(const QImage& a, const QImage& b) {
 }
 
 TEST(PicturesAtPixelRatio, EveryPictureHasItsRendersAtTwiceAndThreeTimesItsSize) {
-    for (const Picture& picture : kPictures) {
+    for (const Picture& picture : Pictures) {
         SCOPED_TRACE(picture.name);
         const QImage exact(picture.resource);
         ASSERT_FALSE(exact.isNull());
@@ -77,7 +77,7 @@ TEST(PicturesAtPixelRatio, EveryPictureHasItsRendersAtTwiceAndThreeTimesItsSize)
 }
 
 TEST(PicturesAtPixelRatio, AtTwoAndThreeTheMatchingRenderIsDrawnPixelForPixel) {
-    for (const Picture& picture : kPictures) {
+    for (const Picture& picture : Pictures) {
         SCOPED_TRACE(picture.name);
         auto bitmap = loaded(picture);
         ASSERT_FALSE(bitmap->Empty());
@@ -91,7 +91,7 @@ TEST(PicturesAtPixelRatio, AtTwoAndThreeTheMatchingRenderIsDrawnPixelForPixel) {
 }
 
 TEST(PicturesAtPixelRatio, AtOneTheExactBitmapIsDrawn) {
-    for (const Picture& picture : kPictures) {
+    for (const Picture& picture : Pictures) {
         SCOPED_TRACE(picture.name);
         auto bitmap = loaded(picture);
         EXPECT_EQ(drawnAt(1, bitmap.get()), QImage(picture.resource).convertToFormat(QImage::Format_RGB32));
@@ -103,7 +103,7 @@ TEST(PicturesAtPixelRatio, AtOneTheExactBitmapIsDrawn) {
 TEST(PicturesAtPixelRatio, InBetweenTheNextLargerRenderIsScaledDown) {
     for (const qreal ratio : {1.5, 2.5}) {
         const int next = ratio < 2 ? 2 : 3;
-        for (const Picture& picture : kPictures) {
+        for (const Picture& picture : Pictures) {
             SCOPED_TRACE(std::string(picture.name) + " at " + std::to_string(ratio));
             auto bitmap = loaded(picture);
             const QImage drawn = drawnAt(ratio, bitmap.get());

@@ -80,8 +80,8 @@ TEST(LoadString, TruncatesToTheBufferAndReportsNothingForUnknownTexts) {
 
 // ---- text drawing ----
 
-constexpr UINT kListFormat = DT_WORDBREAK | DT_EDITCONTROL | DT_END_ELLIPSIS | DT_WORD_ELLIPSIS;
-const QString kEllipsis(QChar(0x2026));
+constexpr UINT ListFormat = DT_WORDBREAK | DT_EDITCONTROL | DT_END_ELLIPSIS | DT_WORD_ELLIPSIS;
+const QString Ellipsis(QChar(0x2026));
 
 QFont listFont() {
     QFont font(QStringLiteral("DejaVu Sans"));
@@ -95,7 +95,7 @@ protected:
     QFont font = listFont();
     QFontMetricsF metrics{font, &canvas};
 
-    DrawTextLayout layout(const QString& text, const QRect& rect, UINT format = kListFormat) {
+    DrawTextLayout layout(const QString& text, const QRect& rect, UINT format = ListFormat) {
         return layoutDrawText(text, font, &canvas, rect, format);
     }
 
@@ -131,7 +131,7 @@ TEST_F(DrawText, LongTextBreaksAtWordsAndEndsWithAnEllipsis) {
     const QString first = result.lines[0].text;
     EXPECT_TRUE(text.startsWith(first + QLatin1Char(' '))) << first.toStdString();
     const QString last = result.lines.back().text;
-    ASSERT_TRUE(last.endsWith(kEllipsis)) << last.toStdString();
+    ASSERT_TRUE(last.endsWith(Ellipsis)) << last.toStdString();
     EXPECT_TRUE(text.contains(last.chopped(1))) << last.toStdString();
     EXPECT_EQ(result.lines[1].baseline.y() - result.lines[0].baseline.y(), metrics.height());
 }
@@ -154,7 +154,7 @@ TEST_F(DrawText, NoPartlyVisibleLineInAnEditControl) {
 TEST_F(DrawText, AWordWiderThanTheRectangleIsCut) {
     const auto result = layout(QStringLiteral("readytodrinkLeggerissimi"), QRect(0, 0, 60, 35));
     ASSERT_EQ(result.lines.size(), 1u);
-    EXPECT_TRUE(result.lines[0].text.endsWith(kEllipsis));
+    EXPECT_TRUE(result.lines[0].text.endsWith(Ellipsis));
     EXPECT_LE(widest(result), 60);
 }
 
@@ -172,7 +172,7 @@ QImage drawn(const std::u16string& text, int length, RECT rect, int* height = nu
     QPainter painter(&image);
     painter.setFont(listFont());
     painter.setPen(QColor(0xFF, 0, 0));
-    const int result = DrawTextW(dcFromPainter(&painter), text.c_str(), length, &rect, kListFormat);
+    const int result = DrawTextW(dcFromPainter(&painter), text.c_str(), length, &rect, ListFormat);
     if (height)
         *height = result;
     return image;
@@ -204,7 +204,7 @@ TEST(DrawTextW, TakesTheGivenLengthOrTheWholeZeroTerminatedText) {
     EXPECT_EQ(drawn(u"Vino rosso", 4, rect), drawn(u"Vino", -1, rect));
     EXPECT_NE(drawn(u"Vino rosso", -1, rect), drawn(u"Vino", -1, rect));
     RECT area = rect;
-    EXPECT_EQ(DrawTextW(nullptr, u"Vino", -1, &area, kListFormat), 0);
+    EXPECT_EQ(DrawTextW(nullptr, u"Vino", -1, &area, ListFormat), 0);
 }
 
 } // namespace

@@ -50,21 +50,21 @@ TEST(WindowSearchProtocol, RequestsSurviveTheirEncoding) {
     const std::vector<Request> requests = {
         {RequestKind::Find, u"Bevometro 2.0", 0},
         {RequestKind::Find, u"dell’umore ☕", 0},
-        {RequestKind::Find, std::u16string(kMaxTitleUnits, u'x'), 0},
+        {RequestKind::Find, std::u16string(MaxTitleUnits, u'x'), 0},
         {RequestKind::Restore, {}, 1},
         {RequestKind::Foreground, {}, 0xFFFFFFFFu},
     };
     for (const Request& request : requests) {
         const auto bytes = encodeRequest(request);
         ASSERT_FALSE(bytes.empty());
-        EXPECT_LE(bytes.size(), kMaxMessageSize);
+        EXPECT_LE(bytes.size(), MaxMessageSize);
         EXPECT_EQ(parseRequest(bytes), request);
     }
 }
 
 TEST(WindowSearchProtocol, UnsendableRequestsEncodeToNothing) {
     EXPECT_TRUE(encodeRequest({RequestKind::Find, u"", 0}).empty());
-    EXPECT_TRUE(encodeRequest({RequestKind::Find, std::u16string(kMaxTitleUnits + 1, u'x'), 0}).empty());
+    EXPECT_TRUE(encodeRequest({RequestKind::Find, std::u16string(MaxTitleUnits + 1, u'x'), 0}).empty());
     EXPECT_TRUE(encodeRequest({RequestKind::Find, std::u16string(u"a\0b", 3), 0}).empty());
     EXPECT_TRUE(encodeRequest({RequestKind::Restore, {}, 0}).empty());
 }
@@ -98,7 +98,7 @@ TEST(WindowSearchProtocol, MalformedRequestsAreRejected) {
         {"window id zero",
          encodeRequest({RequestKind::Restore, {}, 1}).size() == 10 ? changed(restore, 6, 0) : restore},
         {"NUL in title", nulTitle},
-        {"oversized", std::vector<std::uint8_t>(kMaxMessageSize * 2, 'B')},
+        {"oversized", std::vector<std::uint8_t>(MaxMessageSize * 2, 'B')},
     };
     for (const auto& [name, bytes] : cases)
         EXPECT_FALSE(parseRequest(bytes)) << name;
@@ -496,8 +496,8 @@ TEST_F(OtherPrograms, AnotherUserIsNotAnswered) {
     const auto request = encodeRequest({RequestKind::Find, u"X", 0});
     const pid_t child = ::fork();
     if (child == 0) {
-        constexpr uid_t kNobody = 65534;
-        if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
+        constexpr uid_t Nobody = 65534;
+        if (::setgroups(0, nullptr) != 0 || ::setgid(Nobody) != 0 || ::setuid(Nobody) != 0)
             ::_exit(3);
         RawConnection connection(socket);
         if (!connection.connected())
@@ -609,7 +609,7 @@ struct UnsafePlace {
     std::function<fs::path(const fs::path& runtime, const fs::path& temporary)> prepare;
 };
 
-const UnsafePlace unsafePlaces[] = {
+const UnsafePlace UnsafePlaces[] = {
     {"missing runtime directory", false,
      [](const fs::path& runtime, const fs::path&) { return runtime / "missing"; }},
     {"runtime folder others can open", false,
@@ -661,7 +661,7 @@ protected:
 };
 
 TEST_F(MeetingPlace, AnUnusableFirstChoiceFallsBackToASafePlace) {
-    for (const UnsafePlace& place : unsafePlaces) {
+    for (const UnsafePlace& place : UnsafePlaces) {
         SCOPED_TRACE(place.name);
         if (place.needsRoot && ::getuid() != 0)
             continue;
