@@ -96,7 +96,7 @@ Answer answerRequest(const Request& request) {
     const bool restore = request.kind == RequestKind::Restore;
     return {Reply{request.kind, 1}, [id, restore] {
                 if (SystemWindow* window = registry().window(id))
-                    restore ? window->restoreWindow() : window->foregroundWindow();
+                    restore ? window->RestoreWindow() : window->foregroundWindow();
             }};
 }
 
@@ -108,7 +108,7 @@ BOOL reachWindow(HWND handle, RequestKind kind) {
         SystemWindow* window = registry().window(address->id);
         if (!window)
             return 0;
-        kind == RequestKind::Restore ? window->restoreWindow() : window->foregroundWindow();
+        kind == RequestKind::Restore ? window->RestoreWindow() : window->foregroundWindow();
         return 1;
     }
     const auto directory = window_search::socketDirectory();

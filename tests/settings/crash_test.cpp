@@ -74,8 +74,8 @@ TEST(SettaggiDopoUnCrash, SempreUnFileInteroMaiUnMisto) {
         altro += "voce" + std::to_string(i) + "=" + std::string(40, static_cast<char>('a' + i % 26)) + "\r\n";
     }
     Scrivi(file, altro);
-    const Settaggi a{true, false, "75"};
-    const Settaggi b{false, true, "64"};
+    const Settaggi a{true, true, "75"};
+    const Settaggi b{false, false, "64"};
     ScriviSettaggi(file, b);
     const std::string testoB = Contenuto(file);
     const auto inizio = std::chrono::steady_clock::now();

@@ -92,11 +92,11 @@ TEST(CartellaSettaggi, CreataPrivataAllaPrimaScrittura) {
     EXPECT_FALSE(fs::exists(casa / ".config"));
 
     PreparaCartellaSettaggi(file);
-    ScriviSettaggi(file, Settaggi{true, false, "80"});
+    ScriviSettaggi(file, Settaggi{true, true, "80"});
 
     EXPECT_EQ(Modo(casa / ".config"), 0700u);
     EXPECT_EQ(Modo(casa / ".config/bevometro"), 0700u);
-    EXPECT_EQ(LeggiSettaggi(file), (Settaggi{true, false, "80"}));
+    EXPECT_EQ(LeggiSettaggi(file), (Settaggi{true, true, "80"}));
     EXPECT_EQ(Contenuto(file), "[settaggi]\r\nuomo=1\r\nvuoto=0\r\npeso=80\r\n");
 }
 

@@ -76,8 +76,8 @@ std::string ScriviEVerifica(const IniFile& prima, const Settaggi& settaggi) {
     const IniFile riletto(testo);
 
     Settaggi attesi = settaggi;
-    if (attesi.peso.empty()) {
-        attesi.peso = Settaggi{}.peso;
+    if (attesi.pesoTesto.empty()) {
+        attesi.pesoTesto = Settaggi{}.pesoTesto;
     }
     Verifica(bevometro::SettaggiDaIni(riletto) == attesi, "the values read back differ from those written");
     Verifica(AltreVoci(riletto) == AltreVoci(prima), "another section or key changed");
@@ -105,6 +105,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t dime
 
     const Settaggi letti = bevometro::SettaggiDaIni(ini);
     ScriviEVerifica(ini, letti);
-    ScriviEVerifica(ini, {!letti.uomo, !letti.vuoto, letti.peso.empty() ? "64" : ""});
+    ScriviEVerifica(ini, {!letti.uomo, !letti.pieno, letti.pesoTesto.empty() ? "64" : ""});
     return 0;
 }

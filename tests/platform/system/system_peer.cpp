@@ -22,7 +22,7 @@ public:
         : title_(std::move(title)) {}
     std::u16string windowTitle() const override { return title_; }
     int zRank() const override { return 0; }
-    void restoreWindow() override { report("restore"); }
+    void RestoreWindow() override { report("restore"); }
     void foregroundWindow() override { report("foreground"); }
 
 private:

@@ -144,7 +144,7 @@ public:
         , rank(rank) {}
     std::u16string windowTitle() const override { return title; }
     int zRank() const override { return rank; }
-    void restoreWindow() override { ++restored; }
+    void RestoreWindow() override { ++restored; }
     void foregroundWindow() override { ++raised; }
 
     std::u16string title;
