@@ -88,7 +88,7 @@ TEST(SettaggiDiUnaCopiaPortatile, AccantoAllEseguibile) {
 
 TEST(CartellaSettaggi, CreataPrivataAllaPrimaScrittura) {
     Cartella casa;
-    const fs::path file = PosizioneSettaggi(Prefisso(true).Eseguibile(), {std::nullopt, casa.percorso()});
+    const fs::path file = PosizioneSettaggi(Prefisso(true).Eseguibile(), {std::nullopt, casa.Percorso()});
     EXPECT_FALSE(fs::exists(casa / ".config"));
 
     PreparaCartellaSettaggi(file);

@@ -292,7 +292,7 @@ TEST(ScriviSettaggi, UnGiroDiCollegamentiEUnErroreCheLoDice) {
 int ScriviDaUtenteSenzaPermessi(const Cartella& cartella, const std::filesystem::path& file,
                                 const Settaggi& settaggi) {
     constexpr uid_t Nessuno = 65534;
-    ::chmod(cartella.percorso().c_str(), 0555);
+    ::chmod(cartella.Percorso().c_str(), 0555);
     const pid_t figlio = ::fork();
     if (figlio == 0) {
         if (::geteuid() == 0 && (::setgid(Nessuno) != 0 || ::setuid(Nessuno) != 0)) {
@@ -307,7 +307,7 @@ int ScriviDaUtenteSenzaPermessi(const Cartella& cartella, const std::filesystem:
     }
     int stato = 0;
     ::waitpid(figlio, &stato, 0);
-    ::chmod(cartella.percorso().c_str(), 0755);
+    ::chmod(cartella.Percorso().c_str(), 0755);
     return WIFEXITED(stato) ? WEXITSTATUS(stato) : -1;
 }
 

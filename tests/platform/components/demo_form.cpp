@@ -14,10 +14,10 @@ namespace {
 constexpr int ItemHeight = 40;
 constexpr TColor MarkColor = clBlack;
 
-HBITMAP squareBitmap(QColor color) {
+HBITMAP SquareBitmap(QColor color) {
     QImage image(38, 38, QImage::Format_RGB32);
     image.fill(color);
-    return bitmapFromImage(image);
+    return BitmapFromImage(image);
 }
 
 } // namespace
@@ -40,16 +40,16 @@ TDemoForm::TDemoForm() {
 
     Image1 = new TImage(this);
     Image1->SetBounds(184, 0, 52, 52);
-    Image1->Picture()->Bitmap()->SetHandle(squareBitmap(Qt::blue));
+    Image1->Picture()->Bitmap()->SetHandle(SquareBitmap(Qt::blue));
     Image1->SetAccessibleName("calcola");
     Image1->OnClick = [this](TObject*) { heard.push_back("Image1Click"); };
     Image1->OnMouseDown = [this](TObject*, TMouseButton, TShiftState, int, int) {
         heard.push_back("Image1MouseDown");
-        Image1->Picture()->Bitmap()->SetHandle(squareBitmap(Qt::red));
+        Image1->Picture()->Bitmap()->SetHandle(SquareBitmap(Qt::red));
     };
     Image1->OnMouseUp = [this](TObject*, TMouseButton, TShiftState, int, int) {
         heard.push_back("Image1MouseUp");
-        Image1->Picture()->Bitmap()->SetHandle(squareBitmap(Qt::blue));
+        Image1->Picture()->Bitmap()->SetHandle(SquareBitmap(Qt::blue));
     };
 
     Edit1 = new TEdit(this);
