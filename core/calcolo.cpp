@@ -16,7 +16,7 @@ constexpr std::string_view VerdettoEbbrezza = "Sei in stato di ebbrezza. Non puo
 constexpr std::string_view VerdettoIdoneo = "Sei idoneo alla guida";
 
 struct PesoSorpresa {
-    std::int32_t peso;
+    std::int32_t pesoKg;
     std::string_view immagine;
     std::string_view didascalia;
     std::string_view testo;
@@ -29,11 +29,11 @@ constexpr std::array<PesoSorpresa, 4> PesiSorpresa = {{
     {904, "Gradobanda", "Gradobanda", "i mitici Gradobanda da Ancona"},
 }};
 
-EsitoCalcolo EsitoSpeciale(std::int32_t peso) {
+EsitoCalcolo EsitoSpeciale(std::int32_t pesoKg) {
     EsitoCalcolo esito;
     esito.livelloTesto = std::string(NessunLivello);
     for (const PesoSorpresa& s : PesiSorpresa) {
-        if (s.peso == peso) {
+        if (s.pesoKg == pesoKg) {
             esito.immagine = std::string(s.immagine);
             esito.verdetto = std::string(s.didascalia);
             esito.testo = std::string(s.testo);
@@ -51,11 +51,12 @@ std::string TestoLivello(double livello, const FormatSettings& fmt) {
 EsitoCalcolo Calcola(const RichiestaCalcolo& richiesta, const FormatSettings& fmt, const CaricaTesto& carica,
                      std::string& bevuto) {
     bevuto.clear();
-    const std::int32_t peso = StrToInt(richiesta.pesoTesto);
-    if (peso >= PesoSpeciale) {
-        return EsitoSpeciale(peso);
+    const std::int32_t pesoKg = StrToInt(richiesta.pesoTesto);
+    if (pesoKg >= PesoSpeciale) {
+        return EsitoSpeciale(pesoKg);
     }
-    const double livello = CalcolaTasso({richiesta.uomo, richiesta.pieno, peso}, richiesta.voci, fmt, bevuto);
+    const double livello =
+        CalcolaTasso({richiesta.uomo, richiesta.pieno, pesoKg}, richiesta.voci, fmt, bevuto);
     EsitoCalcolo esito;
     esito.livello = livello;
     esito.livelloTesto = TestoLivello(livello, fmt);
@@ -67,7 +68,7 @@ EsitoCalcolo Calcola(const RichiestaCalcolo& richiesta, const FormatSettings& fm
 }
 
 std::string MessaggioErrore(const Exception& errore) {
-    return std::string(errore.className()) + " error raised, with message : " + errore.Messaggio();
+    return std::string(errore.ClassName()) + " error raised, with message : " + errore.Messaggio();
 }
 
 } // namespace bevometro

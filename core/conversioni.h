@@ -7,13 +7,13 @@
 
 namespace bevometro {
 
-// Base of the program's own failures; the calculate command shows className() to the user.
+// Base of the program's own failures; the calculate command shows ClassName() to the user.
 class Exception : public std::runtime_error {
 public:
     explicit Exception(const std::string& messaggio)
         : std::runtime_error(messaggio)
         , messaggio_(messaggio) {}
-    virtual const char* className() const noexcept { return "Exception"; }
+    virtual const char* ClassName() const noexcept { return "Exception"; }
     // The whole message: what() ends at the first NUL byte, which a quoted text may hold.
     const std::string& Messaggio() const noexcept { return messaggio_; }
 
@@ -26,7 +26,7 @@ private:
 class EConvertError : public Exception {
 public:
     using Exception::Exception;
-    const char* className() const noexcept override { return "EConvertError"; }
+    const char* ClassName() const noexcept override { return "EConvertError"; }
 };
 
 // The regional settings that the conversions depend on; passed in, never read from the environment.

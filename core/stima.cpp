@@ -121,20 +121,20 @@ constexpr std::array<Fascia, 7> FasceDonna = {{
     {80, 5, 0},
 }};
 
-const Fascia& FasciaDi(bool uomo, std::int32_t peso) {
+const Fascia& FasciaDi(bool uomo, std::int32_t pesoKg) {
     const auto& fasce = uomo ? FasceUomo : FasceDonna;
-    const auto dopo = std::upper_bound(fasce.begin(), fasce.end(), peso,
+    const auto dopo = std::upper_bound(fasce.begin(), fasce.end(), pesoKg,
                                        [](std::int32_t p, const Fascia& f) { return p < f.daPeso; });
     return *(dopo - 1);
 }
 
 } // namespace
 
-double TassoPerUnita(bool uomo, bool pieno, std::int32_t peso, int bevanda) {
+double TassoPerUnita(bool uomo, bool pieno, std::int32_t pesoKg, int bevanda) {
     if (bevanda < 0 || bevanda >= NumeroBevande) {
         return 0;
     }
-    const std::int32_t w = std::clamp(peso, PesoMinimo, PesoMassimo);
+    const std::int32_t w = std::clamp(pesoKg, PesoMinimo, PesoMassimo);
     const Fascia& fascia = FasciaDi(uomo, w);
     const double* riga = TabellaAlcolemia[uomo ? 1 : 0][pieno ? 1 : 0][bevanda];
     const double base = riga[fascia.colonna];
@@ -155,7 +155,7 @@ double CalcolaTasso(const Soggetto& soggetto, std::span<const std::string> voci,
             bevuto += voci[i];
             bevuto += "\r\n";
             livello +=
-                TassoPerUnita(soggetto.uomo, soggetto.pieno, soggetto.peso, static_cast<int>(i)) * quantita;
+                TassoPerUnita(soggetto.uomo, soggetto.pieno, soggetto.pesoKg, static_cast<int>(i)) * quantita;
         }
     }
     return livello;

@@ -15,13 +15,13 @@ extern const double TabellaAlcolemia[2][2][NumeroBevande][6];
 struct Soggetto {
     bool uomo = false;
     bool pieno = true;
-    std::int32_t peso = 75;
+    std::int32_t pesoKg = 75;
 };
 
 // Level that one reference unit of drink `bevanda` (0 to 14) yields, interpolated between the
 // tabulated weights of the sex. Weights below 0 count as 0 kg, above 500 as 500 kg; 0 for a drink
 // index outside 0 to 14.
-double TassoPerUnita(bool uomo, bool pieno, std::int32_t peso, int bevanda);
+double TassoPerUnita(bool uomo, bool pieno, std::int32_t pesoKg, int bevanda);
 
 // Level of all drinks counted in `voci` (the fifteen entry texts in list order). Appends each counted
 // entry text and CR LF to `bevuto`; lines appended before a failure stay.

@@ -73,7 +73,7 @@ TForm1::TForm1() {
 
     Image4 = new TImage(this);
     Image4->SetBounds(16, 96, 208, 102);
-    Image4->Picture()->Bitmap()->SetHandle(loadBitmapResource(QString::fromLatin1(IllustrazioneUnita)));
+    Image4->Picture()->Bitmap()->SetHandle(LoadBitmapResource(QString::fromLatin1(IllustrazioneUnita)));
     Image4->SetStretch(true);
 
     statictext1 = new TLabel(this);

@@ -201,8 +201,8 @@ TInserimento::TInserimento() {
 void TInserimento::FormCreate(TObject*) {
     const Settaggi settaggi = SettaggiSalvati();
     (settaggi.uomo ? RadioButton1 : RadioButton2)->SetChecked(true);
-    (settaggi.vuoto ? RadioButton3 : RadioButton4)->SetChecked(true);
-    peso->SetText(settaggi.peso);
+    (settaggi.pieno ? RadioButton4 : RadioButton3)->SetChecked(true);
+    peso->SetText(settaggi.pesoTesto);
     try {
         TrackBar1->SetPosition(StrToInt(peso->Text()));
     } catch (const EConvertError&) {
@@ -231,7 +231,7 @@ void TInserimento::FormCreate(TObject*) {
 
 void TInserimento::FormDestroy(TObject*) {
     immagine.reset();
-    const Settaggi settaggi{RadioButton1->Checked(), RadioButton3->Checked(), peso->Text()};
+    const Settaggi settaggi{RadioButton1->Checked(), RadioButton4->Checked(), peso->Text()};
     const std::filesystem::path file = FileSettaggi();
     PreparaCartellaSettaggi(file);
     ScriviSettaggi(file, settaggi);
@@ -326,8 +326,8 @@ std::string TInserimento::NomeImmagine(int numero) const {
     return bevometro::NomeImmagine(numero);
 }
 
-double TInserimento::TassoPerUnita(bool uomo, bool pieno, std::int32_t peso, int bevanda) const {
-    return bevometro::TassoPerUnita(uomo, pieno, peso, bevanda);
+double TInserimento::TassoPerUnita(bool uomo, bool pieno, std::int32_t pesoKg, int bevanda) const {
+    return bevometro::TassoPerUnita(uomo, pieno, pesoKg, bevanda);
 }
 
 double TInserimento::CalcolaTasso() {

@@ -53,7 +53,7 @@ public:
     double LeggiQuantita(const std::string& voce) const;
     std::string ComponiVoce(const std::string& voce, double quantita) const;
     std::string NomeImmagine(int numero) const;
-    double TassoPerUnita(bool uomo, bool pieno, std::int32_t peso, int bevanda) const;
+    double TassoPerUnita(bool uomo, bool pieno, std::int32_t pesoKg, int bevanda) const;
     // The steps of the calculate command, by themselves: the level of the subject and drinks on the form
     // (appending the counted drinks to `bevuto`), the drinks taken (from `bevuto`) with the effects to
     // expect, and the sanctions.

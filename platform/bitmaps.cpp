@@ -10,73 +10,73 @@ namespace platform {
 
 namespace {
 
-const QString kBitmapDirectory = QStringLiteral(":/bitmaps");
-const QString kBitmapSuffix = QStringLiteral(".bmp");
-constexpr int kBitCountOffset = 28;
-constexpr int kDirectColourBits = 24;
+const QString BitmapDirectory = QStringLiteral(":/bitmaps");
+const QString BitmapSuffix = QStringLiteral(".bmp");
+constexpr int BitCountOffset = 28;
+constexpr int DirectColourBits = 24;
 // The build renders every picture at these device-pixel ratios besides its exact 1x bitmap.
-constexpr int kRenderScales[] = {2, 3};
-const QString kRenderSuffix = QStringLiteral(".png");
+constexpr int RenderScales[] = {2, 3};
+const QString RenderSuffix = QStringLiteral(".png");
 
-QString lookupKey(const QString& name) {
+QString LookupKey(const QString& name) {
     return name.toCaseFolded();
 }
 
 // Embedded bitmaps by case-folded name, read once: the names never change while the program runs. Only
 // the GUI thread loads bitmaps.
-QString bitmapPath(const QString& name) {
+QString BitmapPath(const QString& name) {
     static QHash<QString, QString> paths;
     if (paths.isEmpty()) {
         // A suffix test rather than a name filter, which would compile a regular expression.
-        QDirIterator entries(kBitmapDirectory, QDir::Files);
+        QDirIterator entries(BitmapDirectory, QDir::Files);
         while (entries.hasNext()) {
             entries.next();
             const QString file = entries.fileName();
-            if (file.endsWith(kBitmapSuffix, Qt::CaseInsensitive)) {
-                paths.insert(lookupKey(file.chopped(kBitmapSuffix.size())), entries.filePath());
+            if (file.endsWith(BitmapSuffix, Qt::CaseInsensitive)) {
+                paths.insert(LookupKey(file.chopped(BitmapSuffix.size())), entries.filePath());
             }
         }
     }
-    return paths.value(lookupKey(name));
+    return paths.value(LookupKey(name));
 }
 
-QImage readBmp(QIODevice* device) {
+QImage ReadBmp(QIODevice* device) {
     QImageReader reader(device, "bmp");
     reader.setAutoDetectImageFormat(false);
     return reader.read();
 }
 
 // Qt reads a 24-bit bitmap into 32-bit pixels; keep the depth the file has.
-int storedBitCount(const QByteArray& header) {
-    if (header.size() < kBitCountOffset + 2)
+int StoredBitCount(const QByteArray& header) {
+    if (header.size() < BitCountOffset + 2)
         return 0;
-    return static_cast<unsigned char>(header[kBitCountOffset]) |
-           (static_cast<unsigned char>(header[kBitCountOffset + 1]) << 8);
+    return static_cast<unsigned char>(header[BitCountOffset]) |
+           (static_cast<unsigned char>(header[BitCountOffset + 1]) << 8);
 }
 
 // The smallest render scale not below `ratio`, or the largest there is; 1 for the exact bitmap.
-int renderScale(qreal ratio) {
+int RenderScale(qreal ratio) {
     if (ratio <= 1.0)
         return 1;
-    for (const int scale : kRenderScales) {
+    for (const int scale : RenderScales) {
         if (ratio <= scale)
             return scale;
     }
-    return std::end(kRenderScales)[-1];
+    return std::end(RenderScales)[-1];
 }
 
 // ":/bitmaps/CLOSE.bmp" is rendered at 3x as ":/3x/bitmaps/CLOSE.png".
-QString renderPath(const QString& source, int scale) {
+QString RenderPath(const QString& source, int scale) {
     const int slash = source.lastIndexOf(u'/');
     const QString name = source.mid(slash + 1);
-    return QStringLiteral(":/%1x").arg(scale) + source.mid(1, slash) + name.chopped(kBitmapSuffix.size()) +
-           kRenderSuffix;
+    return QStringLiteral(":/%1x").arg(scale) + source.mid(1, slash) + name.chopped(BitmapSuffix.size()) +
+           RenderSuffix;
 }
 
 // Renders by path, read when first drawn: most runs never draw at a ratio above 1.
-QImage render(const QString& source, int scale) {
+QImage Render(const QString& source, int scale) {
     static QHash<QString, QImage> renders;
-    const QString path = renderPath(source, scale);
+    const QString path = RenderPath(source, scale);
     auto found = renders.find(path);
     if (found == renders.end()) {
         QImageReader reader(path, "png");
@@ -88,24 +88,24 @@ QImage render(const QString& source, int scale) {
 
 } // namespace
 
-HBITMAP loadBitmapResource(const QString& path) {
+HBITMAP LoadBitmapResource(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return nullptr;
-    const QByteArray header = file.peek(kBitCountOffset + 2);
-    QImage image = readBmp(&file);
+    const QByteArray header = file.peek(BitCountOffset + 2);
+    QImage image = ReadBmp(&file);
     if (image.isNull())
         return nullptr;
-    if (storedBitCount(header) == kDirectColourBits)
+    if (StoredBitCount(header) == DirectColourBits)
         image.convertTo(QImage::Format_RGB888);
-    return bitmapFromImage(std::move(image), path);
+    return BitmapFromImage(std::move(image), path);
 }
 
 HBITMAP LoadBitmapW(HINSTANCE, LPCWSTR name) {
     if (!name || !*name)
         return nullptr;
-    const QString path = bitmapPath(QString::fromUtf16(name));
-    return path.isEmpty() ? nullptr : loadBitmapResource(path);
+    const QString path = BitmapPath(QString::fromUtf16(name));
+    return path.isEmpty() ? nullptr : LoadBitmapResource(path);
 }
 
 void drawBitmap(QPainter* painter, const QRect& target, HBITMAP bitmap, bool smooth) {
@@ -115,9 +115,9 @@ void drawBitmap(QPainter* painter, const QRect& target, HBITMAP bitmap, bool smo
     // A painter scaled up (a zoomed device screen) needs the sharper render as a denser device does.
     const qreal ratio =
         (painter->device() ? painter->device()->devicePixelRatioF() : 1.0) * painter->worldTransform().m11();
-    const int scale = renderScale(ratio);
-    const QString source = bitmapSource(bitmap);
-    QImage sharp = scale > 1 && !source.isEmpty() ? render(source, scale) : QImage();
+    const int scale = RenderScale(ratio);
+    const QString source = BitmapSource(bitmap);
+    QImage sharp = scale > 1 && !source.isEmpty() ? Render(source, scale) : QImage();
     if (sharp.isNull()) {
         if (smooth)
             painter->setRenderHint(QPainter::SmoothPixmapTransform);

@@ -317,7 +317,7 @@ int TForm::zRank() const {
     return DeviceScreen::instance()->zRank(this);
 }
 
-void TForm::restoreWindow() {
+void TForm::RestoreWindow() {
     DeviceScreen::instance()->restore();
     setVisible(true);
     raiseModalBox();

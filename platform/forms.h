@@ -81,7 +81,7 @@ public:
     // SystemWindow
     std::u16string windowTitle() const override;
     int zRank() const override;
-    void restoreWindow() override;
+    void RestoreWindow() override;
     void foregroundWindow() override;
 
     // Run by the application: OnCreate once the reference is set, OnDestroy before the form is freed.

@@ -9,11 +9,11 @@ struct HBITMAP__ {
     QString source;
 };
 
-HBITMAP bitmapFromImage(QImage image, QString source) {
+HBITMAP BitmapFromImage(QImage image, QString source) {
     return new HBITMAP__{std::move(image), std::move(source)};
 }
 
-QString bitmapSource(HBITMAP bitmap) {
+QString BitmapSource(HBITMAP bitmap) {
     return bitmap ? bitmap->source : QString();
 }
 

@@ -10,16 +10,16 @@ namespace platform {
 
 // A new owning bitmap handle holding `image`; DeleteObject frees it. `source` names the embedded BMP
 // it was read from, whose 2x and 3x renders serve high-density screens; empty for a drawn image.
-HBITMAP bitmapFromImage(QImage image, QString source = {});
+HBITMAP BitmapFromImage(QImage image, QString source = {});
 // The embedded BMP a bitmap was read from; empty when it was made otherwise.
-QString bitmapSource(HBITMAP bitmap);
+QString BitmapSource(HBITMAP bitmap);
 // The image behind a bitmap handle; null for a null handle.
 const QImage* imageFromBitmap(HBITMAP bitmap);
 
 // A bitmap handle for the embedded BMP at `path`, which keeps its renders for other pixel ratios; null
 // if it cannot be read. Qt's image format plugins are never asked: they serve other formats, and loading
 // them all is a large part of a start-up.
-HBITMAP loadBitmapResource(const QString& path);
+HBITMAP LoadBitmapResource(const QString& path);
 
 // Draws a bitmap into `target`, in the painter's logical pixels. On a device with a pixel ratio above 1
 // the render made for that ratio is drawn (the next larger one, scaled down smoothly, in between), so

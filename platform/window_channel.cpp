@@ -25,14 +25,14 @@ namespace platform::window_search {
 
 namespace {
 
-constexpr std::chrono::milliseconds kReplyTimeout{300};
+constexpr std::chrono::milliseconds ReplyTimeout{300};
 // A program that listens but is too busy to answer is asked again for this long, with these pauses.
-constexpr std::chrono::milliseconds kBusyRetryTime{2000};
-constexpr std::chrono::milliseconds kBusyRetryPause{20};
-constexpr const char* kSocketSuffix = ".sock";
-constexpr const char* kDirectoryName = "bevometro";
+constexpr std::chrono::milliseconds BusyRetryTime{2000};
+constexpr std::chrono::milliseconds BusyRetryPause{20};
+constexpr const char* SocketSuffix = ".sock";
+constexpr const char* DirectoryName = "bevometro";
 // Other places tried, in order, when the first one of this user is taken or unsafe.
-constexpr int kFallbackDirectories = 8;
+constexpr int FallbackDirectories = 8;
 
 class FileDescriptor {
 public:
@@ -50,47 +50,47 @@ private:
     int fd_;
 };
 
-std::string absoluteVariable(const char* name) {
+std::string AbsoluteVariable(const char* name) {
     const char* value = std::getenv(name);
     return value && value[0] == '/' ? std::string(value) : std::string();
 }
 
 // Every program of this user walks the same list and takes the first safe place, so that all of them
 // meet there: the runtime directory, then folders of this user's own in the temporary directory.
-std::vector<std::string> candidateDirectories() {
+std::vector<std::string> CandidateDirectories() {
     std::vector<std::string> candidates;
-    if (const std::string runtime = absoluteVariable("XDG_RUNTIME_DIR"); !runtime.empty())
-        candidates.push_back(runtime + "/" + kDirectoryName);
-    std::string temporary = absoluteVariable("TMPDIR");
+    if (const std::string runtime = AbsoluteVariable("XDG_RUNTIME_DIR"); !runtime.empty())
+        candidates.push_back(runtime + "/" + DirectoryName);
+    std::string temporary = AbsoluteVariable("TMPDIR");
     if (temporary.empty())
         temporary = "/tmp";
-    const std::string own = temporary + "/" + kDirectoryName + "-" + std::to_string(::getuid());
+    const std::string own = temporary + "/" + DirectoryName + "-" + std::to_string(::getuid());
     candidates.push_back(own);
-    for (int i = 1; i <= kFallbackDirectories; ++i)
+    for (int i = 1; i <= FallbackDirectories; ++i)
         candidates.push_back(own + "-" + std::to_string(i));
     return candidates;
 }
 
-bool isPrivateDirectory(const std::string& path) {
+bool IsPrivateDirectory(const std::string& path) {
     struct stat info {};
     return ::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::getuid() &&
            (info.st_mode & 07777) == 0700;
 }
 
 // Every socket name this directory can hold fits a socket address.
-bool holdsSocketAddresses(const std::string& directory) {
-    return socketAddress(pendingSocketPath(directory, std::numeric_limits<pid_t>::max())).has_value();
+bool HoldsSocketAddresses(const std::string& directory) {
+    return SocketAddress(PendingSocketPath(directory, std::numeric_limits<pid_t>::max())).has_value();
 }
 
-bool isUsableDirectory(const std::string& path) {
-    if (!holdsSocketAddresses(path))
+bool IsUsableDirectory(const std::string& path) {
+    if (!HoldsSocketAddresses(path))
         return false;
     if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
         return false;
-    return isPrivateDirectory(path);
+    return IsPrivateDirectory(path);
 }
 
-void reportNoSafeDirectoryOnce() {
+void ReportNoSafeDirectoryOnce() {
     static std::once_flag reported;
     std::call_once(reported, [] {
         std::fprintf(stderr, "no private folder for finding other running copies of this program "
@@ -98,9 +98,9 @@ void reportNoSafeDirectoryOnce() {
     });
 }
 
-std::optional<pid_t> pidFromSocketName(const char* name) {
+std::optional<pid_t> PidFromSocketName(const char* name) {
     const std::string_view text(name);
-    const std::string_view suffix(kSocketSuffix);
+    const std::string_view suffix(SocketSuffix);
     if (text.size() <= suffix.size() || !text.ends_with(suffix))
         return std::nullopt;
     const std::string_view digits = text.substr(0, text.size() - suffix.size());
@@ -111,7 +111,7 @@ std::optional<pid_t> pidFromSocketName(const char* name) {
     return pid;
 }
 
-bool sendAll(int fd, const std::vector<std::uint8_t>& bytes) {
+bool SendAll(int fd, const std::vector<std::uint8_t>& bytes) {
     std::size_t sent = 0;
     while (sent < bytes.size()) {
         const ssize_t n = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
@@ -125,10 +125,10 @@ bool sendAll(int fd, const std::vector<std::uint8_t>& bytes) {
 }
 
 // Reads until the peer closes, the buffer is full or the time is up.
-std::vector<std::uint8_t> receiveReply(int fd, std::size_t limit) {
+std::vector<std::uint8_t> ReceiveReply(int fd, std::size_t limit) {
     std::vector<std::uint8_t> bytes;
     std::array<std::uint8_t, 64> chunk{};
-    const auto deadline = std::chrono::steady_clock::now() + kReplyTimeout;
+    const auto deadline = std::chrono::steady_clock::now() + ReplyTimeout;
     while (bytes.size() <= limit) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
@@ -150,7 +150,7 @@ std::vector<std::uint8_t> receiveReply(int fd, std::size_t limit) {
     return bytes;
 }
 
-bool processGone(pid_t pid) {
+bool ProcessGone(pid_t pid) {
     return ::kill(pid, 0) != 0 && errno == ESRCH;
 }
 
@@ -158,7 +158,7 @@ enum class Outcome { Answered, Refused, Busy };
 
 // One attempt: Refused when no one listens or the answer is no proper reply, Busy when the program
 // listens but gave no answer in time.
-Outcome askOnce(const std::string& path, const sockaddr_un& address, const std::vector<std::uint8_t>& message,
+Outcome AskOnce(const std::string& path, const sockaddr_un& address, const std::vector<std::uint8_t>& message,
                 RequestKind kind, std::optional<Reply>& reply) {
     FileDescriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
     if (socket.get() < 0)
@@ -170,29 +170,29 @@ Outcome askOnce(const std::string& path, const sockaddr_un& address, const std::
             ::unlink(path.c_str());
         return Outcome::Refused;
     }
-    if (peerUid(socket.get()) != ::getuid())
+    if (PeerUid(socket.get()) != ::getuid())
         return Outcome::Refused;
-    if (!sendAll(socket.get(), message))
+    if (!SendAll(socket.get(), message))
         return Outcome::Busy;
-    const auto bytes = receiveReply(socket.get(), kMaxMessageSize);
+    const auto bytes = ReceiveReply(socket.get(), MaxMessageSize);
     if (bytes.empty())
         return Outcome::Busy;
-    reply = parseReply(bytes, kind);
+    reply = ParseReply(bytes, kind);
     return reply ? Outcome::Answered : Outcome::Refused;
 }
 
 } // namespace
 
-std::optional<std::string> socketDirectory() {
-    for (const std::string& candidate : candidateDirectories()) {
-        if (isUsableDirectory(candidate))
+std::optional<std::string> SocketDirectory() {
+    for (const std::string& candidate : CandidateDirectories()) {
+        if (IsUsableDirectory(candidate))
             return candidate;
     }
-    reportNoSafeDirectoryOnce();
+    ReportNoSafeDirectoryOnce();
     return std::nullopt;
 }
 
-std::optional<sockaddr_un> socketAddress(const std::string& path) {
+std::optional<sockaddr_un> SocketAddress(const std::string& path) {
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     if (path.size() >= sizeof(address.sun_path))
@@ -201,22 +201,22 @@ std::optional<sockaddr_un> socketAddress(const std::string& path) {
     return address;
 }
 
-std::string socketPath(const std::string& directory, pid_t pid) {
-    return directory + "/" + std::to_string(pid) + kSocketSuffix;
+std::string SocketPath(const std::string& directory, pid_t pid) {
+    return directory + "/" + std::to_string(pid) + SocketSuffix;
 }
 
-std::string pendingSocketPath(const std::string& directory, pid_t pid) {
+std::string PendingSocketPath(const std::string& directory, pid_t pid) {
     return directory + "/." + std::to_string(pid) + ".pending";
 }
 
-std::vector<pid_t> programsListening(const std::string& directory) {
+std::vector<pid_t> ProgramsListening(const std::string& directory) {
     std::vector<pid_t> pids;
     DIR* listing = ::opendir(directory.c_str());
     if (!listing)
         return pids;
     const pid_t self = ::getpid();
     while (const dirent* entry = ::readdir(listing)) {
-        const auto pid = pidFromSocketName(entry->d_name);
+        const auto pid = PidFromSocketName(entry->d_name);
         if (pid && *pid != self)
             pids.push_back(*pid);
     }
@@ -225,7 +225,7 @@ std::vector<pid_t> programsListening(const std::string& directory) {
     return pids;
 }
 
-std::optional<uid_t> peerUid(int socketFd) {
+std::optional<uid_t> PeerUid(int socketFd) {
     ucred credentials{};
     socklen_t size = sizeof(credentials);
     if (::getsockopt(socketFd, SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0 ||
@@ -234,30 +234,30 @@ std::optional<uid_t> peerUid(int socketFd) {
     return credentials.uid;
 }
 
-std::optional<Reply> askProgram(const std::string& directory, pid_t pid, const Request& request, bool* busy) {
+std::optional<Reply> AskProgram(const std::string& directory, pid_t pid, const Request& request, bool* busy) {
     if (busy)
         *busy = false;
-    const auto message = encodeRequest(request);
-    const std::string path = socketPath(directory, pid);
-    const auto address = socketAddress(path);
+    const auto message = EncodeRequest(request);
+    const std::string path = SocketPath(directory, pid);
+    const auto address = SocketAddress(path);
     if (message.empty() || !address)
         return std::nullopt;
     struct stat info {};
     if (::lstat(path.c_str(), &info) != 0 || !S_ISSOCK(info.st_mode) || info.st_uid != ::getuid())
         return std::nullopt;
 
-    const auto deadline = std::chrono::steady_clock::now() + kBusyRetryTime;
+    const auto deadline = std::chrono::steady_clock::now() + BusyRetryTime;
     for (;;) {
         std::optional<Reply> reply;
-        if (askOnce(path, *address, message, request.kind, reply) != Outcome::Busy)
+        if (AskOnce(path, *address, message, request.kind, reply) != Outcome::Busy)
             return reply;
-        if (processGone(pid)) {
+        if (ProcessGone(pid)) {
             ::unlink(path.c_str());
             return std::nullopt;
         }
-        if (std::chrono::steady_clock::now() + kBusyRetryPause >= deadline)
+        if (std::chrono::steady_clock::now() + BusyRetryPause >= deadline)
             break;
-        std::this_thread::sleep_for(kBusyRetryPause);
+        std::this_thread::sleep_for(BusyRetryPause);
     }
     if (busy)
         *busy = true;

@@ -27,13 +27,13 @@ struct WindowAddress {
     std::uint32_t id = 0;
 };
 
-HWND handleOf(WindowAddress address) {
+HWND HandleOf(WindowAddress address) {
     const auto value =
         (static_cast<std::uintptr_t>(static_cast<std::uint32_t>(address.pid)) << 32) | address.id;
     return reinterpret_cast<HWND>(value);
 }
 
-std::optional<WindowAddress> addressOf(HWND handle) {
+std::optional<WindowAddress> AddressOf(HWND handle) {
     const auto value = reinterpret_cast<std::uintptr_t>(handle);
     const WindowAddress address{static_cast<pid_t>(value >> 32),
                                 static_cast<std::uint32_t>(value & 0xFFFFFFFFu)};
@@ -46,22 +46,22 @@ std::optional<WindowAddress> addressOf(HWND handle) {
 // answers other programs from the event loop.
 class Registry {
 public:
-    std::uint32_t add(SystemWindow* window) {
+    std::uint32_t Add(SystemWindow* window) {
         while (nextId_ == 0 || windows_.contains(nextId_))
             ++nextId_;
         windows_[nextId_] = window;
         return nextId_++;
     }
 
-    void remove(std::uint32_t id) { windows_.erase(id); }
+    void Remove(std::uint32_t id) { windows_.erase(id); }
 
-    SystemWindow* window(std::uint32_t id) const {
+    SystemWindow* Window(std::uint32_t id) const {
         const auto found = windows_.find(id);
         return found == windows_.end() ? nullptr : found->second;
     }
 
     // The window on top among those with this title.
-    std::uint32_t find(const std::u16string& title) const {
+    std::uint32_t Find(const std::u16string& title) const {
         std::uint32_t best = 0;
         int bestRank = 0;
         for (const auto& [id, window] : windows_) {
@@ -81,56 +81,56 @@ private:
     std::uint32_t nextId_ = 1;
 };
 
-Registry& registry() {
+Registry& Windows() {
     static Registry instance;
     return instance;
 }
 
 // Reaches a window of this process; the action runs after the caller has been answered.
-Answer answerRequest(const Request& request) {
+Answer AnswerRequest(const Request& request) {
     if (request.kind == RequestKind::Find)
-        return {Reply{request.kind, registry().find(request.title)}, {}};
+        return {Reply{request.kind, Windows().Find(request.title)}, {}};
     const std::uint32_t id = request.windowId;
-    if (!registry().window(id))
+    if (!Windows().Window(id))
         return {Reply{request.kind, 0}, {}};
     const bool restore = request.kind == RequestKind::Restore;
     return {Reply{request.kind, 1}, [id, restore] {
-                if (SystemWindow* window = registry().window(id))
-                    restore ? window->restoreWindow() : window->foregroundWindow();
+                if (SystemWindow* window = Windows().Window(id))
+                    restore ? window->RestoreWindow() : window->foregroundWindow();
             }};
 }
 
-BOOL reachWindow(HWND handle, RequestKind kind) {
-    const auto address = addressOf(handle);
+BOOL ReachWindow(HWND handle, RequestKind kind) {
+    const auto address = AddressOf(handle);
     if (!address)
         return 0;
     if (address->pid == ::getpid()) {
-        SystemWindow* window = registry().window(address->id);
+        SystemWindow* window = Windows().Window(address->id);
         if (!window)
             return 0;
-        kind == RequestKind::Restore ? window->restoreWindow() : window->foregroundWindow();
+        kind == RequestKind::Restore ? window->RestoreWindow() : window->foregroundWindow();
         return 1;
     }
-    const auto directory = window_search::socketDirectory();
+    const auto directory = window_search::SocketDirectory();
     if (!directory)
         return 0;
-    const auto reply = window_search::askProgram(*directory, address->pid, Request{kind, {}, address->id});
+    const auto reply = window_search::AskProgram(*directory, address->pid, Request{kind, {}, address->id});
     return reply && reply->value == 1 ? 1 : 0;
 }
 
 thread_local DWORD lastError = ERROR_SUCCESS;
 
-HWND findInOtherPrograms(const std::u16string& title) {
-    const auto directory = window_search::socketDirectory();
+HWND FindInOtherPrograms(const std::u16string& title) {
+    const auto directory = window_search::SocketDirectory();
     if (!directory)
         return nullptr;
     bool anyBusy = false;
-    for (const pid_t pid : window_search::programsListening(*directory)) {
+    for (const pid_t pid : window_search::ProgramsListening(*directory)) {
         bool busy = false;
         const auto reply =
-            window_search::askProgram(*directory, pid, Request{RequestKind::Find, title, 0}, &busy);
+            window_search::AskProgram(*directory, pid, Request{RequestKind::Find, title, 0}, &busy);
         if (reply && reply->value != 0)
-            return handleOf({pid, reply->value});
+            return HandleOf({pid, reply->value});
         anyBusy = anyBusy || busy;
     }
     // The busy program may be the one with the window: it is running, so it is not "none".
@@ -144,15 +144,15 @@ HWND findInOtherPrograms(const std::u16string& title) {
 HWND registerWindow(SystemWindow* window) {
     if (!window)
         return nullptr;
-    const std::uint32_t id = registry().add(window);
-    window_search::ensureWindowServer(answerRequest);
-    return handleOf({::getpid(), id});
+    const std::uint32_t id = Windows().Add(window);
+    window_search::EnsureWindowServer(AnswerRequest);
+    return HandleOf({::getpid(), id});
 }
 
 void unregisterWindow(HWND handle) {
-    const auto address = addressOf(handle);
+    const auto address = AddressOf(handle);
     if (address && address->pid == ::getpid())
-        registry().remove(address->id);
+        Windows().Remove(address->id);
 }
 
 DWORD GetLastError() {
@@ -164,17 +164,17 @@ HWND FindWindowW(LPCWSTR className, LPCWSTR windowName) {
     if (className || !windowName)
         return nullptr;
     const std::u16string title(windowName);
-    if (const std::uint32_t id = registry().find(title))
-        return handleOf({::getpid(), id});
-    return findInOtherPrograms(title);
+    if (const std::uint32_t id = Windows().Find(title))
+        return HandleOf({::getpid(), id});
+    return FindInOtherPrograms(title);
 }
 
 BOOL ShowWindow(HWND window, int command) {
-    return command == SW_RESTORE ? reachWindow(window, RequestKind::Restore) : 0;
+    return command == SW_RESTORE ? ReachWindow(window, RequestKind::Restore) : 0;
 }
 
 BOOL SetForegroundWindow(HWND window) {
-    return reachWindow(window, RequestKind::Foreground);
+    return ReachWindow(window, RequestKind::Foreground);
 }
 
 } // namespace platform

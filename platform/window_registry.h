@@ -15,7 +15,7 @@ public:
     // Place in the device's z-order: 0 is the top; hidden windows come after every visible one.
     virtual int zRank() const = 0;
     // ShowWindow(h, SW_RESTORE): restore the minimised device, make the window visible.
-    virtual void restoreWindow() = 0;
+    virtual void RestoreWindow() = 0;
     // SetForegroundWindow(h): put the window on top, make it active and activate the device.
     virtual void foregroundWindow() = 0;
 };

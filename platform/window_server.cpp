@@ -20,12 +20,12 @@ namespace platform::window_search {
 namespace {
 
 // Room for a burst of starts: one that finds the queue full retries, but only for a while.
-constexpr int kListenBacklog = 128;
-constexpr int kMaxOpenConnections = 8;
+constexpr int ListenBacklog = 128;
+constexpr int MaxOpenConnections = 8;
 // A peer that has not sent a whole request by then is dropped.
-constexpr int kRequestTimeoutMs = 500;
+constexpr int RequestTimeoutMs = 500;
 // Out of file descriptors, accepting is paused this long instead of failing again at once.
-constexpr int kAcceptPauseMs = 100;
+constexpr int AcceptPauseMs = 100;
 
 class ServerConnection : public QObject {
 public:
@@ -34,17 +34,17 @@ public:
         , fd_(fd)
         , handler_(std::move(handler))
         , notifier_(fd, QSocketNotifier::Read, this) {
-        connect(&notifier_, &QSocketNotifier::activated, this, &ServerConnection::readAvailable);
-        QTimer::singleShot(kRequestTimeoutMs, this, &ServerConnection::finish);
+        connect(&notifier_, &QSocketNotifier::activated, this, &ServerConnection::ReadAvailable);
+        QTimer::singleShot(RequestTimeoutMs, this, &ServerConnection::Finish);
     }
 
     ~ServerConnection() override {
         notifier_.setEnabled(false);
-        closeSocket();
+        CloseSocket();
     }
 
 private:
-    void readAvailable() {
+    void ReadAvailable() {
         std::array<std::uint8_t, 512> chunk{};
         while (fd_ >= 0) {
             const ssize_t n = ::recv(fd_, chunk.data(), chunk.size(), MSG_DONTWAIT);
@@ -53,36 +53,36 @@ private:
             if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
                 return;
             if (n <= 0) {
-                finish();
+                Finish();
                 return;
             }
-            const auto state = reader_.append(std::span(chunk.data(), static_cast<std::size_t>(n)));
+            const auto state = reader_.Append(std::span(chunk.data(), static_cast<std::size_t>(n)));
             if (state == RequestReader::State::Complete)
-                answer();
+                Respond();
             else if (state == RequestReader::State::Rejected)
-                finish();
+                Finish();
             if (state != RequestReader::State::NeedMore)
                 return;
         }
     }
 
-    void answer() {
-        const Answer answer = handler_(*reader_.request());
-        const auto reply = encodeReply(answer.reply);
+    void Respond() {
+        const Answer answer = handler_(*reader_.Received());
+        const auto reply = EncodeReply(answer.reply);
         // The reply is tiny and the socket's buffer empty: it goes at once or the peer is gone.
         ::send(fd_, reply.data(), reply.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
-        finish();
+        Finish();
         if (answer.then)
             answer.then();
     }
 
-    void finish() {
+    void Finish() {
         notifier_.setEnabled(false);
-        closeSocket();
+        CloseSocket();
         deleteLater();
     }
 
-    void closeSocket() {
+    void CloseSocket() {
         if (fd_ >= 0)
             ::close(fd_);
         fd_ = -1;
@@ -96,15 +96,15 @@ private:
 
 class WindowServer : public QObject {
 public:
-    static WindowServer* start(RequestHandler handler) {
-        const auto directory = socketDirectory();
+    static WindowServer* Start(RequestHandler handler) {
+        const auto directory = SocketDirectory();
         if (!directory)
             return nullptr;
         const pid_t self = ::getpid();
-        const std::string pending = pendingSocketPath(*directory, self);
-        const std::string path = socketPath(*directory, self);
+        const std::string pending = PendingSocketPath(*directory, self);
+        const std::string path = SocketPath(*directory, self);
         // The pending name is the longer of the two: if it fits, so does the final one.
-        const std::optional<sockaddr_un> address = socketAddress(pending);
+        const std::optional<sockaddr_un> address = SocketAddress(pending);
         if (!address)
             return nullptr;
 
@@ -115,7 +115,7 @@ public:
         // Bound under a name that searches ignore, and renamed once it listens: a socket that refuses
         // connections is taken for the leftover of a crashed program and removed.
         if (::bind(fd, reinterpret_cast<const sockaddr*>(&*address), sizeof(*address)) != 0 ||
-            ::listen(fd, kListenBacklog) != 0 || ::rename(pending.c_str(), path.c_str()) != 0) {
+            ::listen(fd, ListenBacklog) != 0 || ::rename(pending.c_str(), path.c_str()) != 0) {
             ::close(fd);
             ::unlink(pending.c_str());
             return nullptr;
@@ -136,20 +136,20 @@ private:
         , owner_(::getpid())
         , handler_(std::move(handler))
         , notifier_(fd, QSocketNotifier::Read, this) {
-        connect(&notifier_, &QSocketNotifier::activated, this, &WindowServer::acceptPending);
+        connect(&notifier_, &QSocketNotifier::activated, this, &WindowServer::AcceptPending);
     }
 
-    void acceptPending() {
+    void AcceptPending() {
         for (;;) {
             const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
             if (fd < 0) {
                 if (errno == EINTR || errno == ECONNABORTED)
                     continue;
                 if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM)
-                    pauseAccepting();
+                    PauseAccepting();
                 return;
             }
-            if (peerUid(fd) != ::getuid() || openConnections() >= kMaxOpenConnections) {
+            if (PeerUid(fd) != ::getuid() || OpenConnections() >= MaxOpenConnections) {
                 ::close(fd);
                 continue;
             }
@@ -158,12 +158,12 @@ private:
     }
 
     // The waiting connection stays queued, so the notifier would fire again at once.
-    void pauseAccepting() {
+    void PauseAccepting() {
         notifier_.setEnabled(false);
-        QTimer::singleShot(kAcceptPauseMs, this, [this] { notifier_.setEnabled(true); });
+        QTimer::singleShot(AcceptPauseMs, this, [this] { notifier_.setEnabled(true); });
     }
 
-    int openConnections() const {
+    int OpenConnections() const {
         return static_cast<int>(findChildren<ServerConnection*>(Qt::FindDirectChildrenOnly).size());
     }
 
@@ -174,28 +174,28 @@ private:
     QSocketNotifier notifier_;
 };
 
-QPointer<WindowServer>& runningServer() {
+QPointer<WindowServer>& RunningServer() {
     static QPointer<WindowServer> server;
     return server;
 }
 
-void stopWindowServer() {
-    delete runningServer().data();
+void StopWindowServer() {
+    delete RunningServer().data();
 }
 
 } // namespace
 
-bool ensureWindowServer(RequestHandler handler) {
-    auto& server = runningServer();
+bool EnsureWindowServer(RequestHandler handler) {
+    auto& server = RunningServer();
     if (server)
         return true;
     QCoreApplication* application = QCoreApplication::instance();
     if (!application || QThread::currentThread() != application->thread())
         return false;
-    server = WindowServer::start(std::move(handler));
+    server = WindowServer::Start(std::move(handler));
     if (!server)
         return false;
-    qAddPostRoutine(stopWindowServer);
+    qAddPostRoutine(StopWindowServer);
     return true;
 }
 

@@ -16,6 +16,6 @@ using RequestHandler = std::function<Answer(const Request&)>;
 
 // Starts answering other programs on this process's socket, unless that is already done. Needs a
 // QCoreApplication on the calling thread; false when there is none or the socket cannot be set up.
-bool ensureWindowServer(RequestHandler handler);
+bool EnsureWindowServer(RequestHandler handler);
 
 } // namespace platform::window_search

@@ -7,7 +7,7 @@
 namespace bevometro {
 
 RecordVersione LeggiRecordVersione() {
-    QFile file(kRecordVersione);
+    QFile file(RisorsaVersione);
     if (!file.open(QIODevice::ReadOnly))
         return {};
     const QJsonObject radice = QJsonDocument::fromJson(file.readAll()).object();

@@ -16,6 +16,6 @@ struct RecordVersione {
 // Reads the embedded record; every field is empty when the record is missing or unreadable.
 RecordVersione LeggiRecordVersione();
 
-inline constexpr const char* kRecordVersione = ":/version/version.json";
+inline constexpr const char* RisorsaVersione = ":/version/version.json";
 
 } // namespace bevometro

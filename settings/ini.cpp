@@ -8,9 +8,9 @@
 namespace bevometro {
 namespace {
 
-constexpr std::string_view kBom = "\xEF\xBB\xBF";
-constexpr std::string_view kFineRiga = "\r\n";
-constexpr std::string_view kBlank = " \t";
+constexpr std::string_view Bom = "\xEF\xBB\xBF";
+constexpr std::string_view FineRiga = "\r\n";
+constexpr std::string_view Blank = " \t";
 
 enum class Tipo { Vuota, Commento, Sezione, Chiave, Altro };
 
@@ -21,11 +21,11 @@ struct Analisi {
 };
 
 std::string_view Rifila(std::string_view testo) {
-    const auto inizio = testo.find_first_not_of(kBlank);
+    const auto inizio = testo.find_first_not_of(Blank);
     if (inizio == std::string_view::npos) {
         return {};
     }
-    const auto fine = testo.find_last_not_of(kBlank);
+    const auto fine = testo.find_last_not_of(Blank);
     return testo.substr(inizio, fine - inizio + 1);
 }
 
@@ -66,9 +66,9 @@ bool SenzaACapo(std::string_view testo) {
 } // namespace
 
 IniFile::IniFile(std::string_view testo) {
-    if (testo.starts_with(kBom)) {
+    if (testo.starts_with(Bom)) {
         bom_ = true;
-        testo.remove_prefix(kBom.size());
+        testo.remove_prefix(Bom.size());
     }
     memoria_.assign(testo);
 }
@@ -201,18 +201,18 @@ void IniFile::Rimuovi(std::string_view sezione, std::string_view chiave) {
 }
 
 std::string IniFile::Testo() const {
-    std::size_t dimensione = bom_ ? kBom.size() : 0;
+    std::size_t dimensione = bom_ ? Bom.size() : 0;
     for (auto riga = RigaDa(0); riga; riga = RigaDa(riga->fine)) {
-        dimensione += riga->lunghezza + kFineRiga.size();
+        dimensione += riga->lunghezza + FineRiga.size();
     }
     std::string testo;
     testo.reserve(dimensione);
     if (bom_) {
-        testo.append(kBom);
+        testo.append(Bom);
     }
     for (auto riga = RigaDa(0); riga; riga = RigaDa(riga->fine)) {
         testo.append(TestoDi(*riga));
-        testo.append(kFineRiga);
+        testo.append(FineRiga);
     }
     return testo;
 }

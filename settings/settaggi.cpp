@@ -18,19 +18,20 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view kNomeFile = "bevometro.ini";
-constexpr std::string_view kSezione = "settaggi";
-constexpr std::string_view kUomo = "uomo";
-constexpr std::string_view kVuoto = "vuoto";
-constexpr std::string_view kPeso = "peso";
-constexpr std::string_view kSuffissoTemporaneo = ".tmp";
-constexpr std::size_t kBlocco = 64 * 1024;
+constexpr std::string_view NomeFile = "bevometro.ini";
+constexpr std::string_view Sezione = "settaggi";
+constexpr std::string_view ChiaveUomo = "uomo";
+// Stored files say whether the stomach is empty; the program speaks of a full one.
+constexpr std::string_view ChiaveVuoto = "vuoto";
+constexpr std::string_view ChiavePeso = "peso";
+constexpr std::string_view SuffissoTemporaneo = ".tmp";
+constexpr std::size_t Blocco = 64 * 1024;
 // Far beyond any settings file; a larger one is read as unreadable rather than exhaust memory.
-constexpr std::size_t kDimensioneMassima = 64 * 1024 * 1024;
-constexpr std::string_view kTroppoGrande = "larger than 64 MiB";
-constexpr int kTentativiTemporaneo = 100;
+constexpr std::size_t DimensioneMassima = 64 * 1024 * 1024;
+constexpr std::string_view TroppoGrande = "larger than 64 MiB";
+constexpr int TentativiTemporaneo = 100;
 // As the kernel allows in one path lookup.
-constexpr int kCollegamentiMassimi = 40;
+constexpr int CollegamentiMassimi = 40;
 
 std::string Motivo(int errore) {
     return std::generic_category().message(errore);
@@ -60,8 +61,8 @@ public:
             ::close(fd_);
         }
     }
-    int get() const { return fd_; }
-    bool valido() const { return fd_ >= 0; }
+    int Numero() const { return fd_; }
+    bool Valido() const { return fd_ >= 0; }
     int Chiudi() {
         const int esito = ::close(fd_);
         fd_ = -1;
@@ -81,14 +82,14 @@ struct Contenuto {
 // opened without blocking so that a FIFO in its place cannot hang the program.
 std::optional<std::string> LeggiTutto(const fs::path& file, Contenuto& contenuto) {
     Descrittore fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    if (!fd.valido()) {
+    if (!fd.Valido()) {
         if (errno == ENOENT) {
             return std::nullopt;
         }
         return Motivo(errno);
     }
     struct stat info {};
-    if (::fstat(fd.get(), &info) != 0) {
+    if (::fstat(fd.Numero(), &info) != 0) {
         return Motivo(errno);
     }
     if (S_ISDIR(info.st_mode)) {
@@ -97,14 +98,14 @@ std::optional<std::string> LeggiTutto(const fs::path& file, Contenuto& contenuto
     if (!S_ISREG(info.st_mode)) {
         return "not a regular file";
     }
-    if (static_cast<std::size_t>(info.st_size) > kDimensioneMassima) {
-        return std::string(kTroppoGrande);
+    if (static_cast<std::size_t>(info.st_size) > DimensioneMassima) {
+        return std::string(TroppoGrande);
     }
     std::string testo;
     testo.reserve(static_cast<std::size_t>(info.st_size));
-    char blocco[kBlocco];
+    char blocco[Blocco];
     for (;;) {
-        const ssize_t letti = ::read(fd.get(), blocco, sizeof blocco);
+        const ssize_t letti = ::read(fd.Numero(), blocco, sizeof blocco);
         if (letti == 0) {
             break;
         }
@@ -115,8 +116,8 @@ std::optional<std::string> LeggiTutto(const fs::path& file, Contenuto& contenuto
             return Motivo(errno);
         }
         testo.append(blocco, static_cast<std::size_t>(letti));
-        if (testo.size() > kDimensioneMassima) {
-            return std::string(kTroppoGrande);
+        if (testo.size() > DimensioneMassima) {
+            return std::string(TroppoGrande);
         }
     }
     contenuto.testo = std::move(testo);
@@ -128,7 +129,7 @@ std::optional<std::string> LeggiTutto(const fs::path& file, Contenuto& contenuto
 // replaces that file and never the link. A relative target counts from the link's own folder.
 fs::path Destinazione(const fs::path& file) {
     fs::path percorso = file;
-    for (int passo = 0; passo < kCollegamentiMassimi; ++passo) {
+    for (int passo = 0; passo < CollegamentiMassimi; ++passo) {
         std::error_code errore;
         if (!fs::is_symlink(fs::symlink_status(percorso, errore))) {
             return percorso;
@@ -153,11 +154,11 @@ std::string PrefissoTemporaneo(const fs::path& file) {
 
 // A temporary file is named ".<file>.<pid>.<n>.tmp"; this gives the pid of one of ours.
 std::optional<pid_t> PidDelTemporaneo(std::string_view nome, std::string_view prefisso) {
-    if (!nome.starts_with(prefisso) || !nome.ends_with(kSuffissoTemporaneo)) {
+    if (!nome.starts_with(prefisso) || !nome.ends_with(SuffissoTemporaneo)) {
         return std::nullopt;
     }
     nome.remove_prefix(prefisso.size());
-    nome.remove_suffix(kSuffissoTemporaneo.size());
+    nome.remove_suffix(SuffissoTemporaneo.size());
     pid_t pid = 0;
     const auto [fine, errore] = std::from_chars(nome.data(), nome.data() + nome.size(), pid);
     if (errore != std::errc() || pid <= 0 || fine == nome.data() + nome.size() || *fine != '.') {
@@ -191,9 +192,9 @@ public:
 int CreaTemporaneo(const fs::path& file, fs::path& percorso) {
     static std::atomic<unsigned> contatore{0};
     int fd = -1;
-    for (int tentativo = 0; tentativo < kTentativiTemporaneo; ++tentativo) {
+    for (int tentativo = 0; tentativo < TentativiTemporaneo; ++tentativo) {
         percorso = CartellaDi(file) / (PrefissoTemporaneo(file) + std::to_string(::getpid()) + "." +
-                                       std::to_string(contatore++) + std::string(kSuffissoTemporaneo));
+                                       std::to_string(contatore++) + std::string(SuffissoTemporaneo));
         fd = ::open(percorso.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST) {
             break;
@@ -212,7 +213,7 @@ int CreaTemporaneo(const fs::path& file, fs::path& percorso) {
 // Writes the whole text, syncs and closes; returns 0 or the errno of the first failure.
 int ScriviESincronizza(Descrittore& fd, std::string_view testo) {
     while (!testo.empty()) {
-        const ssize_t scritti = ::write(fd.get(), testo.data(), testo.size());
+        const ssize_t scritti = ::write(fd.Numero(), testo.data(), testo.size());
         if (scritti < 0) {
             if (errno == EINTR) {
                 continue;
@@ -221,7 +222,7 @@ int ScriviESincronizza(Descrittore& fd, std::string_view testo) {
         }
         testo.remove_prefix(static_cast<std::size_t>(scritti));
     }
-    if (::fsync(fd.get()) != 0) {
+    if (::fsync(fd.Numero()) != 0) {
         return errno;
     }
     return fd.Chiudi() == 0 ? 0 : errno;
@@ -241,7 +242,7 @@ public:
 
     // Returns 0 or the errno of the first failure.
     int Scrivi(std::string_view testo, std::optional<mode_t> modo) {
-        if (modo && ::fchmod(fd_.get(), *modo) != 0) {
+        if (modo && ::fchmod(fd_.Numero(), *modo) != 0) {
             return errno;
         }
         return ScriviESincronizza(fd_, testo);
@@ -264,8 +265,8 @@ private:
 // Makes the rename itself durable; a failure here loses nothing that the caller could act on.
 void SincronizzaCartella(const fs::path& file) {
     Descrittore cartella(::open(CartellaDi(file).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (cartella.valido()) {
-        ::fsync(cartella.get());
+    if (cartella.Valido()) {
+        ::fsync(cartella.Numero());
     }
 }
 
@@ -273,14 +274,14 @@ void SincronizzaCartella(const fs::path& file) {
 // not atomic, but the only way left to keep the settings.
 void RiscriviSulPosto(const fs::path& file, std::string_view testo, const CartellaChiusa& rifiuto) {
     Descrittore fd(::open(file.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC));
-    if (!fd.valido()) {
+    if (!fd.Valido()) {
         throw rifiuto;
     }
     struct stat info {};
-    if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (::fstat(fd.Numero(), &info) != 0 || !S_ISREG(info.st_mode)) {
         throw rifiuto;
     }
-    if (::ftruncate(fd.get(), 0) != 0) {
+    if (::ftruncate(fd.Numero(), 0) != 0) {
         throw ErroreSettaggi(Messaggio(file, Motivo(errno)));
     }
     if (const int errore = ScriviESincronizza(fd, testo)) {
@@ -326,26 +327,26 @@ fs::path PercorsoSettaggi(const fs::path& eseguibile) {
     if (cartella.empty()) {
         cartella = "/";
     }
-    return cartella / kNomeFile;
+    return cartella / NomeFile;
 }
 
 Settaggi SettaggiDaIni(const IniFile& ini) {
     Settaggi settaggi;
-    settaggi.uomo = ComeBooleano(ini.Valore(kSezione, kUomo));
-    settaggi.vuoto = ComeBooleano(ini.Valore(kSezione, kVuoto));
-    if (auto peso = ini.Valore(kSezione, kPeso)) {
-        settaggi.peso = std::move(*peso);
+    settaggi.uomo = ComeBooleano(ini.Valore(Sezione, ChiaveUomo));
+    settaggi.pieno = !ComeBooleano(ini.Valore(Sezione, ChiaveVuoto));
+    if (auto pesoTesto = ini.Valore(Sezione, ChiavePeso)) {
+        settaggi.pesoTesto = std::move(*pesoTesto);
     }
     return settaggi;
 }
 
 void ScriviSettaggiInIni(IniFile& ini, const Settaggi& settaggi) {
-    ini.Imposta(kSezione, kUomo, settaggi.uomo ? "1" : "0");
-    ini.Imposta(kSezione, kVuoto, settaggi.vuoto ? "1" : "0");
-    if (settaggi.peso.empty()) {
-        ini.Rimuovi(kSezione, kPeso);
+    ini.Imposta(Sezione, ChiaveUomo, settaggi.uomo ? "1" : "0");
+    ini.Imposta(Sezione, ChiaveVuoto, settaggi.pieno ? "0" : "1");
+    if (settaggi.pesoTesto.empty()) {
+        ini.Rimuovi(Sezione, ChiavePeso);
     } else {
-        ini.Imposta(kSezione, kPeso, settaggi.peso);
+        ini.Imposta(Sezione, ChiavePeso, settaggi.pesoTesto);
     }
 }
 
@@ -358,7 +359,7 @@ Settaggi LeggiSettaggi(const fs::path& file) {
 }
 
 void ScriviSettaggi(const fs::path& file, const Settaggi& settaggi) {
-    if (settaggi.peso.find('\n') != std::string::npos) {
+    if (settaggi.pesoTesto.find('\n') != std::string::npos) {
         throw ErroreSettaggi(Messaggio(file, "the weight text holds a line break"));
     }
     const fs::path destinazione = Destinazione(file);
@@ -372,8 +373,8 @@ void ScriviSettaggi(const fs::path& file, const Settaggi& settaggi) {
     const std::string testo = ini.Testo();
     // Line breaks written as CR LF can make a file that was just under the limit grow past it; the next
     // start would then read the defaults.
-    if (testo.size() > kDimensioneMassima) {
-        throw ErroreSettaggi(Messaggio(destinazione, "it would grow " + std::string(kTroppoGrande)));
+    if (testo.size() > DimensioneMassima) {
+        throw ErroreSettaggi(Messaggio(destinazione, "it would grow " + std::string(TroppoGrande)));
     }
     SostituisciFile(destinazione, testo, attuale.modo);
 }

@@ -11,8 +11,8 @@ namespace bevometro {
 // The subject's settings as the entry form keeps them between runs.
 struct Settaggi {
     bool uomo = false;
-    bool vuoto = false;
-    std::string peso = "75";
+    bool pieno = true;
+    std::string pesoTesto = "75"; // as typed, so that a text that is not a number comes back as it was
     bool operator==(const Settaggi&) const = default;
 };
 

@@ -286,7 +286,7 @@ TEST(CalcolaTasso, WorkedExamples) {
     for (const auto& c : casi) {
         std::string bevuto;
         const auto voci = VociCon(c.bevute);
-        EXPECT_NEAR(CalcolaTasso(c.soggetto, voci, Punto, bevuto), c.atteso, 1e-12) << c.soggetto.peso;
+        EXPECT_NEAR(CalcolaTasso(c.soggetto, voci, Punto, bevuto), c.atteso, 1e-12) << c.soggetto.pesoKg;
     }
     std::string bevuto;
     EXPECT_EQ(CalcolaTasso({false, false, 80}, VociCon({{3, "n. 1 Birra speciale 8%vol"}}), Punto, bevuto),

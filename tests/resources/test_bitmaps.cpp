@@ -15,7 +15,7 @@ struct Voce {
 };
 
 // Every picture that the program loads, at the size and depth that its forms are laid out for.
-constexpr Voce kCatalogo[] = {
+constexpr Voce Catalogo[] = {
     {":/bitmaps/CLOSE.bmp", 57, 57, 8},
     {":/bitmaps/CLOSE_UP.bmp", 57, 57, 8},
     {":/bitmaps/BOOK.bmp", 57, 57, 8},
@@ -54,7 +54,7 @@ QByteArray Leggi(const QString& percorso) {
 }
 
 TEST(Bitmaps, EveryCataloguePictureIsAnUncompressedBitmapOfItsSizeAndDepth) {
-    for (const Voce& v : kCatalogo) {
+    for (const Voce& v : Catalogo) {
         SCOPED_TRACE(v.percorso);
         const QByteArray file = Leggi(v.percorso);
         ASSERT_FALSE(file.isEmpty());
@@ -75,7 +75,7 @@ TEST(Bitmaps, EveryCataloguePictureIsAnUncompressedBitmapOfItsSizeAndDepth) {
 
 TEST(Bitmaps, NothingIsEmbeddedBesideTheCatalogue) {
     QStringList attesi, trovati;
-    for (const Voce& v : kCatalogo)
+    for (const Voce& v : Catalogo)
         attesi << v.percorso;
     for (const QString cartella : {":/bitmaps", ":/pictures"})
         for (const QString& nome : QDir(cartella).entryList(QDir::Files))

@@ -8,11 +8,11 @@
 
 namespace {
 
-constexpr auto kDueColori =
+constexpr auto DueColori =
     R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="10" viewBox="0 0 20 10">
 <rect width="10" height="10" fill="#ff0000"/><rect x="10" width="10" height="10" fill="#0000ff"/></svg>)svg";
 
-constexpr auto kSfumato =
+constexpr auto Sfumato =
     R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="10" viewBox="0 0 20 10">
 <defs><linearGradient id="g"><stop offset="0" stop-color="#000"/><stop offset="1" stop-color="#fff"/>
 </linearGradient></defs><circle cx="10" cy="5" r="4.7" fill="url(#g)"/></svg>)svg";
@@ -51,9 +51,9 @@ TEST_F(Svgrender, WritesTheSizeAndDepthAskedForEvenWithFewColours) {
         const char* svg;
         const char* profondita;
         int bit;
-    } casi[] = {{kDueColori, "8", 8}, {kDueColori, "24", 24}, {kSfumato, "8", 8}, {kSfumato, "24", 24}};
+    } casi[] = {{DueColori, "8", 8}, {DueColori, "24", 24}, {Sfumato, "8", 8}, {Sfumato, "24", 24}};
     for (const auto& c : casi) {
-        SCOPED_TRACE(std::string(c.profondita) + (c.svg == kDueColori ? " flat" : " shaded"));
+        SCOPED_TRACE(std::string(c.profondita) + (c.svg == DueColori ? " flat" : " shaded"));
         const QString svg = Scrivi("a.svg", c.svg), bmp = dir_.filePath("a.bmp");
         ASSERT_EQ(Esegui({"bitmap", bmp, "20x10", c.profondita, svg}), 0) << errori_.toStdString();
         const auto h = Intestazione(bmp);
@@ -66,7 +66,7 @@ TEST_F(Svgrender, WritesTheSizeAndDepthAskedForEvenWithFewColours) {
 }
 
 TEST_F(Svgrender, FlatColoursSurviveThePaletteExactly) {
-    const QString svg = Scrivi("a.svg", kDueColori), bmp = dir_.filePath("a.bmp");
+    const QString svg = Scrivi("a.svg", DueColori), bmp = dir_.filePath("a.bmp");
     ASSERT_EQ(Esegui({"bitmap", bmp, "20x10", "8", svg}), 0);
     const QImage img(bmp);
     EXPECT_EQ(img.pixel(2, 5), qRgb(255, 0, 0));
@@ -74,7 +74,7 @@ TEST_F(Svgrender, FlatColoursSurviveThePaletteExactly) {
 }
 
 TEST_F(Svgrender, RefusesWhatWouldNotComeOutRight) {
-    const QString buono = Scrivi("a.svg", kDueColori);
+    const QString buono = Scrivi("a.svg", DueColori);
     const QString rotto = Scrivi("b.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\"><rect");
     const QString bmp = dir_.filePath("x.bmp");
     const struct {

@@ -30,7 +30,7 @@ public:
         std::error_code ignorato;
         std::filesystem::remove_all(percorso_, ignorato);
     }
-    const std::filesystem::path& percorso() const { return percorso_; }
+    const std::filesystem::path& Percorso() const { return percorso_; }
     std::filesystem::path operator/(std::string_view nome) const { return percorso_ / nome; }
 
     // The names in the directory, sorted.

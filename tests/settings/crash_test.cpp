@@ -22,9 +22,9 @@ using test::Cartella;
 using test::Contenuto;
 using test::Scrivi;
 
-constexpr int kUccisioni = 100;
-constexpr long kScrittureTraUccisioni = 25;
-constexpr int kRigheAltraSezione = 400;
+constexpr int Uccisioni = 100;
+constexpr long ScrittureTraUccisioni = 25;
+constexpr int RigheAltraSezione = 400;
 
 // A count that the writer process shares with the test.
 class ContatoreCondiviso {
@@ -70,12 +70,12 @@ TEST(SettaggiDopoUnCrash, SempreUnFileInteroMaiUnMisto) {
     Cartella cartella(test::CartellaInMemoria());
     const auto file = cartella / "bevometro.ini";
     std::string altro = "[storico]\r\n";
-    for (int i = 0; i < kRigheAltraSezione; ++i) {
+    for (int i = 0; i < RigheAltraSezione; ++i) {
         altro += "voce" + std::to_string(i) + "=" + std::string(40, static_cast<char>('a' + i % 26)) + "\r\n";
     }
     Scrivi(file, altro);
-    const Settaggi a{true, false, "75"};
-    const Settaggi b{false, true, "64"};
+    const Settaggi a{true, true, "75"};
+    const Settaggi b{false, false, "64"};
     ScriviSettaggi(file, b);
     const std::string testoB = Contenuto(file);
     const auto inizio = std::chrono::steady_clock::now();
@@ -93,7 +93,7 @@ TEST(SettaggiDopoUnCrash, SempreUnFileInteroMaiUnMisto) {
 
     ContatoreCondiviso scritture;
     int uccisioniDuranteLaScrittura = 0;
-    for (int uccisione = 0; uccisione < kUccisioni; ++uccisione) {
+    for (int uccisione = 0; uccisione < Uccisioni; ++uccisione) {
         const long partenza = *scritture;
         const pid_t scrittore = ::fork();
         ASSERT_GE(scrittore, 0);
@@ -101,7 +101,7 @@ TEST(SettaggiDopoUnCrash, SempreUnFileInteroMaiUnMisto) {
             ScriviPerSempre(file, a, b, *scritture);
         }
         int stato = 0;
-        while (*scritture < partenza + kScrittureTraUccisioni && ::waitpid(scrittore, &stato, WNOHANG) == 0) {
+        while (*scritture < partenza + ScrittureTraUccisioni && ::waitpid(scrittore, &stato, WNOHANG) == 0) {
             std::this_thread::sleep_for(std::chrono::microseconds(100));
         }
         std::this_thread::sleep_for(std::chrono::microseconds(ritardo(caso)));

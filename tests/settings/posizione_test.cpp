@@ -88,15 +88,15 @@ TEST(SettaggiDiUnaCopiaPortatile, AccantoAllEseguibile) {
 
 TEST(CartellaSettaggi, CreataPrivataAllaPrimaScrittura) {
     Cartella casa;
-    const fs::path file = PosizioneSettaggi(Prefisso(true).Eseguibile(), {std::nullopt, casa.percorso()});
+    const fs::path file = PosizioneSettaggi(Prefisso(true).Eseguibile(), {std::nullopt, casa.Percorso()});
     EXPECT_FALSE(fs::exists(casa / ".config"));
 
     PreparaCartellaSettaggi(file);
-    ScriviSettaggi(file, Settaggi{true, false, "80"});
+    ScriviSettaggi(file, Settaggi{true, true, "80"});
 
     EXPECT_EQ(Modo(casa / ".config"), 0700u);
     EXPECT_EQ(Modo(casa / ".config/bevometro"), 0700u);
-    EXPECT_EQ(LeggiSettaggi(file), (Settaggi{true, false, "80"}));
+    EXPECT_EQ(LeggiSettaggi(file), (Settaggi{true, true, "80"}));
     EXPECT_EQ(Contenuto(file), "[settaggi]\r\nuomo=1\r\nvuoto=0\r\npeso=80\r\n");
 }
 

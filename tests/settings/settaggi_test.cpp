@@ -21,7 +21,7 @@ using test::Contenuto;
 using test::Scrivi;
 using namespace std::string_literals;
 
-const Settaggi kPredefiniti{};
+const Settaggi Predefiniti{};
 
 TEST(PercorsoSettaggi, AccantoAllEseguibile) {
     EXPECT_EQ(PercorsoSettaggi("/opt/bevometro/bin/bevometro"), "/opt/bevometro/bin/bevometro.ini");
@@ -53,48 +53,48 @@ TEST_P(LetturaSettaggi, DalFile) {
 INSTANTIATE_TEST_SUITE_P(
     Casi, LetturaSettaggi,
     testing::Values(
-        CasoLettura{"FileVuoto", "", kPredefiniti},
-        CasoLettura{"SenzaSezione", "[altro]\r\nuomo=1\r\npeso=90\r\n", kPredefiniti},
-        CasoLettura{"TuttoImpostato", "[settaggi]\r\nuomo=1\r\nvuoto=1\r\npeso=82\r\n", {true, true, "82"}},
-        CasoLettura{"Maiuscole", "[SETTAGGI]\r\nUOMO=1\r\n", {true, false, "75"}},
-        CasoLettura{"DieciEUomo", "[settaggi]\r\nuomo=10\r\n", {true, false, "75"}},
-        CasoLettura{"ZeroEDonna", "[settaggi]\r\nuomo=0\r\nvuoto=0\r\n", {false, false, "75"}},
-        CasoLettura{"TrueEDonna", "[settaggi]\r\nuomo=true\r\nvuoto=yes\r\n", {false, false, "75"}},
-        CasoLettura{"BooleaniVuoti", "[settaggi]\r\nuomo=\r\nvuoto=\r\n", {false, false, "75"}},
-        CasoLettura{"PesoVuotoResta", "[settaggi]\r\npeso=\r\n", {false, false, ""}},
-        CasoLettura{"PesoOltreLaScala", "[settaggi]\r\npeso=200\r\n", {false, false, "200"}},
-        CasoLettura{"PesoNegativo", "[settaggi]\r\npeso=-5\r\n", {false, false, "-5"}},
-        CasoLettura{"PesoNonNumero", "[settaggi]\r\npeso=7x5 kg\r\n", {false, false, "7x5 kg"}},
-        CasoLettura{"PesoUtf8", "[settaggi]\r\npeso=75 ‘kg’\r\n", {false, false, "75 ‘kg’"}},
-        CasoLettura{"SoloLf", "[settaggi]\nuomo=1\nvuoto=1\npeso=64\n", {true, true, "64"}},
-        CasoLettura{"Bom", "\xEF\xBB\xBF[settaggi]\r\nuomo=1\r\n", {true, false, "75"}},
+        CasoLettura{"FileVuoto", "", Predefiniti},
+        CasoLettura{"SenzaSezione", "[altro]\r\nuomo=1\r\npeso=90\r\n", Predefiniti},
+        CasoLettura{"TuttoImpostato", "[settaggi]\r\nuomo=1\r\nvuoto=1\r\npeso=82\r\n", {true, false, "82"}},
+        CasoLettura{"Maiuscole", "[SETTAGGI]\r\nUOMO=1\r\n", {true, true, "75"}},
+        CasoLettura{"DieciEUomo", "[settaggi]\r\nuomo=10\r\n", {true, true, "75"}},
+        CasoLettura{"ZeroEDonna", "[settaggi]\r\nuomo=0\r\nvuoto=0\r\n", {false, true, "75"}},
+        CasoLettura{"TrueEDonna", "[settaggi]\r\nuomo=true\r\nvuoto=yes\r\n", {false, true, "75"}},
+        CasoLettura{"BooleaniVuoti", "[settaggi]\r\nuomo=\r\nvuoto=\r\n", {false, true, "75"}},
+        CasoLettura{"PesoVuotoResta", "[settaggi]\r\npeso=\r\n", {false, true, ""}},
+        CasoLettura{"PesoOltreLaScala", "[settaggi]\r\npeso=200\r\n", {false, true, "200"}},
+        CasoLettura{"PesoNegativo", "[settaggi]\r\npeso=-5\r\n", {false, true, "-5"}},
+        CasoLettura{"PesoNonNumero", "[settaggi]\r\npeso=7x5 kg\r\n", {false, true, "7x5 kg"}},
+        CasoLettura{"PesoUtf8", "[settaggi]\r\npeso=75 ‘kg’\r\n", {false, true, "75 ‘kg’"}},
+        CasoLettura{"SoloLf", "[settaggi]\nuomo=1\nvuoto=1\npeso=64\n", {true, false, "64"}},
+        CasoLettura{"Bom", "\xEF\xBB\xBF[settaggi]\r\nuomo=1\r\n", {true, true, "75"}},
         CasoLettura{
-            "ChiaviDoppie", "[settaggi]\r\npeso=60\r\npeso=70\r\nuomo=0\r\nuomo=1\r\n", {false, false, "60"}},
-        CasoLettura{"Troncato", "[settaggi]\r\nuomo=1\r\nvuoto=1\r\npe", {true, true, "75"}},
-        CasoLettura{"TroncatoNellaSezione", "[setta", kPredefiniti},
-        CasoLettura{"Binario", "\0\xFF\xFE[settaggi]\0\r\n\x80uomo=1\r\n"s, kPredefiniti},
-        CasoLettura{"NulNelValore", "[settaggi]\r\nuomo=1\0\r\npeso=8\0\r\n"s, {true, false, "8\0"s}},
+            "ChiaviDoppie", "[settaggi]\r\npeso=60\r\npeso=70\r\nuomo=0\r\nuomo=1\r\n", {false, true, "60"}},
+        CasoLettura{"Troncato", "[settaggi]\r\nuomo=1\r\nvuoto=1\r\npe", {true, false, "75"}},
+        CasoLettura{"TroncatoNellaSezione", "[setta", Predefiniti},
+        CasoLettura{"Binario", "\0\xFF\xFE[settaggi]\0\r\n\x80uomo=1\r\n"s, Predefiniti},
+        CasoLettura{"NulNelValore", "[settaggi]\r\nuomo=1\0\r\npeso=8\0\r\n"s, {true, true, "8\0"s}},
         CasoLettura{"SpaziDopoLUguale",
                     "[settaggi]\r\nuomo = 1\r\nvuoto =\t 1\r\npeso = 65\r\n",
-                    {true, true, " 65"}},
-        CasoLettura{"SpaziPrimaDiUnoZero", "[settaggi]\r\nuomo =  0\r\nvuoto = \r\n", {false, false, "75"}},
+                    {true, false, " 65"}},
+        CasoLettura{"SpaziPrimaDiUnoZero", "[settaggi]\r\nuomo =  0\r\nvuoto = \r\n", {false, true, "75"}},
         CasoLettura{"ValoriTrovabiliInMezzoAlRumore",
                     "\x01\x02\x03\r\n=\r\n[settaggi]\r\n\xC3(\r\nvuoto=1\r\n]]]\r\n",
-                    {false, true, "75"}}),
+                    {false, false, "75"}}),
     [](const auto& info) { return std::string(info.param.nome); });
 
 TEST(LeggiSettaggi, PredefinitiQuandoIlFileNonSiPuoLeggere) {
     Cartella cartella;
-    EXPECT_EQ(LeggiSettaggi(cartella / "bevometro.ini"), kPredefiniti);
+    EXPECT_EQ(LeggiSettaggi(cartella / "bevometro.ini"), Predefiniti);
 
     std::filesystem::create_directory(cartella / "cartella.ini");
-    EXPECT_EQ(LeggiSettaggi(cartella / "cartella.ini"), kPredefiniti);
+    EXPECT_EQ(LeggiSettaggi(cartella / "cartella.ini"), Predefiniti);
 
     Scrivi(cartella / "normale", "x");
-    EXPECT_EQ(LeggiSettaggi(cartella / "normale" / "bevometro.ini"), kPredefiniti);
+    EXPECT_EQ(LeggiSettaggi(cartella / "normale" / "bevometro.ini"), Predefiniti);
 
     ASSERT_EQ(::mkfifo((cartella / "fifo.ini").c_str(), 0600), 0);
-    EXPECT_EQ(LeggiSettaggi(cartella / "fifo.ini"), kPredefiniti);
+    EXPECT_EQ(LeggiSettaggi(cartella / "fifo.ini"), Predefiniti);
 }
 
 TEST(LeggiSettaggi, FileDiDieciMegaByte) {
@@ -106,10 +106,10 @@ TEST(LeggiSettaggi, FileDiDieciMegaByte) {
     testo += "[settaggi]\r\nvuoto=1\r\npeso=" + std::string(1024 * 1024, '9') + "\r\n";
     Scrivi(cartella / "bevometro.ini", testo);
     EXPECT_EQ(LeggiSettaggi(cartella / "bevometro.ini"),
-              (Settaggi{false, true, std::string(1024 * 1024, '9')}));
+              (Settaggi{false, false, std::string(1024 * 1024, '9')}));
 
-    ScriviSettaggi(cartella / "bevometro.ini", {true, false, "64"});
-    EXPECT_EQ(LeggiSettaggi(cartella / "bevometro.ini"), (Settaggi{true, false, "64"}));
+    ScriviSettaggi(cartella / "bevometro.ini", {true, true, "64"});
+    EXPECT_EQ(LeggiSettaggi(cartella / "bevometro.ini"), (Settaggi{true, true, "64"}));
     EXPECT_TRUE(Contenuto(cartella / "bevometro.ini").starts_with(testo.substr(0, 1024 * 1024)));
 }
 
@@ -119,8 +119,8 @@ TEST(LeggiSettaggi, FileOltreIlLimite) {
     const std::string inizio = "[settaggi]\r\nuomo=1\r\n";
     Scrivi(file, inizio);
     std::filesystem::resize_file(file, 64 * 1024 * 1024 + 1);
-    EXPECT_EQ(LeggiSettaggi(file), kPredefiniti);
-    EXPECT_THROW(ScriviSettaggi(file, kPredefiniti), ErroreSettaggi);
+    EXPECT_EQ(LeggiSettaggi(file), Predefiniti);
+    EXPECT_THROW(ScriviSettaggi(file, Predefiniti), ErroreSettaggi);
     EXPECT_EQ(std::filesystem::file_size(file), 64 * 1024 * 1024 + 1);
     std::ifstream in(file, std::ios::binary);
     std::string letto(inizio.size(), '\0');
@@ -130,7 +130,7 @@ TEST(LeggiSettaggi, FileOltreIlLimite) {
 
 TEST(ScriviSettaggi, FileNuovo) {
     Cartella cartella;
-    ScriviSettaggi(cartella / "bevometro.ini", {true, false, "75"});
+    ScriviSettaggi(cartella / "bevometro.ini", {true, true, "75"});
     EXPECT_EQ(Contenuto(cartella / "bevometro.ini"), "[settaggi]\r\nuomo=1\r\nvuoto=0\r\npeso=75\r\n");
     EXPECT_EQ(cartella.Nomi(), std::vector<std::string>{"bevometro.ini"});
 }
@@ -138,8 +138,8 @@ TEST(ScriviSettaggi, FileNuovo) {
 TEST(ScriviSettaggi, AndataERitorno) {
     Cartella cartella;
     const auto file = cartella / "bevometro.ini";
-    for (const Settaggi& settaggi : {Settaggi{false, false, "64"}, Settaggi{true, true, "200"},
-                                     Settaggi{false, true, "-5"}, Settaggi{true, false, " 7x ‘kg’ "}}) {
+    for (const Settaggi& settaggi : {Settaggi{false, true, "64"}, Settaggi{true, false, "200"},
+                                     Settaggi{false, false, "-5"}, Settaggi{true, true, " 7x ‘kg’ "}}) {
         ScriviSettaggi(file, settaggi);
         EXPECT_EQ(LeggiSettaggi(file), settaggi);
     }
@@ -150,9 +150,9 @@ TEST(ScriviSettaggi, PesoVuotoTogliLaChiave) {
     Cartella cartella;
     const auto file = cartella / "bevometro.ini";
     Scrivi(file, "[settaggi]\r\npeso=80\r\nuomo=1\r\nvuoto=1\r\npeso=81\r\n");
-    ScriviSettaggi(file, {false, false, ""});
+    ScriviSettaggi(file, {false, true, ""});
     EXPECT_EQ(Contenuto(file), "[settaggi]\r\nuomo=0\r\nvuoto=0\r\n");
-    EXPECT_EQ(LeggiSettaggi(file).peso, "75");
+    EXPECT_EQ(LeggiSettaggi(file).pesoTesto, "75");
 }
 
 TEST(ScriviSettaggi, IlRestoDelFileTornaComEra) {
@@ -175,7 +175,7 @@ TEST(ScriviSettaggi, IlRestoDelFileTornaComEra) {
                               "riga senza uguale\n"
                               "\x01\xFF\n";
     Scrivi(file, prima);
-    ScriviSettaggi(file, {false, true, "64"});
+    ScriviSettaggi(file, {false, false, "64"});
     EXPECT_EQ(Contenuto(file), "\xEF\xBB\xBF; impostazioni di Bevometro\r\n"
                                "globale = sì\r\n"
                                "\r\n"
@@ -194,7 +194,7 @@ TEST(ScriviSettaggi, IlRestoDelFileTornaComEra) {
                                "riga senza uguale\r\n"
                                "\x01\xFF\r\n");
     const std::string dopo = Contenuto(file);
-    ScriviSettaggi(file, {false, true, "64"});
+    ScriviSettaggi(file, {false, false, "64"});
     EXPECT_EQ(Contenuto(file), dopo);
 }
 
@@ -202,7 +202,7 @@ TEST(ScriviSettaggi, SezioneAggiuntaDopoLeAltre) {
     Cartella cartella;
     const auto file = cartella / "bevometro.ini";
     Scrivi(file, "[altro]\r\nx=1");
-    ScriviSettaggi(file, {true, true, "82"});
+    ScriviSettaggi(file, {true, false, "82"});
     EXPECT_EQ(Contenuto(file), "[altro]\r\nx=1\r\n\r\n[settaggi]\r\nuomo=1\r\nvuoto=1\r\npeso=82\r\n");
 }
 
@@ -211,7 +211,7 @@ TEST(ScriviSettaggi, TieneIPermessiDelFile) {
     const auto file = cartella / "bevometro.ini";
     Scrivi(file, "");
     ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
-    ScriviSettaggi(file, kPredefiniti);
+    ScriviSettaggi(file, Predefiniti);
     struct stat info {};
     ASSERT_EQ(::stat(file.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0640u);
@@ -222,9 +222,9 @@ TEST(ScriviSettaggi, SegueUnCollegamentoSimbolico) {
     std::filesystem::create_directory(cartella / "vero");
     Scrivi(cartella / "vero" / "bevometro.ini", "[altro]\r\nx=1\r\n");
     std::filesystem::create_symlink("vero/bevometro.ini", cartella / "bevometro.ini");
-    ScriviSettaggi(cartella / "bevometro.ini", {true, false, "70"});
+    ScriviSettaggi(cartella / "bevometro.ini", {true, true, "70"});
     EXPECT_TRUE(std::filesystem::is_symlink(cartella / "bevometro.ini"));
-    EXPECT_EQ(LeggiSettaggi(cartella / "vero" / "bevometro.ini"), (Settaggi{true, false, "70"}));
+    EXPECT_EQ(LeggiSettaggi(cartella / "vero" / "bevometro.ini"), (Settaggi{true, true, "70"}));
 }
 
 struct Collegamento {
@@ -252,12 +252,12 @@ TEST_P(CollegamentoSenzaFile, CreaLObiettivoETieneIlCollegamento) {
         std::filesystem::create_symlink(obiettivo, cartella / c.nome);
     }
     const auto file = cartella / GetParam().collegamenti.front().nome;
-    ScriviSettaggi(file, {true, false, "70"});
+    ScriviSettaggi(file, {true, true, "70"});
     for (const Collegamento& c : GetParam().collegamenti) {
         EXPECT_TRUE(std::filesystem::is_symlink(cartella / c.nome)) << c.nome;
     }
     EXPECT_EQ(Contenuto(cartella / GetParam().scritto), "[settaggi]\r\nuomo=1\r\nvuoto=0\r\npeso=70\r\n");
-    EXPECT_EQ(LeggiSettaggi(file), (Settaggi{true, false, "70"}));
+    EXPECT_EQ(LeggiSettaggi(file), (Settaggi{true, true, "70"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -275,7 +275,7 @@ TEST(ScriviSettaggi, UnGiroDiCollegamentiEUnErroreCheLoDice) {
     std::filesystem::create_symlink("b.ini", cartella / "bevometro.ini");
     std::filesystem::create_symlink("bevometro.ini", cartella / "b.ini");
     try {
-        ScriviSettaggi(cartella / "bevometro.ini", kPredefiniti);
+        ScriviSettaggi(cartella / "bevometro.ini", Predefiniti);
         ADD_FAILURE() << "no error for a loop of links";
     } catch (const ErroreSettaggi& errore) {
         EXPECT_NE(std::string(errore.what()).find("Too many levels of symbolic links"), std::string::npos)
@@ -292,7 +292,7 @@ TEST(ScriviSettaggi, UnGiroDiCollegamentiEUnErroreCheLoDice) {
 int ScriviDaUtenteSenzaPermessi(const Cartella& cartella, const std::filesystem::path& file,
                                 const Settaggi& settaggi) {
     constexpr uid_t Nessuno = 65534;
-    ::chmod(cartella.percorso().c_str(), 0555);
+    ::chmod(cartella.Percorso().c_str(), 0555);
     const pid_t figlio = ::fork();
     if (figlio == 0) {
         if (::geteuid() == 0 && (::setgid(Nessuno) != 0 || ::setuid(Nessuno) != 0)) {
@@ -307,7 +307,7 @@ int ScriviDaUtenteSenzaPermessi(const Cartella& cartella, const std::filesystem:
     }
     int stato = 0;
     ::waitpid(figlio, &stato, 0);
-    ::chmod(cartella.percorso().c_str(), 0755);
+    ::chmod(cartella.Percorso().c_str(), 0755);
     return WIFEXITED(stato) ? WEXITSTATUS(stato) : -1;
 }
 
@@ -316,7 +316,7 @@ TEST(ScriviSettaggi, CartellaInSolaLetturaConIlFileScrivibile) {
     const auto file = cartella / "bevometro.ini";
     Scrivi(file, "; mio\n[settaggi]\nuomo=0\n");
     ASSERT_EQ(::chmod(file.c_str(), 0666), 0);
-    EXPECT_EQ(ScriviDaUtenteSenzaPermessi(cartella, file, {true, true, "90"}), 0);
+    EXPECT_EQ(ScriviDaUtenteSenzaPermessi(cartella, file, {true, false, "90"}), 0);
     EXPECT_EQ(Contenuto(file), "; mio\r\n[settaggi]\r\nuomo=1\r\nvuoto=1\r\npeso=90\r\n");
     EXPECT_EQ(cartella.Nomi(), std::vector<std::string>{"bevometro.ini"});
 }
@@ -327,7 +327,7 @@ TEST(ScriviSettaggi, CartellaEFileInSolaLettura) {
     const std::string vecchio = "[settaggi]\r\nuomo=0\r\n";
     Scrivi(file, vecchio);
     ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
-    EXPECT_EQ(ScriviDaUtenteSenzaPermessi(cartella, file, {true, true, "90"}), 1);
+    EXPECT_EQ(ScriviDaUtenteSenzaPermessi(cartella, file, {true, false, "90"}), 1);
     EXPECT_EQ(Contenuto(file), vecchio);
 }
 
@@ -339,13 +339,13 @@ TEST(ScriviSettaggi, NonScriveUnFileCheLaProssimaPartenzaRifiuterebbe) {
     const std::string vecchio = "[settaggi]\nuomo=1\n" + std::string(40 * 1024 * 1024, '\n');
     Scrivi(file, vecchio);
     try {
-        ScriviSettaggi(file, kPredefiniti);
+        ScriviSettaggi(file, Predefiniti);
         ADD_FAILURE() << "no error for a file that would grow past the limit";
     } catch (const ErroreSettaggi& errore) {
         EXPECT_NE(std::string(errore.what()).find("larger than 64 MiB"), std::string::npos) << errore.what();
     }
     EXPECT_EQ(std::filesystem::file_size(file), vecchio.size());
-    EXPECT_EQ(LeggiSettaggi(file), (Settaggi{true, false, "75"}));
+    EXPECT_EQ(LeggiSettaggi(file), (Settaggi{true, true, "75"}));
 }
 
 // Writes may fail; the caller gets a message naming the file and the reason, and the old file stays.
@@ -369,25 +369,25 @@ protected:
 TEST_F(ScritturaImpossibile, CartellaAlPostoDelFile) {
     std::filesystem::create_directory(cartella / "bevometro.ini");
     Scrivi(cartella / "bevometro.ini" / "dentro", vecchio);
-    AttendiErrore(cartella / "bevometro.ini", "Is a directory", kPredefiniti);
+    AttendiErrore(cartella / "bevometro.ini", "Is a directory", Predefiniti);
     EXPECT_EQ(Contenuto(cartella / "bevometro.ini" / "dentro"), vecchio);
     EXPECT_EQ(cartella.Nomi(), std::vector<std::string>{"bevometro.ini"});
 }
 
 TEST_F(ScritturaImpossibile, PercorsoSottoUnFile) {
     Scrivi(cartella / "file", vecchio);
-    AttendiErrore(cartella / "file" / "bevometro.ini", "Not a directory", kPredefiniti);
+    AttendiErrore(cartella / "file" / "bevometro.ini", "Not a directory", Predefiniti);
     EXPECT_EQ(Contenuto(cartella / "file"), vecchio);
 }
 
 TEST_F(ScritturaImpossibile, CartellaInesistente) {
-    AttendiErrore(cartella / "manca" / "bevometro.ini", "No such file or directory", kPredefiniti);
+    AttendiErrore(cartella / "manca" / "bevometro.ini", "No such file or directory", Predefiniti);
     EXPECT_TRUE(cartella.Nomi().empty());
 }
 
 TEST_F(ScritturaImpossibile, PesoConUnACapo) {
     Scrivi(cartella / "bevometro.ini", vecchio);
-    AttendiErrore(cartella / "bevometro.ini", "line break", {false, false, "75\n[x]"});
+    AttendiErrore(cartella / "bevometro.ini", "line break", {false, true, "75\n[x]"});
     EXPECT_EQ(Contenuto(cartella / "bevometro.ini"), vecchio);
 }
 
@@ -401,7 +401,7 @@ TEST_F(ScritturaImpossibile, SpazioFinitoDuranteLaScrittura) {
     rlimit limite = prima;
     limite.rlim_cur = 4096;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limite), 0);
-    AttendiErrore(file, "File too large", {false, false, std::string(100000, '7')});
+    AttendiErrore(file, "File too large", {false, true, std::string(100000, '7')});
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &prima), 0);
     std::signal(SIGXFSZ, segnale);
 

@@ -129,7 +129,7 @@ TEST(BevometroCalc, DrinksByNumberOrPictureNameInAnyCase) {
         Punto);
     EXPECT_TRUE(o.uomo);
     EXPECT_FALSE(o.pieno);
-    EXPECT_EQ(o.peso, "-3");
+    EXPECT_EQ(o.pesoTesto, "-3");
     EXPECT_EQ(o.voci[5], "n. 2 Vino 12%vol");
     EXPECT_EQ(o.voci[2], "n. 1.5 Birra normale 5%vol");
     EXPECT_EQ(o.voci[14], "n. 0.5 Ready to drink forti 5%vol");
@@ -138,7 +138,7 @@ TEST(BevometroCalc, DrinksByNumberOrPictureNameInAnyCase) {
     const Opzioni predefinite = AnalizzaArgomenti({}, Punto);
     EXPECT_FALSE(predefinite.uomo);
     EXPECT_TRUE(predefinite.pieno);
-    EXPECT_EQ(predefinite.peso, "75");
+    EXPECT_EQ(predefinite.pesoTesto, "75");
     EXPECT_EQ(predefinite.voci, VociIniziali());
 }
 

@@ -277,9 +277,9 @@ Opzioni AnalizzaArgomenti(std::span<const std::string> argomenti, const FormatSe
             if (i + 1 == argomenti.size()) {
                 throw ErroreUso("--peso needs a value, the weight in whole kilograms");
             }
-            opzioni.peso = argomenti[++i];
+            opzioni.pesoTesto = argomenti[++i];
         } else if (a.starts_with(std::string(OpzionePeso) + "=")) {
-            opzioni.peso = a.substr(OpzionePeso.size() + 1);
+            opzioni.pesoTesto = a.substr(OpzionePeso.size() + 1);
         } else if (a.starts_with("-")) {
             throw ErroreUso("unknown option " + Citato(a));
         } else if (a.find('=') != std::string_view::npos) {
@@ -324,7 +324,7 @@ int Esegui(std::span<const std::string> argomenti, const FormatSettings& fmt, st
     std::string bevuto;
     EsitoCalcolo esito;
     try {
-        esito = Calcola({opzioni.peso, opzioni.uomo, opzioni.pieno, opzioni.voci}, fmt,
+        esito = Calcola({opzioni.pesoTesto, opzioni.uomo, opzioni.pieno, opzioni.voci}, fmt,
                         CaricaTestoIncorporato, bevuto);
     } catch (const Exception& e) {
         ScriviErrore(err, MessaggioErrore(e), ProvaAiuto);

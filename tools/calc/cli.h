@@ -20,7 +20,7 @@ public:
 struct Opzioni {
     bool uomo = false;
     bool pieno = true;
-    std::string peso = "75";
+    std::string pesoTesto = "75";
     std::array<std::string, NumeroBevande> voci = VociIniziali();
     bool json = false;
     bool quando = false;

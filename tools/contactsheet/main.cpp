@@ -13,14 +13,14 @@
 
 namespace {
 
-constexpr int kLarghezzaFoglio = 1260;
-constexpr int kMargine = 16;
-constexpr int kSpazio = 14;
-constexpr int kIngrandimento = 3;
-constexpr int kAltezzaNome = 18;
-constexpr int kAltezzaTitolo = 30;
-const QSize kIllustrazioneSulMenu(230, 102);
-const QColor kSfondo(0xd5, 0xda, 0xe0);
+constexpr int LarghezzaFoglio = 1260;
+constexpr int Margine = 16;
+constexpr int Spazio = 14;
+constexpr int Ingrandimento = 3;
+constexpr int AltezzaNome = 18;
+constexpr int AltezzaTitolo = 30;
+const QSize IllustrazioneSulMenu(230, 102);
+const QColor Sfondo(0xd5, 0xda, 0xe0);
 
 struct Voce {
     QString nome;
@@ -69,11 +69,11 @@ QList<Voce> ImmaginiIcona() {
 class Foglio {
 public:
     explicit Foglio(int altezza)
-        : immagine_(kLarghezzaFoglio, altezza, QImage::Format_RGB32) {
-        immagine_.fill(kSfondo);
+        : immagine_(LarghezzaFoglio, altezza, QImage::Format_RGB32) {
+        immagine_.fill(Sfondo);
         p_.begin(&immagine_);
         p_.setRenderHint(QPainter::TextAntialiasing);
-        x_ = y_ = kMargine;
+        x_ = y_ = Margine;
     }
     ~Foglio() { p_.end(); }
 
@@ -82,59 +82,59 @@ public:
         QFont f("DejaVu Sans", 13, QFont::Bold);
         p_.setFont(f);
         p_.setPen(QColor(0x20, 0x28, 0x34));
-        p_.drawText(QRect(kMargine, y_, kLarghezzaFoglio, kAltezzaTitolo), Qt::AlignLeft | Qt::AlignVCenter,
+        p_.drawText(QRect(Margine, y_, LarghezzaFoglio, AltezzaTitolo), Qt::AlignLeft | Qt::AlignVCenter,
                     testo);
-        y_ += kAltezzaTitolo;
+        y_ += AltezzaTitolo;
     }
 
     // The picture at 1x beside its 3x render, the name underneath.
-    void Cella(const Voce& v, int ingrandimento = kIngrandimento) {
+    void Cella(const Voce& v, int ingrandimento = Ingrandimento) {
         const QSize s = v.immagine.size();
         const int larghezza =
-            ingrandimento > 1 ? s.width() + kSpazio / 2 + s.width() * ingrandimento : s.width();
-        const int altezza = s.height() * ingrandimento + kAltezzaNome;
-        if (x_ + larghezza > kLarghezzaFoglio - kMargine)
+            ingrandimento > 1 ? s.width() + Spazio / 2 + s.width() * ingrandimento : s.width();
+        const int altezza = s.height() * ingrandimento + AltezzaNome;
+        if (x_ + larghezza > LarghezzaFoglio - Margine)
             APaCapo();
         p_.drawImage(x_, y_, v.immagine);
         if (ingrandimento > 1)
-            p_.drawImage(QRect(QPoint(x_ + s.width() + kSpazio / 2, y_), s * ingrandimento),
+            p_.drawImage(QRect(QPoint(x_ + s.width() + Spazio / 2, y_), s * ingrandimento),
                          v.render3x.isNull() ? v.immagine : v.render3x);
         p_.setFont(QFont("DejaVu Sans", 8));
         p_.setPen(Qt::black);
-        p_.drawText(QRect(x_, y_ + s.height() * ingrandimento + 2, std::max(larghezza, 120), kAltezzaNome),
+        p_.drawText(QRect(x_, y_ + s.height() * ingrandimento + 2, std::max(larghezza, 120), AltezzaNome),
                     Qt::AlignLeft | Qt::AlignTop, v.nome);
-        x_ += std::max(larghezza, 60) + kSpazio * 2;
+        x_ += std::max(larghezza, 60) + Spazio * 2;
         altezzaRiga_ = std::max(altezzaRiga_, altezza);
     }
 
     // The illustration as the main menu shows it: stretched to its picture control.
     void Stirata(const Voce& v, QSize dimensione) {
-        if (x_ + dimensione.width() > kLarghezzaFoglio - kMargine)
+        if (x_ + dimensione.width() > LarghezzaFoglio - Margine)
             APaCapo();
         p_.setRenderHint(QPainter::SmoothPixmapTransform, true);
         p_.drawImage(QRect(QPoint(x_, y_), dimensione), v.immagine);
         p_.setRenderHint(QPainter::SmoothPixmapTransform, false);
         p_.setFont(QFont("DejaVu Sans", 8));
-        p_.drawText(QRect(x_, y_ + dimensione.height() + 2, dimensione.width() + 80, kAltezzaNome),
+        p_.drawText(QRect(x_, y_ + dimensione.height() + 2, dimensione.width() + 80, AltezzaNome),
                     Qt::AlignLeft | Qt::AlignTop,
                     QString("%1 on the main menu (%2 x %3)")
                         .arg(v.nome)
                         .arg(dimensione.width())
                         .arg(dimensione.height()));
-        x_ += dimensione.width() + kSpazio * 2;
-        altezzaRiga_ = std::max(altezzaRiga_, dimensione.height() + kAltezzaNome);
+        x_ += dimensione.width() + Spazio * 2;
+        altezzaRiga_ = std::max(altezzaRiga_, dimensione.height() + AltezzaNome);
     }
 
     void APaCapo() {
-        if (x_ > kMargine)
-            y_ += altezzaRiga_ + kSpazio;
-        x_ = kMargine;
+        if (x_ > Margine)
+            y_ += altezzaRiga_ + Spazio;
+        x_ = Margine;
         altezzaRiga_ = 0;
     }
 
     int Altezza() {
         APaCapo();
-        return y_ + kMargine;
+        return y_ + Margine;
     }
     QImage Risultato() const { return immagine_; }
 
@@ -153,7 +153,7 @@ void Componi(Foglio& f, const QList<Gruppo>& gruppi, const QList<Voce>& figure, 
     f.Titolo("Main menu illustration");
     for (const Voce& v : figure) {
         f.Cella(v);
-        f.Stirata(v, kIllustrazioneSulMenu);
+        f.Stirata(v, IllustrazioneSulMenu);
     }
     f.Titolo("Application icon");
     for (const Voce& v : icona)

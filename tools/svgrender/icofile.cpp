@@ -6,11 +6,11 @@
 namespace svgrender {
 namespace {
 
-constexpr int kIntestazione = 6;
-constexpr int kVoceDirectory = 16;
-constexpr int kIntestazioneDib = 40;
-constexpr int kLatoPng = 256;
-constexpr quint16 kTipoIcona = 1;
+constexpr int Intestazione = 6;
+constexpr int VoceDirectory = 16;
+constexpr int IntestazioneDib = 40;
+constexpr int LatoPng = 256;
+constexpr quint16 TipoIcona = 1;
 
 void Aggiungi16(QByteArray& b, quint16 v) {
     char d[2];
@@ -29,7 +29,7 @@ QByteArray ComeDib(const QImage& origine) {
     const int lato = img.width();
     const int byteRigaMaschera = ((lato + 31) / 32) * 4;
     QByteArray b;
-    Aggiungi32(b, kIntestazioneDib);
+    Aggiungi32(b, IntestazioneDib);
     Aggiungi32(b, static_cast<quint32>(lato));
     Aggiungi32(b, static_cast<quint32>(2 * lato)); // colour rows, then mask rows
     Aggiungi16(b, 1);
@@ -72,17 +72,17 @@ QByteArray ComePng(const QImage& img) {
 QByteArray ComponiIco(const QList<QImage>& immagini) {
     QList<QByteArray> dati;
     for (const QImage& img : immagini)
-        dati.push_back(img.width() >= kLatoPng ? ComePng(img) : ComeDib(img));
+        dati.push_back(img.width() >= LatoPng ? ComePng(img) : ComeDib(img));
 
     QByteArray file;
     Aggiungi16(file, 0);
-    Aggiungi16(file, kTipoIcona);
+    Aggiungi16(file, TipoIcona);
     Aggiungi16(file, static_cast<quint16>(immagini.size()));
-    quint32 posizione = kIntestazione + kVoceDirectory * static_cast<quint32>(immagini.size());
+    quint32 posizione = Intestazione + VoceDirectory * static_cast<quint32>(immagini.size());
     for (qsizetype i = 0; i < immagini.size(); ++i) {
         const int lato = immagini[i].width();
-        file.append(static_cast<char>(lato >= kLatoPng ? 0 : lato));
-        file.append(static_cast<char>(lato >= kLatoPng ? 0 : lato));
+        file.append(static_cast<char>(lato >= LatoPng ? 0 : lato));
+        file.append(static_cast<char>(lato >= LatoPng ? 0 : lato));
         file.append('\0'); // no palette
         file.append('\0');
         Aggiungi16(file, 1);
@@ -97,19 +97,19 @@ QByteArray ComponiIco(const QList<QImage>& immagini) {
 }
 
 std::optional<QList<VoceIco>> LeggiIco(const QByteArray& file) {
-    if (file.size() < kIntestazione)
+    if (file.size() < Intestazione)
         return std::nullopt;
     const uchar* d = reinterpret_cast<const uchar*>(file.constData());
-    if (qFromLittleEndian<quint16>(d) != 0 || qFromLittleEndian<quint16>(d + 2) != kTipoIcona)
+    if (qFromLittleEndian<quint16>(d) != 0 || qFromLittleEndian<quint16>(d + 2) != TipoIcona)
         return std::nullopt;
     const int voci = qFromLittleEndian<quint16>(d + 4);
-    if (file.size() < kIntestazione + kVoceDirectory * voci)
+    if (file.size() < Intestazione + VoceDirectory * voci)
         return std::nullopt;
     QList<VoceIco> risultato;
     for (int i = 0; i < voci; ++i) {
-        const uchar* v = d + kIntestazione + kVoceDirectory * i;
+        const uchar* v = d + Intestazione + VoceDirectory * i;
         VoceIco voce;
-        voce.lato = v[0] == 0 ? kLatoPng : v[0];
+        voce.lato = v[0] == 0 ? LatoPng : v[0];
         voce.bitPerPixel = qFromLittleEndian<quint16>(v + 6);
         const quint32 dimensione = qFromLittleEndian<quint32>(v + 8);
         const quint32 posizione = qFromLittleEndian<quint32>(v + 12);

@@ -25,13 +25,13 @@
 
 namespace {
 
-constexpr int kLatiIco[] = {256, 128, 64, 48, 32, 16};
-constexpr int kLatiDesktop[] = {16, 22, 24, 32, 48, 64, 128, 256};
-constexpr double kTolleranzaProporzioni = 0.01;
-const QString kUsoBitmap = "svgrender bitmap OUT.bmp WIDTHxHEIGHT 8|24 [--raised] [--hidpi OUT@2x.png "
-                           "OUT@3x.png] IN.svg [OVER.svg...]";
-constexpr int kScaleHidpi[] = {2, 3};
-const QString kUsoIcona = "svgrender icon IN.svg OUT.ico PNG-DIRECTORY";
+constexpr int LatiIco[] = {256, 128, 64, 48, 32, 16};
+constexpr int LatiDesktop[] = {16, 22, 24, 32, 48, 64, 128, 256};
+constexpr double TolleranzaProporzioni = 0.01;
+const QString UsoBitmap = "svgrender bitmap OUT.bmp WIDTHxHEIGHT 8|24 [--raised] [--hidpi OUT@2x.png "
+                          "OUT@3x.png] IN.svg [OVER.svg...]";
+constexpr int ScaleHidpi[] = {2, 3};
+const QString UsoIcona = "svgrender icon IN.svg OUT.ico PNG-DIRECTORY";
 
 QStringList gAvvisiSvg;
 
@@ -58,7 +58,7 @@ void CaricaSvg(QSvgRenderer& renderer, const QString& percorso) {
 void ControllaProporzioni(const QSvgRenderer& renderer, QSize dimensione, const QString& percorso) {
     const QSizeF vista = renderer.viewBoxF().size();
     const double attese = double(dimensione.width()) / dimensione.height();
-    if (vista.isEmpty() || std::abs(vista.width() / vista.height() / attese - 1.0) > kTolleranzaProporzioni)
+    if (vista.isEmpty() || std::abs(vista.width() / vista.height() / attese - 1.0) > TolleranzaProporzioni)
         Fallisci(QString("%1: view box %2 x %3 does not have the proportions of %4 x %5")
                      .arg(percorso)
                      .arg(vista.width())
@@ -167,7 +167,7 @@ void ControllaBmp(const QString& percorso, QSize dimensione, int profondita) {
 
 int RenderBitmap(QStringList a) {
     if (a.size() < 4)
-        Fallisci("usage: " + kUsoBitmap);
+        Fallisci("usage: " + UsoBitmap);
     const QString uscita = a.takeFirst();
     const QSize dimensione = LeggiDimensione(a.takeFirst());
     const QString testoProfondita = a.takeFirst();
@@ -180,15 +180,15 @@ int RenderBitmap(QStringList a) {
     QStringList usciteHidpi;
     if (!a.isEmpty() && a.front() == "--hidpi") {
         if (a.size() < 3)
-            Fallisci("usage: " + kUsoBitmap);
-        usciteHidpi = a.mid(1, std::ssize(kScaleHidpi));
-        a = a.mid(1 + std::ssize(kScaleHidpi));
+            Fallisci("usage: " + UsoBitmap);
+        usciteHidpi = a.mid(1, std::ssize(ScaleHidpi));
+        a = a.mid(1 + std::ssize(ScaleHidpi));
     }
     if (a.isEmpty())
-        Fallisci("usage: " + kUsoBitmap);
+        Fallisci("usage: " + UsoBitmap);
 
     for (qsizetype i = 0; i < usciteHidpi.size(); ++i)
-        ScriviRender(DisegnaFigura(a, dimensione, kScaleHidpi[i], cornice), usciteHidpi[i]);
+        ScriviRender(DisegnaFigura(a, dimensione, ScaleHidpi[i], cornice), usciteHidpi[i]);
     const QImage img = DisegnaFigura(a, dimensione, 1, cornice);
     const QImage finale =
         profondita == 8 ? svgrender::QuantizzaA8Bit(img) : img.convertToFormat(QImage::Format_RGB888);
@@ -200,20 +200,20 @@ int RenderBitmap(QStringList a) {
 
 int RenderIcona(const QStringList& a) {
     if (a.size() != 3)
-        Fallisci("usage: " + kUsoIcona);
+        Fallisci("usage: " + UsoIcona);
     QSvgRenderer renderer;
     CaricaSvg(renderer, a[0]);
     ControllaProporzioni(renderer, {1, 1}, a[0]);
 
     QList<QImage> immagini;
-    for (int lato : kLatiIco)
+    for (int lato : LatiIco)
         immagini.push_back(DisegnaIcona(renderer, lato));
     Scrivi(a[1], svgrender::ComponiIco(immagini));
     const auto voci = svgrender::LeggiIco(LeggiFile(a[1]));
-    if (!voci || voci->size() != std::ssize(kLatiIco) || !voci->front().png)
+    if (!voci || voci->size() != std::ssize(LatiIco) || !voci->front().png)
         Fallisci(a[1] + ": the icon file read back is not the six-image icon");
 
-    for (int lato : kLatiDesktop) {
+    for (int lato : LatiDesktop) {
         const QString cartella = QString("%1/%2x%2/apps").arg(a[2]).arg(lato);
         if (!QDir().mkpath(cartella))
             Fallisci(cartella + ": cannot create");
@@ -238,5 +238,5 @@ int main(int argc, char** argv) {
         return RenderBitmap(argomenti);
     if (comando == "icon")
         return RenderIcona(argomenti);
-    Fallisci("usage: " + kUsoBitmap + "\n       " + kUsoIcona);
+    Fallisci("usage: " + UsoBitmap + "\n       " + UsoIcona);
 }

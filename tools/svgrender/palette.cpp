@@ -9,8 +9,8 @@
 namespace svgrender {
 namespace {
 
-constexpr int kColoriPalette = 256;
-constexpr int kRaffinamenti = 4;
+constexpr int ColoriPalette = 256;
+constexpr int Raffinamenti = 4;
 
 struct Colore {
     std::array<int, 3> c;
@@ -50,7 +50,7 @@ int CanaleDaDividere(const Scatola& s, int* ampiezza) {
 
 std::vector<Scatola> TagliaMediano(std::vector<Colore> colori) {
     std::vector<Scatola> scatole{std::move(colori)};
-    while (static_cast<int>(scatole.size()) < kColoriPalette) {
+    while (static_cast<int>(scatole.size()) < ColoriPalette) {
         int scelta = -1;
         int canale = 0;
         long long peggiore = 0;
@@ -124,7 +124,7 @@ int PiuVicino(const std::vector<std::array<int, 3>>& palette, const std::array<i
 
 // A few rounds of k-means pull each entry to the centre of the colours that actually map to it.
 void Raffina(std::vector<std::array<int, 3>>& palette, const std::vector<Colore>& colori) {
-    for (int giro = 0; giro < kRaffinamenti; ++giro) {
+    for (int giro = 0; giro < Raffinamenti; ++giro) {
         std::vector<Scatola> gruppi(palette.size());
         for (const auto& c : colori)
             gruppi[PiuVicino(palette, c.c)].push_back(c);
@@ -141,7 +141,7 @@ QImage QuantizzaA8Bit(const QImage& origine) {
     const std::vector<Colore> colori = Istogramma(immagine);
 
     std::vector<std::array<int, 3>> palette;
-    if (static_cast<int>(colori.size()) <= kColoriPalette) {
+    if (static_cast<int>(colori.size()) <= ColoriPalette) {
         for (const auto& c : colori)
             palette.push_back(c.c);
     } else {
@@ -151,7 +151,7 @@ QImage QuantizzaA8Bit(const QImage& origine) {
     }
 
     // Always a full palette: the bitmap writer would pick 4 bits per pixel for 16 colours or fewer.
-    QList<QRgb> tabella(kColoriPalette, qRgb(0, 0, 0));
+    QList<QRgb> tabella(ColoriPalette, qRgb(0, 0, 0));
     for (std::size_t i = 0; i < palette.size(); ++i)
         tabella[static_cast<qsizetype>(i)] = qRgb(palette[i][0], palette[i][1], palette[i][2]);
 

@@ -14,7 +14,7 @@ namespace {
 using bevometro::IniFile;
 using bevometro::Settaggi;
 
-constexpr std::string_view kBom = "\xEF\xBB\xBF";
+constexpr std::string_view Bom = "\xEF\xBB\xBF";
 
 void Verifica(bool condizione, const char* cosa) {
     if (!condizione) {
@@ -26,9 +26,9 @@ void Verifica(bool condizione, const char* cosa) {
 // The file as the writer puts it back untouched: same lines, each ending with CR LF.
 std::string Normalizzato(std::string_view testo) {
     std::string uscita;
-    if (testo.starts_with(kBom)) {
-        uscita.append(kBom);
-        testo.remove_prefix(kBom.size());
+    if (testo.starts_with(Bom)) {
+        uscita.append(Bom);
+        testo.remove_prefix(Bom.size());
     }
     while (!testo.empty()) {
         const auto fine = testo.find('\n');
@@ -76,8 +76,8 @@ std::string ScriviEVerifica(const IniFile& prima, const Settaggi& settaggi) {
     const IniFile riletto(testo);
 
     Settaggi attesi = settaggi;
-    if (attesi.peso.empty()) {
-        attesi.peso = Settaggi{}.peso;
+    if (attesi.pesoTesto.empty()) {
+        attesi.pesoTesto = Settaggi{}.pesoTesto;
     }
     Verifica(bevometro::SettaggiDaIni(riletto) == attesi, "the values read back differ from those written");
     Verifica(AltreVoci(riletto) == AltreVoci(prima), "another section or key changed");
@@ -105,6 +105,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t dime
 
     const Settaggi letti = bevometro::SettaggiDaIni(ini);
     ScriviEVerifica(ini, letti);
-    ScriviEVerifica(ini, {!letti.uomo, !letti.vuoto, letti.peso.empty() ? "64" : ""});
+    ScriviEVerifica(ini, {!letti.uomo, !letti.pieno, letti.pesoTesto.empty() ? "64" : ""});
     return 0;
 }

@@ -29,7 +29,7 @@ protected:
         QApplication::setActiveWindow(DeviceScreen::instance());
     }
 
-    QImage grabbedList() const { return form->ListBox1->viewport()->grab().toImage(); }
+    QImage GrabbedList() const { return form->ListBox1->viewport()->grab().toImage(); }
 
     TApplication app;
     TDemoForm* form = nullptr;
@@ -38,7 +38,7 @@ protected:
 TEST_F(ControlsTest, OwnerDrawnItemsArriveWithTheSelectionOrWindowColours) {
     EXPECT_EQ(form->ListBox1->ItemIndex(), -1);
     form->ListBox1->SetItemIndex(1);
-    const QImage list = grabbedList();
+    const QImage list = GrabbedList();
 
     ASSERT_EQ(form->drawnColors.size(), 3u);
     EXPECT_EQ(form->drawnColors[0], std::make_pair(clWindow, clWindowText));
@@ -56,7 +56,7 @@ TEST_F(ControlsTest, OwnerDrawnItemsArriveWithTheSelectionOrWindowColours) {
 
 TEST_F(ControlsTest, ReplacingAnEntryKeepsTheSelectionAndRedrawsIt) {
     form->ListBox1->SetItemIndex(1);
-    grabbedList();
+    GrabbedList();
     form->drawnColors.clear();
     form->ListBox1->Items()->SetStrings(1, "n. 0.5 Vino");
     QApplication::processEvents();
@@ -255,7 +255,7 @@ TEST_F(ControlsTest, AControlOnAFormShownLaterDrawsItsOwnFont) {
     EXPECT_TRUE(whiteText);
 }
 
-QAccessibleInterface* accessible(QObject* object) {
+QAccessibleInterface* Accessible(QObject* object) {
     return QAccessible::queryAccessibleInterface(object);
 }
 
@@ -277,22 +277,22 @@ TEST_F(ControlsTest, ControlsExposeTheirRolesNamesAndPressActions) {
         {DeviceScreen::instance()->closeButton(), QAccessible::Button, "chiudi", QAccessible::Name},
     };
     for (const Case& c : cases) {
-        QAccessibleInterface* control = accessible(c.control);
+        QAccessibleInterface* control = Accessible(c.control);
         ASSERT_NE(control, nullptr) << c.text;
         EXPECT_EQ(control->role(), c.role) << c.text;
         EXPECT_EQ(control->text(c.kind).toStdString(), c.text);
     }
     for (QObject* button : {static_cast<QObject*>(form->Image1),
                             static_cast<QObject*>(DeviceScreen::instance()->closeButton())}) {
-        QAccessibleActionInterface* actions = accessible(button)->actionInterface();
+        QAccessibleActionInterface* actions = Accessible(button)->actionInterface();
         ASSERT_NE(actions, nullptr);
         EXPECT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
     }
-    accessible(form->Image1)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    Accessible(form->Image1)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_TRUE(QTest::qWaitFor([this] { return !form->heard.empty(); }));
     EXPECT_EQ(form->heard, (Heard{"Image1Click"}));
 
-    QAccessibleInterface* list = accessible(form->ListBox1);
+    QAccessibleInterface* list = Accessible(form->ListBox1);
     ASSERT_GE(list->childCount(), 3);
     std::vector<std::string> entries;
     for (int i = 0; i < list->childCount(); ++i) {
@@ -302,7 +302,7 @@ TEST_F(ControlsTest, ControlsExposeTheirRolesNamesAndPressActions) {
     }
     EXPECT_EQ(entries, (std::vector<std::string>{"n. 0 Birra", "n. 0 Vino", "n. 0 Grappa"}));
 
-    QAccessibleInterface* menu = accessible(DeviceScreen::instance()->menuBar());
+    QAccessibleInterface* menu = Accessible(DeviceScreen::instance()->menuBar());
     ASSERT_EQ(menu->childCount(), 2);
     EXPECT_EQ(menu->child(0)->role(), QAccessible::MenuItem);
     EXPECT_EQ(menu->child(0)->text(QAccessible::Name).toStdString(), "back");

@@ -11,13 +11,13 @@ using namespace platform;
 
 namespace {
 
-constexpr int kItemHeight = 40;
-constexpr TColor kMarkColor = clBlack;
+constexpr int ItemHeight = 40;
+constexpr TColor MarkColor = clBlack;
 
-HBITMAP squareBitmap(QColor color) {
+HBITMAP SquareBitmap(QColor color) {
     QImage image(38, 38, QImage::Format_RGB32);
     image.fill(color);
-    return bitmapFromImage(image);
+    return BitmapFromImage(image);
 }
 
 } // namespace
@@ -40,16 +40,16 @@ TDemoForm::TDemoForm() {
 
     Image1 = new TImage(this);
     Image1->SetBounds(184, 0, 52, 52);
-    Image1->Picture()->Bitmap()->SetHandle(squareBitmap(Qt::blue));
+    Image1->Picture()->Bitmap()->SetHandle(SquareBitmap(Qt::blue));
     Image1->SetAccessibleName("calcola");
     Image1->OnClick = [this](TObject*) { heard.push_back("Image1Click"); };
     Image1->OnMouseDown = [this](TObject*, TMouseButton, TShiftState, int, int) {
         heard.push_back("Image1MouseDown");
-        Image1->Picture()->Bitmap()->SetHandle(squareBitmap(Qt::red));
+        Image1->Picture()->Bitmap()->SetHandle(SquareBitmap(Qt::red));
     };
     Image1->OnMouseUp = [this](TObject*, TMouseButton, TShiftState, int, int) {
         heard.push_back("Image1MouseUp");
-        Image1->Picture()->Bitmap()->SetHandle(squareBitmap(Qt::blue));
+        Image1->Picture()->Bitmap()->SetHandle(SquareBitmap(Qt::blue));
     };
 
     Edit1 = new TEdit(this);
@@ -74,7 +74,7 @@ TDemoForm::TDemoForm() {
     for (const char* text : {"n. 0 Birra", "n. 0 Vino", "n. 0 Grappa"}) {
         ListBox1->Items()->Add(text);
     }
-    ListBox1->OnMeasureItem = [](TControl*, int, int& height) { height = kItemHeight; };
+    ListBox1->OnMeasureItem = [](TControl*, int, int& height) { height = ItemHeight; };
     ListBox1->OnDrawItem = [this](TControl* control, int index, const TRect& rect, TOwnerDrawState state) {
         ListBox1DrawItem(control, index, rect, state);
     };
@@ -121,7 +121,7 @@ void TDemoForm::ListBox1DrawItem(TControl* control, int index, const TRect& rect
     drawnColors.resize(std::max<std::size_t>(drawnColors.size(), index + 1));
     drawnColors[index] = {canvas->Brush()->Color(), canvas->Font()->Color()};
     canvas->FillRect(rect);
-    canvas->Brush()->SetColor(kMarkColor);
+    canvas->Brush()->SetColor(MarkColor);
     canvas->FillRect(Rect(rect.Left, rect.Top, rect.Right, rect.Top + 2));
     canvas->Brush()->SetStyle(bsClear);
     const std::u16string text = QString::fromStdString(ListBox1->Items()->Strings(index)).toStdU16String();

@@ -39,7 +39,7 @@ private:
 };
 
 // The program's own reports among what Qt may also say on standard error.
-std::vector<std::string> reportsIn(const std::string& captured) {
+std::vector<std::string> ReportsIn(const std::string& captured) {
     std::vector<std::string> reports;
     std::size_t start = 0;
     while (start < captured.size()) {
@@ -73,44 +73,44 @@ struct ThrowingEvent {
     std::function<std::function<void()>(TDemoForm*)> arm;
 };
 
-template <class Event> void throwFrom(Event& event) {
+template <class Event> void ThrowFrom(Event& event) {
     event = [](auto&&...) { throw std::out_of_range("List index out of bounds (7)"); };
 }
 
-const ThrowingEvent throwingEvents[] = {
+const ThrowingEvent ThrowingEvents[] = {
     {"Image1Click",
      [](TDemoForm* f) {
-         throwFrom(f->Image1->OnClick);
+         ThrowFrom(f->Image1->OnClick);
          return [f] { QTest::mouseClick(f->Image1, Qt::LeftButton, {}, QPoint(5, 5)); };
      }},
     {"Image1MouseDown",
      [](TDemoForm* f) {
-         throwFrom(f->Image1->OnMouseDown);
+         ThrowFrom(f->Image1->OnMouseDown);
          return [f] { QTest::mouseClick(f->Image1, Qt::LeftButton, {}, QPoint(5, 5)); };
      }},
     {"Image1MouseUp",
      [](TDemoForm* f) {
-         throwFrom(f->Image1->OnMouseUp);
+         ThrowFrom(f->Image1->OnMouseUp);
          return [f] { QTest::mouseClick(f->Image1, Qt::LeftButton, {}, QPoint(5, 5)); };
      }},
     {"Edit1Change",
      [](TDemoForm* f) {
-         throwFrom(f->Edit1->OnChange);
+         ThrowFrom(f->Edit1->OnChange);
          return [f] { f->Edit1->SetText("x"); };
      }},
     {"RadioButton2Click",
      [](TDemoForm* f) {
-         throwFrom(f->RadioButton2->OnClick);
+         ThrowFrom(f->RadioButton2->OnClick);
          return [f] { f->RadioButton2->click(); };
      }},
     {"Button1Click",
      [](TDemoForm* f) {
-         throwFrom(f->Button1->OnClick);
+         ThrowFrom(f->Button1->OnClick);
          return [f] { f->Button1->click(); };
      }},
     {"ListBox1Click",
      [](TDemoForm* f) {
-         throwFrom(f->ListBox1->OnClick);
+         ThrowFrom(f->ListBox1->OnClick);
          return [f] {
              const QRect first = f->ListBox1->visualItemRect(f->ListBox1->item(0));
              QTest::mouseClick(f->ListBox1->viewport(), Qt::LeftButton, {}, first.center());
@@ -118,22 +118,22 @@ const ThrowingEvent throwingEvents[] = {
      }},
     {"TrackBar1Change",
      [](TDemoForm* f) {
-         throwFrom(f->TrackBar1->OnChange);
+         ThrowFrom(f->TrackBar1->OnChange);
          return [f] { f->TrackBar1->triggerAction(QAbstractSlider::SliderSingleStepAdd); };
      }},
     {"UpDown1Click",
      [](TDemoForm* f) {
-         throwFrom(f->UpDown1->OnClick);
+         ThrowFrom(f->UpDown1->OnClick);
          return [f] { f->UpDown1->Button(btNext)->click(); };
      }},
     {"MenuItem1Click",
      [](TDemoForm* f) {
-         throwFrom(f->MenuItem1->OnClick);
+         ThrowFrom(f->MenuItem1->OnClick);
          return [f] { f->MenuItem1->trigger(); };
      }},
     {"FormDeactivate",
      [](TDemoForm* f) {
-         throwFrom(f->OnDeactivate);
+         ThrowFrom(f->OnDeactivate);
          return [f] { f->DoDeactivate(); };
      }},
 };
@@ -141,7 +141,7 @@ const ThrowingEvent throwingEvents[] = {
 // As the component library the forms are designed for does: the error is reported and the program
 // goes on, so that a later close still saves the settings.
 TEST_F(EventsTest, AnExceptionFromAnyEventIsReportedAndTheProgramGoesOn) {
-    for (const ThrowingEvent& event : throwingEvents) {
+    for (const ThrowingEvent& event : ThrowingEvents) {
         SCOPED_TRACE(event.name);
         TDemoForm* fresh = nullptr;
         app.CreateForm(fresh);
@@ -151,7 +151,7 @@ TEST_F(EventsTest, AnExceptionFromAnyEventIsReportedAndTheProgramGoesOn) {
         testing::internal::CaptureStderr();
         fire();
         const std::string reported = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(reportsIn(reported), std::vector<std::string>{"Bevometro: List index out of bounds (7)"});
+        EXPECT_EQ(ReportsIn(reported), std::vector<std::string>{"Bevometro: List index out of bounds (7)"});
         EXPECT_EQ(answerer.texts, std::vector<std::string>{"List index out of bounds (7)"});
         EXPECT_FALSE(fresh->isHidden());
     }
@@ -162,7 +162,7 @@ TEST_F(EventsTest, AnExceptionOfNoStandardTypeIsReportedToo) {
     BoxAnswerer answerer;
     testing::internal::CaptureStderr();
     form->Button1->click();
-    EXPECT_EQ(reportsIn(testing::internal::GetCapturedStderr()),
+    EXPECT_EQ(ReportsIn(testing::internal::GetCapturedStderr()),
               std::vector<std::string>{"Bevometro: unknown exception"});
     EXPECT_EQ(answerer.texts, std::vector<std::string>{"unknown exception"});
 }
@@ -173,7 +173,7 @@ TEST_F(EventsTest, APaintHandlerThatAlwaysThrowsReportsAtOnceAndOpensOneBoxAfter
         const char* name;
         std::function<void()> arm;
     } paintEvents[] = {
-        {"draw", [this] { throwFrom(form->ListBox1->OnDrawItem); }},
+        {"draw", [this] { ThrowFrom(form->ListBox1->OnDrawItem); }},
         {"measure",
          [this] {
              form->ListBox1->OnMeasureItem = [](TControl*, int, int&) { throw std::out_of_range("height"); };
@@ -188,7 +188,7 @@ TEST_F(EventsTest, APaintHandlerThatAlwaysThrowsReportsAtOnceAndOpensOneBoxAfter
         form->ListBox1->viewport()->grab();
         form->ListBox1->viewport()->grab();
         const std::string reported = testing::internal::GetCapturedStderr();
-        EXPECT_FALSE(reportsIn(reported).empty()) << reported;
+        EXPECT_FALSE(ReportsIn(reported).empty()) << reported;
         EXPECT_TRUE(answerer.texts.empty()) << "no box while painting";
 
         QTest::qWait(50);
@@ -248,7 +248,7 @@ TEST(UnattendedEnd, ClosesAnOpenBoxAndWaitsForNobody) {
     EXPECT_TRUE(boxWasOpen);
     EXPECT_TRUE(boxReturned);
     EXPECT_TRUE(boxesAfterTheEnd.empty()) << boxesAfterTheEnd.front();
-    EXPECT_EQ(reportsIn(reported), std::vector<std::string>{"Bevometro: cannot write the settings file"});
+    EXPECT_EQ(ReportsIn(reported), std::vector<std::string>{"Bevometro: cannot write the settings file"});
     EXPECT_TRUE(app.DestroyFailed());
 }
 

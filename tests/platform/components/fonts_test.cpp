@@ -24,7 +24,7 @@ struct Caption {
 };
 
 // The fixed captions of the program's forms at their designed fonts and control sizes.
-const Caption kCaptions[] = {
+const Caption Captions[] = {
     {Kind::Label, "close", "MS Sans Serif", -12, true, 52, 16},
     {Kind::Label, "ins dati", "MS Sans Serif", -12, true, 52, 16},
     {Kind::Label, "guida", "MS Sans Serif", -12, true, 52, 16},
@@ -45,7 +45,7 @@ const Caption kCaptions[] = {
 class TFontForm : public TForm {};
 
 // The room a control leaves for its caption, as the running style lays the control out.
-QRect captionRoom(TControl* control, Kind kind) {
+QRect CaptionRoom(TControl* control, Kind kind) {
     QWidget* widget = control->Widget();
     QStyle* style = widget->style();
     switch (kind) {
@@ -77,7 +77,7 @@ QRect captionRoom(TControl* control, Kind kind) {
     return widget->rect();
 }
 
-TControl* makeControl(TForm* form, Kind kind, const std::string& text) {
+TControl* MakeControl(TForm* form, Kind kind, const std::string& text) {
     switch (kind) {
     case Kind::Label: {
         auto* label = new TLabel(form);
@@ -105,8 +105,8 @@ TControl* makeControl(TForm* form, Kind kind, const std::string& text) {
 
 TEST(FontsTest, EveryFixedCaptionFitsItsControlAtTheDesignedFont) {
     TFontForm form;
-    for (const Caption& caption : kCaptions) {
-        TControl* control = makeControl(&form, caption.kind, caption.text);
+    for (const Caption& caption : Captions) {
+        TControl* control = MakeControl(&form, caption.kind, caption.text);
         control->SetBounds(0, 0, caption.boxWidth, caption.boxHeight);
         if (!caption.font.empty()) {
             control->Font()->SetName(caption.font);
@@ -114,7 +114,7 @@ TEST(FontsTest, EveryFixedCaptionFitsItsControlAtTheDesignedFont) {
             control->Font()->SetStyle(caption.bold ? TFontStyles{fsBold} : TFontStyles{0});
         }
         const QFontMetrics metrics(control->Widget()->font());
-        const QRect room = captionRoom(control, caption.kind);
+        const QRect room = CaptionRoom(control, caption.kind);
         const QString text = QString::fromStdString(caption.text);
         EXPECT_LE(metrics.horizontalAdvance(text), room.width())
             << caption.text << " in " << caption.boxWidth << " with " << metrics.horizontalAdvance(text);

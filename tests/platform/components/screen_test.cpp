@@ -69,7 +69,7 @@ public:
     }
 };
 
-std::vector<std::string> captionsFromTop() {
+std::vector<std::string> CaptionsFromTop() {
     std::vector<std::string> captions;
     for (TForm* form : screen()->visibleForms()) {
         captions.push_back(form->Caption());
@@ -96,7 +96,7 @@ protected:
 using Captions = std::vector<std::string>;
 
 TEST_F(DeviceScreenTest, FormsAreCreatedHiddenInTheWorkAreaWithTheirClientAreaInsideTheBorder) {
-    EXPECT_TRUE(captionsFromTop().empty());
+    EXPECT_TRUE(CaptionsFromTop().empty());
     EXPECT_EQ(app.MainForm(), a);
     EXPECT_EQ(a->Left(), device::WorkAreaLeft);
     EXPECT_EQ(a->Top(), device::WorkAreaTop);
@@ -111,14 +111,14 @@ TEST_F(DeviceScreenTest, ShowPutsAFormOnTopAndHidingUncoversTheOneBelow) {
     a->Show();
     b->Show();
     c->Show();
-    EXPECT_EQ(captionsFromTop(), (Captions{"C", "B", "A"}));
+    EXPECT_EQ(CaptionsFromTop(), (Captions{"C", "B", "A"}));
     a->Show();
-    EXPECT_EQ(captionsFromTop(), (Captions{"A", "C", "B"}));
+    EXPECT_EQ(CaptionsFromTop(), (Captions{"A", "C", "B"}));
     EXPECT_EQ(a->zRank(), 0);
     EXPECT_EQ(b->zRank(), 2);
 
     c->Close();
-    EXPECT_EQ(captionsFromTop(), (Captions{"A", "B"}));
+    EXPECT_EQ(CaptionsFromTop(), (Captions{"A", "B"}));
     EXPECT_EQ(c->zRank(), 2) << "hidden forms rank after every visible one";
     a->Hide();
     EXPECT_EQ(screen()->topForm(), b);
@@ -162,7 +162,7 @@ TEST_F(DeviceScreenTest, AFormThatClosesOnDeactivateHidesOnceAndUncoversTheFormB
     a->Show();
     EXPECT_EQ(result->deactivations, 1);
     EXPECT_TRUE(result->isHidden());
-    EXPECT_EQ(captionsFromTop(), (Captions{"A", "B"}));
+    EXPECT_EQ(CaptionsFromTop(), (Captions{"A", "B"}));
 
     result->Show();
     result->Close();
@@ -196,7 +196,7 @@ TEST_F(DeviceScreenTest, LosingActivationToAnotherWindowDeactivatesTheActiveForm
 }
 
 // The box that ShowMessage opens, once it has the activation; `whileOpen` runs before it is answered.
-void answerMessageBox(const std::function<void(QMessageBox*)>& whileOpen) {
+void AnswerMessageBox(const std::function<void(QMessageBox*)>& whileOpen) {
     QTimer::singleShot(0, [whileOpen] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         ASSERT_NE(box, nullptr);
@@ -220,18 +220,18 @@ TEST_F(DeviceScreenTest, AMessageBoxOverTheDeviceKeepsTheFormUnderItActive) {
     ASSERT_TRUE(result->Active());
 
     bool activeUnderTheBox = false;
-    answerMessageBox([&](QMessageBox*) { activeUnderTheBox = result->Active(); });
+    AnswerMessageBox([&](QMessageBox*) { activeUnderTheBox = result->Active(); });
     ShowMessage("Tasso stimato: 0.580 g/L");
     EXPECT_TRUE(activeUnderTheBox);
     EXPECT_EQ(result->deactivations, 0);
     EXPECT_TRUE(QTest::qWaitFor([] { return screen()->isActiveWindow(); }))
         << "the host has the activation back";
     EXPECT_TRUE(result->Active());
-    EXPECT_EQ(captionsFromTop(), (Captions{"risultato", "B"}));
+    EXPECT_EQ(CaptionsFromTop(), (Captions{"risultato", "B"}));
 
     QWidget other;
     bool hiddenUnderTheBox = false;
-    answerMessageBox([&](QMessageBox*) {
+    AnswerMessageBox([&](QMessageBox*) {
         other.show();
         QApplication::setActiveWindow(&other);
         hiddenUnderTheBox = result->isHidden();
@@ -394,7 +394,7 @@ TEST_F(DeviceScreenTest, AFormBuiltWhileTheScreenIsShownStaysHiddenUntilShown) {
     EXPECT_EQ(std::count(watcher.shown.begin(), watcher.shown.end(), late), 0);
     EXPECT_TRUE(late->isHidden());
     EXPECT_FALSE(late->Visible());
-    EXPECT_EQ(captionsFromTop(), (Captions{"A"}));
+    EXPECT_EQ(CaptionsFromTop(), (Captions{"A"}));
 
     auto* label = new TLabel(a);
     EXPECT_TRUE(label->Visible());

@@ -20,7 +20,7 @@ struct CatalogueBitmap {
     int depth;
 };
 
-std::vector<CatalogueBitmap> catalogue() {
+std::vector<CatalogueBitmap> Catalogue() {
     std::vector<CatalogueBitmap> bitmaps = {
         {u"CLOSE", 57, 57, 8},   {u"CLOSE_UP", 57, 57, 8}, {u"BOOK", 57, 57, 8},
         {u"BOOK_UP", 57, 57, 8}, {u"QUESTION", 57, 57, 8}, {u"QUESTION_UP", 57, 57, 8},
@@ -37,7 +37,7 @@ std::vector<CatalogueBitmap> catalogue() {
     return bitmaps;
 }
 
-std::u16string otherCase(std::u16string name) {
+std::u16string OtherCase(std::u16string name) {
     for (char16_t& unit : name) {
         if (unit >= u'a' && unit <= u'z')
             unit = static_cast<char16_t>(unit - u'a' + u'A');
@@ -48,9 +48,9 @@ std::u16string otherCase(std::u16string name) {
 }
 
 TEST(LoadBitmap, EveryCatalogueBitmapInAnyLetterCase) {
-    for (const CatalogueBitmap& entry : catalogue()) {
+    for (const CatalogueBitmap& entry : Catalogue()) {
         const std::string name = QString::fromStdU16String(entry.name).toStdString();
-        for (const std::u16string& asked : {entry.name, otherCase(entry.name)}) {
+        for (const std::u16string& asked : {entry.name, OtherCase(entry.name)}) {
             HBITMAP bitmap = LoadBitmapW(HInstance(), asked.c_str());
             ASSERT_NE(bitmap, nullptr) << QString::fromStdU16String(asked).toStdString();
             const QImage* image = imageFromBitmap(bitmap);

@@ -20,21 +20,21 @@ struct Picture {
     const char* resource; // the exact 1x bitmap
 };
 
-constexpr Picture kPictures[] = {
+constexpr Picture Pictures[] = {
     {"CLOSE", ":/bitmaps/CLOSE.bmp"},     {"CLOSE_UP", ":/bitmaps/CLOSE_UP.bmp"},
     {"BOOK_UP", ":/bitmaps/BOOK_UP.bmp"}, {"CALC", ":/bitmaps/CALC.bmp"},
     {"Vino", ":/bitmaps/Vino.bmp"},       {"ROSSO", ":/bitmaps/ROSSO.bmp"},
     {"zarlo", ":/bitmaps/zarlo.bmp"},     {"readytodrinkForti", ":/bitmaps/readytodrinkForti.bmp"},
 };
 
-std::unique_ptr<TBitmap> loaded(const Picture& picture) {
+std::unique_ptr<TBitmap> Loaded(const Picture& picture) {
     auto bitmap = std::make_unique<TBitmap>();
     bitmap->SetHandle(LoadBitmapW(HInstance(), QString::fromLatin1(picture.name).toStdU16String().c_str()));
     return bitmap;
 }
 
 // What the canvas puts on a device of `ratio` when it draws the bitmap at its own logical size.
-QImage drawnAt(qreal ratio, TBitmap* bitmap) {
+QImage DrawnAt(qreal ratio, TBitmap* bitmap) {
     QImage device(QSize(bitmap->Width(), bitmap->Height()) * ratio, QImage::Format_RGB32);
     device.setDevicePixelRatio(ratio);
     device.fill(Qt::magenta);
@@ -45,12 +45,12 @@ QImage drawnAt(qreal ratio, TBitmap* bitmap) {
     return device;
 }
 
-QString renderOf(const char* resource, int scale) {
+QString RenderOf(const char* resource, int scale) {
     return QString(":/%1x/bitmaps/%2.png").arg(scale).arg(QString(resource).section('/', -1).chopped(4));
 }
 
 // Mean absolute difference per channel, 0 to 255.
-double difference(const QImage& a, const QImage& b) {
+double Difference(const QImage& a, const QImage& b) {
     EXPECT_EQ(a.size(), b.size());
     const QImage x = a.convertToFormat(QImage::Format_RGB32), y = b.convertToFormat(QImage::Format_RGB32);
     double sum = 0;
@@ -64,12 +64,12 @@ double difference(const QImage& a, const QImage& b) {
 }
 
 TEST(PicturesAtPixelRatio, EveryPictureHasItsRendersAtTwiceAndThreeTimesItsSize) {
-    for (const Picture& picture : kPictures) {
+    for (const Picture& picture : Pictures) {
         SCOPED_TRACE(picture.name);
         const QImage exact(picture.resource);
         ASSERT_FALSE(exact.isNull());
         for (const int scale : {2, 3}) {
-            const QImage render(renderOf(picture.resource, scale));
+            const QImage render(RenderOf(picture.resource, scale));
             EXPECT_EQ(render.size(), exact.size() * scale);
         }
     }
@@ -77,24 +77,24 @@ TEST(PicturesAtPixelRatio, EveryPictureHasItsRendersAtTwiceAndThreeTimesItsSize)
 }
 
 TEST(PicturesAtPixelRatio, AtTwoAndThreeTheMatchingRenderIsDrawnPixelForPixel) {
-    for (const Picture& picture : kPictures) {
+    for (const Picture& picture : Pictures) {
         SCOPED_TRACE(picture.name);
-        auto bitmap = loaded(picture);
+        auto bitmap = Loaded(picture);
         ASSERT_FALSE(bitmap->Empty());
         EXPECT_EQ(bitmap->Width(), QImage(picture.resource).width()) << "the logical size is the 1x bitmap's";
         for (const int scale : {2, 3}) {
             const QImage render =
-                QImage(renderOf(picture.resource, scale)).convertToFormat(QImage::Format_RGB32);
-            EXPECT_EQ(drawnAt(scale, bitmap.get()), render) << "at " << scale << "x";
+                QImage(RenderOf(picture.resource, scale)).convertToFormat(QImage::Format_RGB32);
+            EXPECT_EQ(DrawnAt(scale, bitmap.get()), render) << "at " << scale << "x";
         }
     }
 }
 
 TEST(PicturesAtPixelRatio, AtOneTheExactBitmapIsDrawn) {
-    for (const Picture& picture : kPictures) {
+    for (const Picture& picture : Pictures) {
         SCOPED_TRACE(picture.name);
-        auto bitmap = loaded(picture);
-        EXPECT_EQ(drawnAt(1, bitmap.get()), QImage(picture.resource).convertToFormat(QImage::Format_RGB32));
+        auto bitmap = Loaded(picture);
+        EXPECT_EQ(DrawnAt(1, bitmap.get()), QImage(picture.resource).convertToFormat(QImage::Format_RGB32));
     }
 }
 
@@ -103,15 +103,15 @@ TEST(PicturesAtPixelRatio, AtOneTheExactBitmapIsDrawn) {
 TEST(PicturesAtPixelRatio, InBetweenTheNextLargerRenderIsScaledDown) {
     for (const qreal ratio : {1.5, 2.5}) {
         const int next = ratio < 2 ? 2 : 3;
-        for (const Picture& picture : kPictures) {
+        for (const Picture& picture : Pictures) {
             SCOPED_TRACE(std::string(picture.name) + " at " + std::to_string(ratio));
-            auto bitmap = loaded(picture);
-            const QImage drawn = drawnAt(ratio, bitmap.get());
+            auto bitmap = Loaded(picture);
+            const QImage drawn = DrawnAt(ratio, bitmap.get());
             const QImage scaledRender =
-                QImage(renderOf(picture.resource, next))
+                QImage(RenderOf(picture.resource, next))
                     .scaled(drawn.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
             const QImage blownUp = QImage(picture.resource).scaled(drawn.size());
-            EXPECT_LT(difference(drawn, scaledRender), difference(drawn, blownUp));
+            EXPECT_LT(Difference(drawn, scaledRender), Difference(drawn, blownUp));
         }
     }
 }
@@ -120,8 +120,8 @@ TEST(PicturesAtPixelRatio, ADrawnBitmapWithoutRendersIsScaledAsBefore) {
     QImage image(4, 4, QImage::Format_RGB32);
     image.fill(Qt::blue);
     TBitmap bitmap;
-    bitmap.SetHandle(bitmapFromImage(image));
-    EXPECT_EQ(drawnAt(3, &bitmap), image.scaled(12, 12));
+    bitmap.SetHandle(BitmapFromImage(image));
+    EXPECT_EQ(DrawnAt(3, &bitmap), image.scaled(12, 12));
 }
 
 } // namespace

@@ -80,10 +80,10 @@ TEST(LoadString, TruncatesToTheBufferAndReportsNothingForUnknownTexts) {
 
 // ---- text drawing ----
 
-constexpr UINT kListFormat = DT_WORDBREAK | DT_EDITCONTROL | DT_END_ELLIPSIS | DT_WORD_ELLIPSIS;
-const QString kEllipsis(QChar(0x2026));
+constexpr UINT ListFormat = DT_WORDBREAK | DT_EDITCONTROL | DT_END_ELLIPSIS | DT_WORD_ELLIPSIS;
+const QString Ellipsis(QChar(0x2026));
 
-QFont listFont() {
+QFont ListFont() {
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(12);
     return font;
@@ -92,14 +92,14 @@ QFont listFont() {
 class DrawText : public ::testing::Test {
 protected:
     QImage canvas{200, 100, QImage::Format_RGB32};
-    QFont font = listFont();
+    QFont font = ListFont();
     QFontMetricsF metrics{font, &canvas};
 
-    DrawTextLayout layout(const QString& text, const QRect& rect, UINT format = kListFormat) {
+    DrawTextLayout Layout(const QString& text, const QRect& rect, UINT format = ListFormat) {
         return layoutDrawText(text, font, &canvas, rect, format);
     }
 
-    qreal widest(const DrawTextLayout& layout) const {
+    qreal Widest(const DrawTextLayout& layout) const {
         qreal width = 0;
         for (const auto& line : layout.lines)
             width = std::max(width, metrics.horizontalAdvance(line.text));
@@ -108,7 +108,7 @@ protected:
 };
 
 TEST_F(DrawText, ShortTextTakesOneLine) {
-    const auto result = layout(QStringLiteral("Vino 12 % 0,5"), QRect(40, 3, 160, 35));
+    const auto result = Layout(QStringLiteral("Vino 12 % 0,5"), QRect(40, 3, 160, 35));
     ASSERT_EQ(result.lines.size(), 1u);
     EXPECT_EQ(result.lines[0].text, QStringLiteral("Vino 12 % 0,5"));
     EXPECT_EQ(result.lines[0].baseline, QPointF(40, 3 + metrics.ascent()));
@@ -120,18 +120,18 @@ TEST_F(DrawText, LongTextBreaksAtWordsAndEndsWithAnEllipsis) {
         QStringLiteral("Superalcolici forti e liquori oltre i quaranta gradi serviti in bicchierini da "
                        "quaranta millilitri ciascuno");
     const QRect rect(40, 3, 120, 35);
-    const auto result = layout(text, rect);
+    const auto result = Layout(text, rect);
     const auto whole = static_cast<std::size_t>(rect.height() / metrics.height());
     ASSERT_GE(whole, 2u) << "the rectangle holds two lines of a 12-pixel font";
     ASSERT_EQ(result.lines.size(), whole);
     EXPECT_EQ(result.height, qRound(whole * metrics.height()));
     EXPECT_LE(result.height, rect.height());
-    EXPECT_LE(widest(result), rect.width());
+    EXPECT_LE(Widest(result), rect.width());
 
     const QString first = result.lines[0].text;
     EXPECT_TRUE(text.startsWith(first + QLatin1Char(' '))) << first.toStdString();
     const QString last = result.lines.back().text;
-    ASSERT_TRUE(last.endsWith(kEllipsis)) << last.toStdString();
+    ASSERT_TRUE(last.endsWith(Ellipsis)) << last.toStdString();
     EXPECT_TRUE(text.contains(last.chopped(1))) << last.toStdString();
     EXPECT_EQ(result.lines[1].baseline.y() - result.lines[0].baseline.y(), metrics.height());
 }
@@ -139,40 +139,40 @@ TEST_F(DrawText, LongTextBreaksAtWordsAndEndsWithAnEllipsis) {
 TEST_F(DrawText, TextThatFitsExactlyHasNoEllipsis) {
     const QRect rect(0, 0, 120, 35);
     const QString text = QStringLiteral("Birra normale 5 % due lattine");
-    const auto result = layout(text, rect);
+    const auto result = Layout(text, rect);
     ASSERT_EQ(result.lines.size(), 2u);
     EXPECT_EQ(result.lines[0].text + QLatin1Char(' ') + result.lines[1].text, text);
 }
 
 TEST_F(DrawText, NoPartlyVisibleLineInAnEditControl) {
     const QString text = QStringLiteral("Vino");
-    EXPECT_TRUE(layout(text, QRect(0, 0, 120, qRound(metrics.height()) - 1)).lines.empty());
-    EXPECT_EQ(layout(text, QRect(0, 0, 120, qRound(metrics.height()) - 1)).height, 0);
-    EXPECT_EQ(layout(text, QRect(0, 0, 120, 5), DT_WORDBREAK).lines.size(), 1u);
+    EXPECT_TRUE(Layout(text, QRect(0, 0, 120, qRound(metrics.height()) - 1)).lines.empty());
+    EXPECT_EQ(Layout(text, QRect(0, 0, 120, qRound(metrics.height()) - 1)).height, 0);
+    EXPECT_EQ(Layout(text, QRect(0, 0, 120, 5), DT_WORDBREAK).lines.size(), 1u);
 }
 
 TEST_F(DrawText, AWordWiderThanTheRectangleIsCut) {
-    const auto result = layout(QStringLiteral("readytodrinkLeggerissimi"), QRect(0, 0, 60, 35));
+    const auto result = Layout(QStringLiteral("readytodrinkLeggerissimi"), QRect(0, 0, 60, 35));
     ASSERT_EQ(result.lines.size(), 1u);
-    EXPECT_TRUE(result.lines[0].text.endsWith(kEllipsis));
-    EXPECT_LE(widest(result), 60);
+    EXPECT_TRUE(result.lines[0].text.endsWith(Ellipsis));
+    EXPECT_LE(Widest(result), 60);
 }
 
 TEST_F(DrawText, LineBreaksInTheTextStartNewLines) {
-    const auto result = layout(QStringLiteral("uno\r\ndue\nTre"), QRect(0, 0, 120, 60));
+    const auto result = Layout(QStringLiteral("uno\r\ndue\nTre"), QRect(0, 0, 120, 60));
     ASSERT_EQ(result.lines.size(), 3u);
     EXPECT_EQ(result.lines[0].text, QStringLiteral("uno"));
     EXPECT_EQ(result.lines[1].text, QStringLiteral("due"));
     EXPECT_EQ(result.lines[2].text, QStringLiteral("Tre"));
 }
 
-QImage drawn(const std::u16string& text, int length, RECT rect, int* height = nullptr) {
+QImage Drawn(const std::u16string& text, int length, RECT rect, int* height = nullptr) {
     QImage image(200, 60, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
-    painter.setFont(listFont());
+    painter.setFont(ListFont());
     painter.setPen(QColor(0xFF, 0, 0));
-    const int result = DrawTextW(dcFromPainter(&painter), text.c_str(), length, &rect, kListFormat);
+    const int result = DrawTextW(dcFromPainter(&painter), text.c_str(), length, &rect, ListFormat);
     if (height)
         *height = result;
     return image;
@@ -182,7 +182,7 @@ TEST(DrawTextW, DrawsInThePenColourOnATransparentBackgroundInsideTheLinesDrawn) 
     int height = 0;
     const RECT rect{40, 3, 160, 38};
     const QImage image =
-        drawn(u"Superalcolici forti e liquori oltre i quaranta gradi e altro ancora", -1, rect, &height);
+        Drawn(u"Superalcolici forti e liquori oltre i quaranta gradi e altro ancora", -1, rect, &height);
     ASSERT_GT(height, 0);
     int red = 0;
     for (int y = 0; y < image.height(); ++y) {
@@ -201,10 +201,10 @@ TEST(DrawTextW, DrawsInThePenColourOnATransparentBackgroundInsideTheLinesDrawn) 
 
 TEST(DrawTextW, TakesTheGivenLengthOrTheWholeZeroTerminatedText) {
     const RECT rect{0, 0, 200, 40};
-    EXPECT_EQ(drawn(u"Vino rosso", 4, rect), drawn(u"Vino", -1, rect));
-    EXPECT_NE(drawn(u"Vino rosso", -1, rect), drawn(u"Vino", -1, rect));
+    EXPECT_EQ(Drawn(u"Vino rosso", 4, rect), Drawn(u"Vino", -1, rect));
+    EXPECT_NE(Drawn(u"Vino rosso", -1, rect), Drawn(u"Vino", -1, rect));
     RECT area = rect;
-    EXPECT_EQ(DrawTextW(nullptr, u"Vino", -1, &area, kListFormat), 0);
+    EXPECT_EQ(DrawTextW(nullptr, u"Vino", -1, &area, ListFormat), 0);
 }
 
 } // namespace

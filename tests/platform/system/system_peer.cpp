@@ -22,18 +22,18 @@ public:
         : title_(std::move(title)) {}
     std::u16string windowTitle() const override { return title_; }
     int zRank() const override { return 0; }
-    void restoreWindow() override { report("restore"); }
-    void foregroundWindow() override { report("foreground"); }
+    void RestoreWindow() override { Report("restore"); }
+    void foregroundWindow() override { Report("foreground"); }
 
 private:
-    static void report(const char* what) {
+    static void Report(const char* what) {
         std::printf("%s\n", what);
         std::fflush(stdout);
     }
     std::u16string title_;
 };
 
-int serve(int argc, char** argv, const char* title) {
+int Serve(int argc, char** argv, const char* title) {
     QCoreApplication application(argc, argv);
     ReportingWindow window(QString::fromUtf8(title).toStdU16String());
     platform::registerWindow(&window);
@@ -48,7 +48,7 @@ int serve(int argc, char** argv, const char* title) {
     return application.exec();
 }
 
-int raise(const char* title) {
+int Raise(const char* title) {
     const std::u16string name = QString::fromUtf8(title).toStdU16String();
     platform::HWND window = platform::FindWindowW(nullptr, name.c_str());
     if (!window)
@@ -62,9 +62,9 @@ int raise(const char* title) {
 
 int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "serve") == 0)
-        return serve(argc, argv, argv[2]);
+        return Serve(argc, argv, argv[2]);
     if (argc == 3 && std::strcmp(argv[1], "raise") == 0)
-        return raise(argv[2]);
+        return Raise(argv[2]);
     if (argc == 2 && std::strcmp(argv[1], "separator") == 0) {
         std::printf("%s\n", platform::DecimalSeparator().c_str());
         return 0;

@@ -40,7 +40,7 @@ using namespace platform::window_search;
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
-std::vector<std::uint8_t> bytesOf(std::string_view text) {
+std::vector<std::uint8_t> BytesOf(std::string_view text) {
     return {text.begin(), text.end()};
 }
 
@@ -50,28 +50,28 @@ TEST(WindowSearchProtocol, RequestsSurviveTheirEncoding) {
     const std::vector<Request> requests = {
         {RequestKind::Find, u"Bevometro 2.0", 0},
         {RequestKind::Find, u"dell’umore ☕", 0},
-        {RequestKind::Find, std::u16string(kMaxTitleUnits, u'x'), 0},
+        {RequestKind::Find, std::u16string(MaxTitleUnits, u'x'), 0},
         {RequestKind::Restore, {}, 1},
         {RequestKind::Foreground, {}, 0xFFFFFFFFu},
     };
     for (const Request& request : requests) {
-        const auto bytes = encodeRequest(request);
+        const auto bytes = EncodeRequest(request);
         ASSERT_FALSE(bytes.empty());
-        EXPECT_LE(bytes.size(), kMaxMessageSize);
-        EXPECT_EQ(parseRequest(bytes), request);
+        EXPECT_LE(bytes.size(), MaxMessageSize);
+        EXPECT_EQ(ParseRequest(bytes), request);
     }
 }
 
 TEST(WindowSearchProtocol, UnsendableRequestsEncodeToNothing) {
-    EXPECT_TRUE(encodeRequest({RequestKind::Find, u"", 0}).empty());
-    EXPECT_TRUE(encodeRequest({RequestKind::Find, std::u16string(kMaxTitleUnits + 1, u'x'), 0}).empty());
-    EXPECT_TRUE(encodeRequest({RequestKind::Find, std::u16string(u"a\0b", 3), 0}).empty());
-    EXPECT_TRUE(encodeRequest({RequestKind::Restore, {}, 0}).empty());
+    EXPECT_TRUE(EncodeRequest({RequestKind::Find, u"", 0}).empty());
+    EXPECT_TRUE(EncodeRequest({RequestKind::Find, std::u16string(MaxTitleUnits + 1, u'x'), 0}).empty());
+    EXPECT_TRUE(EncodeRequest({RequestKind::Find, std::u16string(u"a\0b", 3), 0}).empty());
+    EXPECT_TRUE(EncodeRequest({RequestKind::Restore, {}, 0}).empty());
 }
 
 TEST(WindowSearchProtocol, MalformedRequestsAreRejected) {
-    const auto find = encodeRequest({RequestKind::Find, u"X", 0});
-    const auto restore = encodeRequest({RequestKind::Restore, {}, 7});
+    const auto find = EncodeRequest({RequestKind::Find, u"X", 0});
+    const auto restore = EncodeRequest({RequestKind::Restore, {}, 7});
     auto changed = [](std::vector<std::uint8_t> bytes, std::size_t at, std::uint8_t value) {
         bytes[at] = value;
         return bytes;
@@ -85,7 +85,7 @@ TEST(WindowSearchProtocol, MalformedRequestsAreRejected) {
     nulTitle[9] = 0;
     const std::vector<std::pair<const char*, std::vector<std::uint8_t>>> cases = {
         {"empty", {}},
-        {"magic only", bytesOf("BVWQ")},
+        {"magic only", BytesOf("BVWQ")},
         {"wrong magic", changed(find, 0, 'X')},
         {"a reply", changed(restore, 3, 'A')},
         {"other version", changed(find, 4, 2)},
@@ -96,43 +96,43 @@ TEST(WindowSearchProtocol, MalformedRequestsAreRejected) {
         {"cut short", std::vector<std::uint8_t>(find.begin(), find.end() - 1)},
         {"trailing byte", withExtra(find)},
         {"window id zero",
-         encodeRequest({RequestKind::Restore, {}, 1}).size() == 10 ? changed(restore, 6, 0) : restore},
+         EncodeRequest({RequestKind::Restore, {}, 1}).size() == 10 ? changed(restore, 6, 0) : restore},
         {"NUL in title", nulTitle},
-        {"oversized", std::vector<std::uint8_t>(kMaxMessageSize * 2, 'B')},
+        {"oversized", std::vector<std::uint8_t>(MaxMessageSize * 2, 'B')},
     };
     for (const auto& [name, bytes] : cases)
-        EXPECT_FALSE(parseRequest(bytes)) << name;
+        EXPECT_FALSE(ParseRequest(bytes)) << name;
 }
 
 TEST(WindowSearchProtocol, RepliesAreCheckedAgainstTheRequest) {
-    const auto reply = encodeReply({RequestKind::Find, 42});
-    EXPECT_EQ(parseReply(reply, RequestKind::Find), (Reply{RequestKind::Find, 42}));
-    EXPECT_FALSE(parseReply(reply, RequestKind::Restore));
-    EXPECT_FALSE(parseReply(std::span(reply).first(reply.size() - 1), RequestKind::Find));
+    const auto reply = EncodeReply({RequestKind::Find, 42});
+    EXPECT_EQ(ParseReply(reply, RequestKind::Find), (Reply{RequestKind::Find, 42}));
+    EXPECT_FALSE(ParseReply(reply, RequestKind::Restore));
+    EXPECT_FALSE(ParseReply(std::span(reply).first(reply.size() - 1), RequestKind::Find));
 }
 
 TEST(WindowSearchProtocol, ReaderGathersARequestSentByteByByte) {
     const Request request{RequestKind::Find, u"Bevometro 2.0", 0};
-    const auto bytes = encodeRequest(request);
+    const auto bytes = EncodeRequest(request);
     RequestReader reader;
     for (std::size_t i = 0; i + 1 < bytes.size(); ++i)
-        ASSERT_EQ(reader.append(std::span(bytes).subspan(i, 1)), RequestReader::State::NeedMore) << i;
-    EXPECT_EQ(reader.append(std::span(bytes).last(1)), RequestReader::State::Complete);
-    EXPECT_EQ(reader.request(), request);
+        ASSERT_EQ(reader.Append(std::span(bytes).subspan(i, 1)), RequestReader::State::NeedMore) << i;
+    EXPECT_EQ(reader.Append(std::span(bytes).last(1)), RequestReader::State::Complete);
+    EXPECT_EQ(reader.Received(), request);
 }
 
 TEST(WindowSearchProtocol, ReaderRejectsEarly) {
     RequestReader garbage;
-    EXPECT_EQ(garbage.append(bytesOf("G")), RequestReader::State::Rejected);
+    EXPECT_EQ(garbage.Append(BytesOf("G")), RequestReader::State::Rejected);
 
-    auto bytes = encodeRequest({RequestKind::Restore, {}, 3});
+    auto bytes = EncodeRequest({RequestKind::Restore, {}, 3});
     bytes.push_back(0);
     RequestReader tooLong;
-    EXPECT_EQ(tooLong.append(bytes), RequestReader::State::Rejected);
+    EXPECT_EQ(tooLong.Append(bytes), RequestReader::State::Rejected);
 
     RequestReader flood;
     const std::vector<std::uint8_t> header = {'B', 'V', 'W', 'Q', 1, 1, 0xFF, 0x01};
-    EXPECT_EQ(flood.append(header), RequestReader::State::Rejected);
+    EXPECT_EQ(flood.Append(header), RequestReader::State::Rejected);
 }
 
 // ---- windows of this process ----
@@ -144,7 +144,7 @@ public:
         , rank(rank) {}
     std::u16string windowTitle() const override { return title; }
     int zRank() const override { return rank; }
-    void restoreWindow() override { ++restored; }
+    void RestoreWindow() override { ++restored; }
     void foregroundWindow() override { ++raised; }
 
     std::u16string title;
@@ -166,12 +166,12 @@ protected:
     void TearDown() override {
         ::unsetenv("XDG_RUNTIME_DIR");
         std::error_code ignored;
-        fs::permissions(sockets(), fs::perms::owner_all, ignored);
+        fs::permissions(Sockets(), fs::perms::owner_all, ignored);
         fs::remove_all(runtime_, ignored);
     }
 
-    fs::path sockets() const { return runtime_ / "bevometro"; }
-    fs::path socketOf(pid_t pid) const { return sockets() / (std::to_string(pid) + ".sock"); }
+    fs::path Sockets() const { return runtime_ / "bevometro"; }
+    fs::path SocketOf(pid_t pid) const { return Sockets() / (std::to_string(pid) + ".sock"); }
 
     fs::path runtime_;
 };
@@ -237,8 +237,8 @@ public:
     }
 
     ~Program() {
-        closeInput();
-        if (pid_ > 0 && !exitCode(2s)) {
+        CloseInput();
+        if (pid_ > 0 && !ExitCode(2s)) {
             ::kill(pid_, SIGKILL);
             ::waitpid(pid_, nullptr, 0);
         }
@@ -246,10 +246,10 @@ public:
             ::close(output_);
     }
 
-    pid_t pid() const { return pid_; }
+    pid_t Pid() const { return pid_; }
 
     // The next line the program printed, or nullopt when none came in time.
-    std::optional<std::string> readLine(std::chrono::milliseconds timeout = 5s) {
+    std::optional<std::string> ReadLine(std::chrono::milliseconds timeout = 5s) {
         const auto deadline = std::chrono::steady_clock::now() + timeout;
         for (;;) {
             if (const auto end = pending_.find('\n'); end != std::string::npos) {
@@ -270,13 +270,13 @@ public:
         }
     }
 
-    void closeInput() {
+    void CloseInput() {
         if (input_ >= 0)
             ::close(input_);
         input_ = -1;
     }
 
-    std::optional<int> exitCode(std::chrono::milliseconds timeout = 5s) {
+    std::optional<int> ExitCode(std::chrono::milliseconds timeout = 5s) {
         const auto deadline = std::chrono::steady_clock::now() + timeout;
         while (pid_ > 0) {
             int status = 0;
@@ -292,7 +292,7 @@ public:
         return std::nullopt;
     }
 
-    void killHard() {
+    void KillHard() {
         ::kill(pid_, SIGKILL);
         ::waitpid(pid_, nullptr, 0);
         pid_ = -1;
@@ -317,14 +317,14 @@ public:
     }
     ~RawConnection() { ::close(fd_); }
 
-    bool connected() const { return connected_; }
-    void send(const std::vector<std::uint8_t>& bytes) {
+    bool Connected() const { return connected_; }
+    void Send(const std::vector<std::uint8_t>& bytes) {
         ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
     }
-    void endSending() { ::shutdown(fd_, SHUT_WR); }
+    void EndSending() { ::shutdown(fd_, SHUT_WR); }
 
     // What the program sent back before closing the connection; nullopt if it kept it open.
-    std::optional<std::vector<std::uint8_t>> answer(std::chrono::milliseconds timeout = 3s) {
+    std::optional<std::vector<std::uint8_t>> Answer(std::chrono::milliseconds timeout = 3s) {
         std::vector<std::uint8_t> bytes;
         const auto deadline = std::chrono::steady_clock::now() + timeout;
         for (;;) {
@@ -349,137 +349,137 @@ private:
 class OtherPrograms : public PrivateRuntimeDirectory {
 protected:
     // A program with a window titled `title`, once it answers.
-    std::unique_ptr<Program> startWindow(const std::string& title) {
+    std::unique_ptr<Program> StartWindow(const std::string& title) {
         auto program = std::make_unique<Program>(std::vector<std::string>{"serve", title});
-        EXPECT_GT(program->pid(), 0);
-        EXPECT_EQ(program->readLine(), "ready");
+        EXPECT_GT(program->Pid(), 0);
+        EXPECT_EQ(program->ReadLine(), "ready");
         return program;
     }
 };
 
 TEST_F(OtherPrograms, AWindowOfAnotherProgramIsFoundRestoredAndRaised) {
-    auto peer = startWindow("X");
+    auto peer = StartWindow("X");
     const HWND window = FindWindowW(nullptr, u"X");
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(ShowWindow(window, SW_RESTORE));
-    EXPECT_EQ(peer->readLine(), "restore");
+    EXPECT_EQ(peer->ReadLine(), "restore");
     EXPECT_TRUE(SetForegroundWindow(window));
-    EXPECT_EQ(peer->readLine(), "foreground");
+    EXPECT_EQ(peer->ReadLine(), "foreground");
     EXPECT_EQ(FindWindowW(nullptr, u"Y"), nullptr);
     EXPECT_EQ(FindWindowW(u"TForm1", u"X"), nullptr);
 }
 
 TEST_F(OtherPrograms, ASecondProgramRaisesTheFirstAndEnds) {
-    auto peer = startWindow("Bevometro 2.0");
+    auto peer = StartWindow("Bevometro 2.0");
     Program second({"raise", "Bevometro 2.0"});
-    EXPECT_EQ(second.exitCode(), 0);
-    EXPECT_EQ(peer->readLine(), "restore");
-    EXPECT_EQ(peer->readLine(), "foreground");
+    EXPECT_EQ(second.ExitCode(), 0);
+    EXPECT_EQ(peer->ReadLine(), "restore");
+    EXPECT_EQ(peer->ReadLine(), "foreground");
 
     Program nobody({"raise", "Bevometro 3.0"});
-    EXPECT_EQ(nobody.exitCode(), 1);
+    EXPECT_EQ(nobody.ExitCode(), 1);
 }
 
 TEST_F(OtherPrograms, NothingIsFoundWithoutAnotherProgram) {
     EXPECT_EQ(FindWindowW(nullptr, u"X"), nullptr);
-    EXPECT_TRUE(fs::is_directory(sockets()));
-    EXPECT_EQ(fs::status(sockets()).permissions(), fs::perms::owner_all);
+    EXPECT_TRUE(fs::is_directory(Sockets()));
+    EXPECT_EQ(fs::status(Sockets()).permissions(), fs::perms::owner_all);
 }
 
 TEST_F(OtherPrograms, AProgramThatEndsRemovesItsSocket) {
-    auto peer = startWindow("X");
+    auto peer = StartWindow("X");
     const HWND window = FindWindowW(nullptr, u"X");
     ASSERT_NE(window, nullptr);
-    EXPECT_TRUE(fs::exists(socketOf(peer->pid())));
-    const pid_t pid = peer->pid();
-    peer->closeInput();
-    EXPECT_EQ(peer->exitCode(), 0);
-    EXPECT_FALSE(fs::exists(socketOf(pid)));
+    EXPECT_TRUE(fs::exists(SocketOf(peer->Pid())));
+    const pid_t pid = peer->Pid();
+    peer->CloseInput();
+    EXPECT_EQ(peer->ExitCode(), 0);
+    EXPECT_FALSE(fs::exists(SocketOf(pid)));
     EXPECT_EQ(FindWindowW(nullptr, u"X"), nullptr);
     EXPECT_FALSE(ShowWindow(window, SW_RESTORE));
     EXPECT_FALSE(SetForegroundWindow(window));
 }
 
 TEST_F(OtherPrograms, TheSocketOfACrashedProgramIsSkippedAndRemoved) {
-    auto crashed = startWindow("X");
-    const pid_t crashedPid = crashed->pid();
-    crashed->killHard();
-    ASSERT_TRUE(fs::exists(socketOf(crashedPid)));
+    auto crashed = StartWindow("X");
+    const pid_t crashedPid = crashed->Pid();
+    crashed->KillHard();
+    ASSERT_TRUE(fs::exists(SocketOf(crashedPid)));
 
     EXPECT_EQ(FindWindowW(nullptr, u"X"), nullptr);
-    EXPECT_FALSE(fs::exists(socketOf(crashedPid)));
+    EXPECT_FALSE(fs::exists(SocketOf(crashedPid)));
 
     // Searched before the live one: the lowest possible pid.
-    auto crashedAgain = startWindow("X");
-    const pid_t secondPid = crashedAgain->pid();
-    crashedAgain->killHard();
-    fs::rename(socketOf(secondPid), socketOf(1));
-    auto alive = startWindow("X");
+    auto crashedAgain = StartWindow("X");
+    const pid_t secondPid = crashedAgain->Pid();
+    crashedAgain->KillHard();
+    fs::rename(SocketOf(secondPid), SocketOf(1));
+    auto alive = StartWindow("X");
     const HWND window = FindWindowW(nullptr, u"X");
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(SetForegroundWindow(window));
-    EXPECT_EQ(alive->readLine(), "foreground");
-    EXPECT_FALSE(fs::exists(socketOf(1)));
+    EXPECT_EQ(alive->ReadLine(), "foreground");
+    EXPECT_FALSE(fs::exists(SocketOf(1)));
 }
 
 TEST_F(OtherPrograms, MalformedRequestsAreDroppedAndTheProgramKeepsAnswering) {
-    auto peer = startWindow("X");
-    const fs::path socket = socketOf(peer->pid());
-    const auto valid = encodeRequest({RequestKind::Find, u"X", 0});
+    auto peer = StartWindow("X");
+    const fs::path socket = SocketOf(peer->Pid());
+    const auto valid = EncodeRequest({RequestKind::Find, u"X", 0});
 
     const std::vector<std::pair<const char*, std::vector<std::uint8_t>>> sentAndClosed = {
-        {"garbage", bytesOf("GET / HTTP/1.0\r\n\r\n")},
+        {"garbage", BytesOf("GET / HTTP/1.0\r\n\r\n")},
         {"nothing", {}},
         {"partial", std::vector<std::uint8_t>(valid.begin(), valid.begin() + 7)},
         {"oversized", std::vector<std::uint8_t>(64 * 1024, 'B')},
-        {"a reply", encodeReply({RequestKind::Find, 1})},
-        {"unknown window", encodeRequest({RequestKind::Restore, {}, 999})},
+        {"a reply", EncodeReply({RequestKind::Find, 1})},
+        {"unknown window", EncodeRequest({RequestKind::Restore, {}, 999})},
     };
     for (const auto& [name, bytes] : sentAndClosed) {
         RawConnection connection(socket);
-        ASSERT_TRUE(connection.connected()) << name;
-        connection.send(bytes);
-        connection.endSending();
-        const auto answer = connection.answer();
+        ASSERT_TRUE(connection.Connected()) << name;
+        connection.Send(bytes);
+        connection.EndSending();
+        const auto answer = connection.Answer();
         ASSERT_TRUE(answer) << name << ": the connection stays open";
         if (std::string_view(name) == "unknown window")
-            EXPECT_EQ(parseReply(*answer, RequestKind::Restore), (Reply{RequestKind::Restore, 0}));
+            EXPECT_EQ(ParseReply(*answer, RequestKind::Restore), (Reply{RequestKind::Restore, 0}));
         else
             EXPECT_TRUE(answer->empty()) << name;
     }
 
     // A peer that stops half-way holds nothing up, and is dropped in the end.
     RawConnection stalled(socket);
-    stalled.send(std::vector<std::uint8_t>(valid.begin(), valid.begin() + 5));
+    stalled.Send(std::vector<std::uint8_t>(valid.begin(), valid.begin() + 5));
     EXPECT_NE(FindWindowW(nullptr, u"X"), nullptr);
-    const auto dropped = stalled.answer(5s);
+    const auto dropped = stalled.Answer(5s);
     ASSERT_TRUE(dropped);
     EXPECT_TRUE(dropped->empty());
 
     const HWND window = FindWindowW(nullptr, u"X");
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(ShowWindow(window, SW_RESTORE));
-    EXPECT_EQ(peer->readLine(), "restore");
-    EXPECT_EQ(peer->readLine(100ms), std::nullopt) << "no malformed request reached the window";
+    EXPECT_EQ(peer->ReadLine(), "restore");
+    EXPECT_EQ(peer->ReadLine(100ms), std::nullopt) << "no malformed request reached the window";
 }
 
 TEST_F(OtherPrograms, ADirectoryOthersCanOpenIsNotTrusted) {
-    auto peer = startWindow("X");
+    auto peer = StartWindow("X");
     ASSERT_NE(FindWindowW(nullptr, u"X"), nullptr);
     const HWND window = FindWindowW(nullptr, u"X");
 
-    fs::permissions(sockets(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+    fs::permissions(Sockets(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
     EXPECT_EQ(FindWindowW(nullptr, u"X"), nullptr);
     EXPECT_FALSE(ShowWindow(window, SW_RESTORE));
-    fs::permissions(sockets(), fs::perms::owner_all);
+    fs::permissions(Sockets(), fs::perms::owner_all);
     EXPECT_NE(FindWindowW(nullptr, u"X"), nullptr);
 
     const fs::path elsewhere = runtime_ / "elsewhere";
-    fs::rename(sockets(), elsewhere);
-    fs::create_directory_symlink(elsewhere, sockets());
+    fs::rename(Sockets(), elsewhere);
+    fs::create_directory_symlink(elsewhere, Sockets());
     EXPECT_EQ(FindWindowW(nullptr, u"X"), nullptr);
-    fs::remove(sockets());
-    fs::rename(elsewhere, sockets());
+    fs::remove(Sockets());
+    fs::rename(elsewhere, Sockets());
 }
 
 // Only root can play another user; the directory is opened up so that the server's own check is the
@@ -487,23 +487,23 @@ TEST_F(OtherPrograms, ADirectoryOthersCanOpenIsNotTrusted) {
 TEST_F(OtherPrograms, AnotherUserIsNotAnswered) {
     if (::getuid() != 0)
         GTEST_SKIP() << "needs root to connect as another user";
-    auto peer = startWindow("X");
-    const fs::path socket = socketOf(peer->pid());
-    for (const fs::path& directory : {runtime_, sockets()})
+    auto peer = StartWindow("X");
+    const fs::path socket = SocketOf(peer->Pid());
+    for (const fs::path& directory : {runtime_, Sockets()})
         fs::permissions(directory, fs::perms::owner_all | fs::perms::others_exec);
     fs::permissions(socket, fs::perms::all);
 
-    const auto request = encodeRequest({RequestKind::Find, u"X", 0});
+    const auto request = EncodeRequest({RequestKind::Find, u"X", 0});
     const pid_t child = ::fork();
     if (child == 0) {
-        constexpr uid_t kNobody = 65534;
-        if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
+        constexpr uid_t Nobody = 65534;
+        if (::setgroups(0, nullptr) != 0 || ::setgid(Nobody) != 0 || ::setuid(Nobody) != 0)
             ::_exit(3);
         RawConnection connection(socket);
-        if (!connection.connected())
+        if (!connection.Connected())
             ::_exit(2);
-        connection.send(request);
-        const auto answer = connection.answer();
+        connection.Send(request);
+        const auto answer = connection.Answer();
         ::_exit(answer && answer->empty() ? 0 : 1);
     }
     int status = 0;
@@ -511,7 +511,7 @@ TEST_F(OtherPrograms, AnotherUserIsNotAnswered) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "1: answered, 2: could not connect, 3: could not change user";
 
-    for (const fs::path& directory : {runtime_, sockets()})
+    for (const fs::path& directory : {runtime_, Sockets()})
         fs::permissions(directory, fs::perms::owner_all);
     EXPECT_NE(FindWindowW(nullptr, u"X"), nullptr);
 }
@@ -519,23 +519,23 @@ TEST_F(OtherPrograms, AnotherUserIsNotAnswered) {
 // A program that is stopped still has its socket queue connections: it is busy, not gone, and a
 // start must not take its place.
 TEST_F(OtherPrograms, AProgramThatDoesNotAnswerIsBusyAndKeepsItsSocket) {
-    auto peer = startWindow("X");
-    ::kill(peer->pid(), SIGSTOP);
+    auto peer = StartWindow("X");
+    ::kill(peer->Pid(), SIGSTOP);
     EXPECT_EQ(FindWindowW(nullptr, u"X"), nullptr);
     EXPECT_EQ(GetLastError(), ERROR_TIMEOUT);
-    EXPECT_TRUE(fs::exists(socketOf(peer->pid())));
-    ::kill(peer->pid(), SIGCONT);
+    EXPECT_TRUE(fs::exists(SocketOf(peer->Pid())));
+    ::kill(peer->Pid(), SIGCONT);
     EXPECT_NE(FindWindowW(nullptr, u"X"), nullptr);
     EXPECT_EQ(GetLastError(), ERROR_SUCCESS);
 }
 
 TEST_F(OtherPrograms, AFullQueueIsAskedAgainUntilTheProgramAnswers) {
-    auto peer = startWindow("X");
-    ::kill(peer->pid(), SIGSTOP);
+    auto peer = StartWindow("X");
+    ::kill(peer->Pid(), SIGSTOP);
     // Fill the listen queue of the stopped program, then let it go on a moment later.
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
-    std::strncpy(address.sun_path, socketOf(peer->pid()).c_str(), sizeof(address.sun_path) - 1);
+    std::strncpy(address.sun_path, SocketOf(peer->Pid()).c_str(), sizeof(address.sun_path) - 1);
     std::vector<int> waiting;
     for (;;) {
         const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
@@ -546,7 +546,7 @@ TEST_F(OtherPrograms, AFullQueueIsAskedAgainUntilTheProgramAnswers) {
         waiting.push_back(fd);
     }
     ASSERT_GE(waiting.size(), 50u) << "room for a burst of starts";
-    std::thread resume([pid = peer->pid()] {
+    std::thread resume([pid = peer->Pid()] {
         std::this_thread::sleep_for(300ms);
         ::kill(pid, SIGCONT);
     });
@@ -560,7 +560,7 @@ TEST_F(OtherPrograms, AFullQueueIsAskedAgainUntilTheProgramAnswers) {
 namespace {
 
 // CPU seconds the process has used so far.
-double cpuSeconds(pid_t pid) {
+double CpuSeconds(pid_t pid) {
     std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
     std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
     std::istringstream fields(text.substr(text.rfind(')') + 2));
@@ -580,21 +580,21 @@ double cpuSeconds(pid_t pid) {
 // At its file-descriptor limit a program cannot accept the waiting connection; it waits for a
 // descriptor instead of trying again at once, and answers once one is free.
 TEST_F(OtherPrograms, OutOfDescriptorsTheProgramWaitsInsteadOfSpinning) {
-    auto peer = startWindow("X");
+    auto peer = StartWindow("X");
     rlimit before{};
-    ASSERT_EQ(::prlimit(peer->pid(), RLIMIT_NOFILE, nullptr, &before), 0);
+    ASSERT_EQ(::prlimit(peer->Pid(), RLIMIT_NOFILE, nullptr, &before), 0);
     rlimit none = before;
     none.rlim_cur = 3;
-    ASSERT_EQ(::prlimit(peer->pid(), RLIMIT_NOFILE, &none, nullptr), 0);
+    ASSERT_EQ(::prlimit(peer->Pid(), RLIMIT_NOFILE, &none, nullptr), 0);
 
-    RawConnection waiting(socketOf(peer->pid()));
-    ASSERT_TRUE(waiting.connected());
-    const double start = cpuSeconds(peer->pid());
+    RawConnection waiting(SocketOf(peer->Pid()));
+    ASSERT_TRUE(waiting.Connected());
+    const double start = CpuSeconds(peer->Pid());
     std::this_thread::sleep_for(1s);
-    const double used = cpuSeconds(peer->pid()) - start;
+    const double used = CpuSeconds(peer->Pid()) - start;
     EXPECT_LT(used, 0.1) << "CPU seconds used in one second at the limit";
 
-    ASSERT_EQ(::prlimit(peer->pid(), RLIMIT_NOFILE, &before, nullptr), 0);
+    ASSERT_EQ(::prlimit(peer->Pid(), RLIMIT_NOFILE, &before, nullptr), 0);
     EXPECT_NE(FindWindowW(nullptr, u"X"), nullptr);
 }
 
@@ -609,7 +609,7 @@ struct UnsafePlace {
     std::function<fs::path(const fs::path& runtime, const fs::path& temporary)> prepare;
 };
 
-const UnsafePlace unsafePlaces[] = {
+const UnsafePlace UnsafePlaces[] = {
     {"missing runtime directory", false,
      [](const fs::path& runtime, const fs::path&) { return runtime / "missing"; }},
     {"runtime folder others can open", false,
@@ -661,7 +661,7 @@ protected:
 };
 
 TEST_F(MeetingPlace, AnUnusableFirstChoiceFallsBackToASafePlace) {
-    for (const UnsafePlace& place : unsafePlaces) {
+    for (const UnsafePlace& place : UnsafePlaces) {
         SCOPED_TRACE(place.name);
         if (place.needsRoot && ::getuid() != 0)
             continue;
@@ -675,12 +675,12 @@ TEST_F(MeetingPlace, AnUnusableFirstChoiceFallsBackToASafePlace) {
 
         testing::internal::CaptureStderr();
         auto peer = std::make_unique<Program>(std::vector<std::string>{"serve", "X"});
-        EXPECT_EQ(peer->readLine(), "ready");
+        EXPECT_EQ(peer->ReadLine(), "ready");
         EXPECT_NE(FindWindowW(nullptr, u"X"), nullptr);
         const std::string said = testing::internal::GetCapturedStderr();
         EXPECT_EQ(said, "");
 
-        const auto directory = socketDirectory();
+        const auto directory = SocketDirectory();
         ASSERT_TRUE(directory);
         struct stat info {};
         ASSERT_EQ(::lstat(directory->c_str(), &info), 0);
@@ -694,7 +694,7 @@ TEST_F(MeetingPlace, WithNoSafePlaceTheProgramSaysSoOnceAndRunsAlone) {
     ::setenv("XDG_RUNTIME_DIR", (runtime_ / "missing").c_str(), 1);
     ::setenv("TMPDIR", (runtime_ / "missing too").c_str(), 1);
     testing::internal::CaptureStderr();
-    EXPECT_EQ(socketDirectory(), std::nullopt);
+    EXPECT_EQ(SocketDirectory(), std::nullopt);
     EXPECT_EQ(FindWindowW(nullptr, u"X"), nullptr);
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_NE(said.find("runs on its own"), std::string::npos) << said;
@@ -712,8 +712,8 @@ TEST(RegionalSettings, DecimalSeparatorFollowsTheSystemLocale) {
     for (const auto& [locale, separator] : cases) {
         ::setenv("LC_ALL", locale, 1);
         Program program({"separator"});
-        EXPECT_EQ(program.readLine(), separator) << locale;
-        EXPECT_EQ(program.exitCode(), 0);
+        EXPECT_EQ(program.ReadLine(), separator) << locale;
+        EXPECT_EQ(program.ExitCode(), 0);
     }
     ::unsetenv("LC_ALL");
 }
