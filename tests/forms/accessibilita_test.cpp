@@ -130,7 +130,7 @@ TEST_F(Accessibilita, TheWholeProgramWorksThroughAccessibleActionsAlone) {
     Premi(VoceDelMenu("back"));
     Premi(Accessibile(Form1->Image3));
     EXPECT_EQ(FormeVisibili().front(), guida);
-    EXPECT_EQ(Accessibile(guida->Memo1)->text(QAccessible::Value).toStdString().substr(0, 13),
+    EXPECT_EQ(Accessibile(guida->Memo1->Widget())->text(QAccessible::Value).toStdString().substr(0, 13),
               "Bevometro 2.0");
 }
 

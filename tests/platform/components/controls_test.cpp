@@ -182,17 +182,18 @@ TEST_F(ControlsTest, AMemosTextIsItsLinesJoinedByCrLf) {
     TMemo* memo = form->Memo1;
     memo->SetText("Bevometro 2.0\r\nLa presente\r\n\r\nfine ");
     EXPECT_EQ(memo->Text(), "Bevometro 2.0\r\nLa presente\r\n\r\nfine ");
-    EXPECT_EQ(memo->blockCount(), 4);
+    QPlainTextEdit* editor = memo->Editor();
+    EXPECT_EQ(editor->blockCount(), 4);
     memo->SetFocus();
-    QTest::keyClicks(memo, "xyz");
+    QTest::keyClicks(editor, "xyz");
     EXPECT_EQ(memo->Text(), "Bevometro 2.0\r\nLa presente\r\n\r\nfine ") << "read-only";
 
     memo->SetScrollBars(ssVertical);
-    EXPECT_EQ(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-    EXPECT_EQ(memo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_EQ(editor->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    EXPECT_EQ(editor->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     memo->SetScrollBars(ssAutoBoth);
-    EXPECT_EQ(memo->horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
-    EXPECT_EQ(memo->viewport()->grab().toImage().pixelColor(memo->viewport()->width() - 2, 2),
+    EXPECT_EQ(editor->horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+    EXPECT_EQ(editor->viewport()->grab().toImage().pixelColor(editor->viewport()->width() - 2, 2),
               QColor(236, 255, 255));
 }
 
@@ -202,10 +203,10 @@ TEST_F(ControlsTest, AMemoOnAHiddenFormKeepsItsTextUntilShown) {
     memo->SetText("Bevometro 2.0\nLa presente\r\nfine");
     EXPECT_EQ(memo->Text(), "Bevometro 2.0\r\nLa presente\r\nfine");
     form->Show();
-    EXPECT_EQ(memo->toPlainText().toStdString(), "Bevometro 2.0\nLa presente\nfine");
+    EXPECT_EQ(memo->Editor()->toPlainText().toStdString(), "Bevometro 2.0\nLa presente\nfine");
     EXPECT_EQ(memo->Text(), "Bevometro 2.0\r\nLa presente\r\nfine");
     memo->SetText("dopo");
-    EXPECT_EQ(memo->toPlainText().toStdString(), "dopo") << "a shown memo takes its text at once";
+    EXPECT_EQ(memo->Editor()->toPlainText().toStdString(), "dopo") << "a shown memo takes its text at once";
 }
 
 TEST_F(ControlsTest, RadioButtonsInAGroupBoxExcludeEachOther) {
@@ -270,10 +271,10 @@ TEST_F(ControlsTest, ControlsExposeTheirRolesNamesAndPressActions) {
     const Case cases[] = {
         {form->Label1, QAccessible::StaticText, "Il tuo tasso alcolico è:", QAccessible::Name},
         {form->Image1, QAccessible::Button, "calcola", QAccessible::Name},
-        {form->Edit1, QAccessible::EditableText, "75", QAccessible::Value},
+        {form->Edit1->Editor(), QAccessible::EditableText, "75", QAccessible::Value},
         {form->RadioButton2, QAccessible::RadioButton, "donna", QAccessible::Name},
         {form->Button1, QAccessible::Button, "reset", QAccessible::Name},
-        {form->Memo1, QAccessible::EditableText, "riga uno\nriga due", QAccessible::Value},
+        {form->Memo1->Editor(), QAccessible::EditableText, "riga uno\nriga due", QAccessible::Value},
         {DeviceScreen::instance()->closeButton(), QAccessible::Button, "chiudi", QAccessible::Name},
     };
     for (const Case& c : cases) {
