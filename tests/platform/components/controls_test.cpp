@@ -209,6 +209,26 @@ TEST_F(ControlsTest, AMemoOnAHiddenFormKeepsItsTextUntilShown) {
     EXPECT_EQ(memo->Editor()->toPlainText().toStdString(), "dopo") << "a shown memo takes its text at once";
 }
 
+TEST_F(ControlsTest, AnEditReportsChangesAndKeepsItsTextAlikeWhetherItsFormWasShownOrNot) {
+    TDemoForm* later = nullptr;
+    app.CreateForm(later);
+    const std::string longest(32767, '9');
+    for (TDemoForm* demo : {form, later}) {
+        SCOPED_TRACE(demo == form ? "shown" : "never shown");
+        int changes = 0;
+        demo->Edit1->OnChange = [&changes](TObject*) { ++changes; };
+        demo->Edit1->SetText("80");
+        demo->Edit1->SetText("80");
+        EXPECT_EQ(demo->Edit1->Text(), "80");
+        demo->Edit1->SetText(std::string(40000, '9'));
+        EXPECT_EQ(changes, 2) << "setting the same text again is no change";
+        EXPECT_EQ(demo->Edit1->Text(), longest);
+        demo->Edit1->OnChange = nullptr;
+    }
+    later->Show();
+    EXPECT_EQ(later->Edit1->Editor()->text().toStdString(), longest);
+}
+
 TEST_F(ControlsTest, RadioButtonsInAGroupBoxExcludeEachOther) {
     EXPECT_TRUE(form->RadioButton1->Checked());
     QTest::mouseClick(form->RadioButton2, Qt::LeftButton, {}, QPoint(5, 8));
