@@ -66,6 +66,10 @@ private:
 };
 
 QAccessibleInterface* accessibleFor(const QString&, QObject* object) {
+    // A control that makes its widget on demand shows an accessibility client what it holds.
+    if (auto* control = dynamic_cast<TControl*>(object)) {
+        control->EnsureWidget();
+    }
     if (auto* image = dynamic_cast<TImage*>(object)) {
         return new ImageAccessible(image);
     }

@@ -85,6 +85,21 @@ bool onFormNeverShown(QWidget* parent) {
     return form && !form->Prepared();
 }
 
+// A widget made on demand fills the control's frame and takes its place for focus (the frame's place in
+// the tab order), accessibility and input.
+void AdoptMadeWidget(QWidget* frame, QWidget* made) {
+    made->setGeometry(frame->rect());
+    made->setFocusPolicy(frame->focusPolicy());
+    made->setAccessibleName(frame->accessibleName());
+    frame->setAccessibleName(QString());
+    QWidget::setTabOrder(frame, made);
+    frame->setFocusProxy(made);
+    made->setVisible(true);
+}
+
+// What a line edit keeps of a longer text.
+constexpr int LineEditMaxLength = 32767;
+
 // Group box client area below the caption, as the designs measure it.
 constexpr int GroupBoxSide = 2;
 constexpr int GroupBoxCaption = 16;
@@ -170,7 +185,11 @@ bool TControl::TabStop() const {
     return widget_->focusPolicy() & Qt::TabFocus;
 }
 void TControl::SetTabStop(bool tabStop) {
-    widget_->setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::ClickFocus);
+    const Qt::FocusPolicy policy = tabStop ? Qt::StrongFocus : Qt::ClickFocus;
+    widget_->setFocusPolicy(policy);
+    if (QWidget* made = MadeWidget()) {
+        made->setFocusPolicy(policy);
+    }
 }
 void TControl::SetFocus() {
     widget_->setFocus(Qt::OtherFocusReason);
@@ -211,12 +230,20 @@ QWidget* TControl::Widget() const {
     if (TForm* form = formOf(widget_->parentWidget())) {
         form->Prepare();
     }
-    const_cast<TControl*>(this)->ApplyDeferred();
-    return widget_;
+    auto* self = const_cast<TControl*>(this);
+    self->ApplyDeferred();
+    QWidget* made = self->MakeWidget();
+    return made ? made : widget_;
 }
 
+void TControl::EnsureWidget() {
+    MakeWidget();
+}
+
+// Accessibility clients read the name from the widget that shows the control's content.
 void TControl::SetAccessibleName(const std::string& name) {
-    widget_->setAccessibleName(toQString(name));
+    QWidget* made = MadeWidget();
+    (made ? made : widget_)->setAccessibleName(toQString(name));
 }
 
 void TControl::ApplyFontColor(const QColor& color) {
@@ -327,19 +354,57 @@ void TImage::showEvent(QShowEvent* event) {
 }
 
 TEdit::TEdit(TControl* parent)
-    : QLineEdit(parent->ClientWidget())
+    : QWidget(parent->ClientWidget())
     , TControl(this) {
-    connect(this, &QLineEdit::textChanged, this, [this] { FireEvent(TEventContext::Input, OnChange, this); });
+    setFocusPolicy(Qt::StrongFocus);
     ShowInParent();
 }
 
-std::string TEdit::Text() const {
-    return text().toStdString();
-}
-void TEdit::SetText(const std::string& text) {
-    setText(toQString(text));
+QWidget* TEdit::MakeWidget() {
+    if (!editor_) {
+        editor_ = new QLineEdit(text_, this);
+        text_.clear();
+        connect(editor_, &QLineEdit::textChanged, this,
+                [this] { FireEvent(TEventContext::Input, OnChange, this); });
+        AdoptMadeWidget(this, editor_);
+    }
+    return editor_;
 }
 
+QLineEdit* TEdit::Editor() {
+    return static_cast<QLineEdit*>(Widget());
+}
+
+void TEdit::showEvent(QShowEvent* event) {
+    MakeWidget();
+    QWidget::showEvent(event);
+}
+
+void TEdit::resizeEvent(QResizeEvent* event) {
+    if (editor_) {
+        editor_->setGeometry(rect());
+    }
+    QWidget::resizeEvent(event);
+}
+
+std::string TEdit::Text() const {
+    return (editor_ ? editor_->text() : text_).toStdString();
+}
+
+// Kept as the line edit would keep it: cut to its longest text, a change reported.
+void TEdit::SetText(const std::string& text) {
+    if (editor_) {
+        editor_->setText(toQString(text));
+        return;
+    }
+    const QString kept = toQString(text).left(LineEditMaxLength);
+    if (kept != text_) {
+        text_ = kept;
+        FireEvent(TEventContext::Input, OnChange, this);
+    }
+}
+
+// The line edit takes its colours from the edit's palette, as a child widget does.
 void TEdit::SetColor(TColor color) {
     color_ = color;
     setBackground(this, QPalette::Base, color);
@@ -388,10 +453,28 @@ TGroupBox::TGroupBox(TControl* parent)
 }
 
 std::string TGroupBox::Caption() const {
-    return title().toStdString();
+    return (pendingCaption_ ? *pendingCaption_ : title()).toStdString();
 }
 void TGroupBox::SetCaption(const std::string& caption) {
-    setTitle(toQString(caption));
+    if (isVisible()) {
+        setTitle(toQString(caption));
+    } else {
+        pendingCaption_ = toQString(caption);
+    }
+}
+
+// The widget is whole from construction; only the caption waits.
+QWidget* TGroupBox::MakeWidget() {
+    if (pendingCaption_) {
+        setTitle(*pendingCaption_);
+        pendingCaption_.reset();
+    }
+    return nullptr;
+}
+
+void TGroupBox::showEvent(QShowEvent* event) {
+    MakeWidget();
+    QGroupBox::showEvent(event);
 }
 
 void TGroupBox::BoundsChanged() {
@@ -699,58 +782,105 @@ void TUpDown::clicked(TUDBtnType button) {
 }
 
 TMemo::TMemo(TControl* parent)
-    : QPlainTextEdit(parent->ClientWidget())
+    : QWidget(parent->ClientWidget())
     , TControl(this) {
-    SetScrollBars(ssNone);
+    // The editor's own policy, so that TabStop reads the same before the editor is made.
+    setFocusPolicy(Qt::StrongFocus);
     ShowInParent();
 }
 
+QWidget* TMemo::MakeWidget() {
+    if (!editor_) {
+        editor_ = new QPlainTextEdit(this);
+        applyReadOnly();
+        applyWordWrap();
+        applyScrollBars();
+        AdoptMadeWidget(this, editor_);
+    }
+    applyPendingText();
+    return editor_;
+}
+
+QPlainTextEdit* TMemo::Editor() {
+    return static_cast<QPlainTextEdit*>(Widget());
+}
+
+void TMemo::showEvent(QShowEvent* event) {
+    MakeWidget();
+    QWidget::showEvent(event);
+}
+
+void TMemo::resizeEvent(QResizeEvent* event) {
+    if (editor_) {
+        editor_->setGeometry(rect());
+    }
+    QWidget::resizeEvent(event);
+}
+
+void TMemo::applyPendingText() {
+    if (editor_ && pendingText_) {
+        editor_->setPlainText(*pendingText_);
+        pendingText_.reset();
+    }
+}
+
 std::string TMemo::Text() const {
-    return toCrLf(pendingText_ ? *pendingText_ : toPlainText());
+    if (pendingText_) {
+        return toCrLf(*pendingText_);
+    }
+    return editor_ ? toCrLf(editor_->toPlainText()) : std::string();
 }
 void TMemo::SetText(const std::string& text) {
-    if (isVisible()) {
-        setPlainText(fromCrLf(text));
+    if (editor_ && isVisible()) {
+        editor_->setPlainText(fromCrLf(text));
     } else {
         pendingText_ = fromCrLf(text);
     }
 }
-void TMemo::showEvent(QShowEvent* event) {
-    if (pendingText_) {
-        setPlainText(*pendingText_);
-        pendingText_.reset();
-    }
-    QPlainTextEdit::showEvent(event);
-}
-bool TMemo::ReadOnly() const {
-    return isReadOnly();
-}
 
 void TMemo::SetReadOnly(bool readOnly) {
-    setReadOnly(readOnly);
-    if (readOnly) {
-        setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    readOnly_ = readOnly;
+    applyReadOnly();
+}
+void TMemo::applyReadOnly() {
+    if (!editor_) {
+        return;
+    }
+    editor_->setReadOnly(readOnly_);
+    if (readOnly_) {
+        editor_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     }
 }
 
-bool TMemo::WordWrap() const {
-    return lineWrapMode() == QPlainTextEdit::WidgetWidth;
-}
 void TMemo::SetWordWrap(bool wrap) {
-    setLineWrapMode(wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+    wordWrap_ = wrap;
+    applyWordWrap();
+}
+void TMemo::applyWordWrap() {
+    if (editor_) {
+        editor_->setLineWrapMode(wordWrap_ ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+    }
 }
 
 void TMemo::SetScrollBars(TScrollStyle scrollBars) {
     scrollBars_ = scrollBars;
+    applyScrollBars();
+}
+void TMemo::applyScrollBars() {
+    if (!editor_) {
+        return;
+    }
     const auto policy = [](bool always, bool asNeeded) {
         return always ? Qt::ScrollBarAlwaysOn : asNeeded ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
     };
-    setVerticalScrollBarPolicy(policy(scrollBars == ssVertical || scrollBars == ssBoth,
-                                      scrollBars == ssAutoVertical || scrollBars == ssAutoBoth));
-    setHorizontalScrollBarPolicy(policy(scrollBars == ssHorizontal || scrollBars == ssBoth,
-                                        scrollBars == ssAutoHorizontal || scrollBars == ssAutoBoth));
+    editor_->setVerticalScrollBarPolicy(policy(scrollBars_ == ssVertical || scrollBars_ == ssBoth,
+                                               scrollBars_ == ssAutoVertical || scrollBars_ == ssAutoBoth));
+    editor_->setHorizontalScrollBarPolicy(
+        policy(scrollBars_ == ssHorizontal || scrollBars_ == ssBoth,
+               scrollBars_ == ssAutoHorizontal || scrollBars_ == ssAutoBoth));
 }
 
+// The editor takes its colours from the memo's palette, as a child widget does.
 void TMemo::SetColor(TColor color) {
     color_ = color;
     setBackground(this, QPalette::Base, color);

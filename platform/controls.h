@@ -109,8 +109,12 @@ public:
     TFont* Font();
     void SetAccessibleName(const std::string& name);
 
-    // The control's Qt widget, up to date with every property.
+    // The control's Qt widget, up to date with every property; a control that makes its widget on
+    // demand makes it now.
     QWidget* Widget() const;
+    // Makes the Qt widget of a control that makes it on demand, without applying what its form keeps
+    // for its first show.
+    void EnsureWidget();
     // Applies what was kept for the first show of the control's form.
     void ApplyDeferred();
     // Places the widget and sizes its font again for the device screen's current zoom.
@@ -132,6 +136,11 @@ protected:
     virtual void ApplyFontColor(const QColor& color);
     // Called after the zoom changed, once the widget has its new place and font.
     virtual void ZoomChanged() {}
+    // A control that makes its Qt widget on demand makes it here, as a child filling the widget given
+    // to TControl, and returns it; one that is its own widget returns nullptr.
+    virtual QWidget* MakeWidget() { return nullptr; }
+    // The widget made by MakeWidget, or nullptr while there is none.
+    virtual QWidget* MadeWidget() const { return nullptr; }
 
 private:
     void applyFont();
@@ -196,7 +205,9 @@ private:
     bool stretch_ = false;
 };
 
-class TEdit : public QLineEdit, public TControl {
+// A one-line text. Its line edit is made when first needed (shown, or asked for by Widget or an
+// accessibility client): a line edit lays out its text when constructed.
+class TEdit : public QWidget, public TControl {
 public:
     explicit TEdit(TControl* parent);
 
@@ -205,12 +216,22 @@ public:
     TColor Color() const { return color_; }
     void SetColor(TColor color);
 
+    // The edit's Qt widget, made now if it was not yet.
+    QLineEdit* Editor();
+
     TNotifyEvent OnChange;
 
 protected:
     void ApplyFontColor(const QColor& color) override;
+    QWidget* MakeWidget() override;
+    QWidget* MadeWidget() const override { return editor_; }
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    QLineEdit* editor_ = nullptr;
+    // The text until the line edit is made.
+    QString text_;
     TColor color_ = clWindow;
 };
 
@@ -237,9 +258,14 @@ public:
 
 protected:
     void BoundsChanged() override;
+    QWidget* MakeWidget() override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     QWidget* client_;
+    // A caption given while hidden: laying out a caption measures text, loading a font engine that a
+    // form built hidden does not need yet.
+    std::optional<QString> pendingCaption_;
 };
 
 class TButton : public QPushButton, public TControl {
@@ -373,30 +399,47 @@ private:
 
 enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth, ssAutoHorizontal, ssAutoVertical, ssAutoBoth };
 
-// A multi-line text; its Text is its lines joined by CR LF.
-class TMemo : public QPlainTextEdit, public TControl {
+// A multi-line text; its Text is its lines joined by CR LF. Its editor is made when first needed (shown,
+// or asked for by Widget or an accessibility client): even an empty document costs a layout and the
+// first shaping of text, which a form built hidden would pay at start-up.
+class TMemo : public QWidget, public TControl {
 public:
     explicit TMemo(TControl* parent);
 
     std::string Text() const;
     void SetText(const std::string& text);
-    bool ReadOnly() const;
+    bool ReadOnly() const { return readOnly_; }
     void SetReadOnly(bool readOnly);
-    bool WordWrap() const;
+    bool WordWrap() const { return wordWrap_; }
     void SetWordWrap(bool wordWrap);
     TScrollStyle ScrollBars() const { return scrollBars_; }
     void SetScrollBars(TScrollStyle scrollBars);
     TColor Color() const { return color_; }
     void SetColor(TColor color);
 
+    // The memo's Qt widget, made now if it was not yet.
+    QPlainTextEdit* Editor();
+
 protected:
     void ApplyFontColor(const QColor& color) override;
+    QWidget* MakeWidget() override;
+    QWidget* MadeWidget() const override { return editor_; }
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void applyReadOnly();
+    void applyWordWrap();
+    void applyScrollBars();
+    void applyPendingText();
+
+    QPlainTextEdit* editor_ = nullptr;
+    bool readOnly_ = false;
+    bool wordWrap_ = true;
     TScrollStyle scrollBars_ = ssNone;
     TColor color_ = clWindow;
-    // Text given while hidden: laying out a long text nobody sees yet would slow the start-up.
+    // Text given while the editor is hidden or not made: laying out a long text nobody sees yet would
+    // slow the start-up.
     std::optional<QString> pendingText_;
 };
 

@@ -53,6 +53,16 @@ QAccessibleInterface* VoceDelMenu(const std::string& nome) {
     return nullptr;
 }
 
+bool HaTestoChiamato(QObject* forma, const std::string& nome) {
+    for (QAccessibleInterface* elemento : Discendenti(forma)) {
+        if (elemento->role() == QAccessible::EditableText &&
+            elemento->text(QAccessible::Name).toStdString() == nome) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool Nascosta(TForm* form) {
     return Accessibile(form)->state().invisible;
 }
@@ -130,8 +140,19 @@ TEST_F(Accessibilita, TheWholeProgramWorksThroughAccessibleActionsAlone) {
     Premi(VoceDelMenu("back"));
     Premi(Accessibile(Form1->Image3));
     EXPECT_EQ(FormeVisibili().front(), guida);
-    EXPECT_EQ(Accessibile(guida->Memo1)->text(QAccessible::Value).toStdString().substr(0, 13),
+    EXPECT_EQ(Accessibile(guida->Memo1->Widget())->text(QAccessible::Value).toStdString().substr(0, 13),
               "Bevometro 2.0");
+}
+
+TEST_F(Accessibilita, AShownFormGivesAScreenReaderItsTextFieldsByName) {
+    Premi(Accessibile(Form1->Image2));
+    EXPECT_TRUE(HaTestoChiamato(Inserimento, "peso"));
+    Premi(VoceDelMenu("calcola"));
+    EXPECT_TRUE(HaTestoChiamato(risultato, "dettagli"));
+    Premi(VoceDelMenu("back"));
+    Premi(VoceDelMenu("back"));
+    Premi(Accessibile(Form1->Image3));
+    EXPECT_TRUE(HaTestoChiamato(guida, "guida"));
 }
 
 } // namespace

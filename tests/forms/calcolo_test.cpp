@@ -47,9 +47,9 @@ protected:
         }
         Clic(uomo ? Inserimento->RadioButton1 : Inserimento->RadioButton2);
         Clic(pieno ? Inserimento->RadioButton4 : Inserimento->RadioButton3);
-        Inserimento->peso->selectAll();
-        QTest::keyClick(Inserimento->peso, Qt::Key_Backspace);
-        QTest::keyClicks(Inserimento->peso, QString::fromStdString(peso));
+        Inserimento->peso->Editor()->selectAll();
+        QTest::keyClick(Inserimento->peso->Editor(), Qt::Key_Backspace);
+        QTest::keyClicks(Inserimento->peso->Editor(), QString::fromStdString(peso));
     }
     static void Conta(int indice, int mezzeUnita) {
         QTest::mouseClick(Inserimento->CheckListBox1->viewport(), Qt::LeftButton, {},

@@ -63,8 +63,8 @@ TEST_F(Settaggi, AreWrittenAtTheEndAndReadAtTheNextStart) {
     Clic(Form1->Image2);
     Clic(Inserimento->RadioButton2);
     Clic(Inserimento->RadioButton4);
-    Inserimento->peso->selectAll();
-    QTest::keyClicks(Inserimento->peso, QStringLiteral("64"));
+    Inserimento->peso->Editor()->selectAll();
+    QTest::keyClicks(Inserimento->peso->Editor(), QStringLiteral("64"));
     Termina();
     EXPECT_EQ(LeggiFileSettaggi(),
               "; mine\r\n[altro]\r\nchiave=valore\r\n\r\n[settaggi]\r\nuomo=0\r\nvuoto=0\r\npeso=64\r\n");
@@ -81,8 +81,8 @@ TEST_F(Settaggi, AreWrittenAtTheEndAndReadAtTheNextStart) {
 TEST_F(Settaggi, AreWrittenWhenTheWindowIsDestroyedByAnotherClient) {
     Avvia();
     Clic(Form1->Image2);
-    Inserimento->peso->selectAll();
-    QTest::keyClicks(Inserimento->peso, QStringLiteral("58"));
+    Inserimento->peso->Editor()->selectAll();
+    QTest::keyClicks(Inserimento->peso->Editor(), QStringLiteral("58"));
     platform::DeviceScreen* schermo = platform::DeviceScreen::instance();
     QTimer::singleShot(0, [schermo] {
         xcb_destroy_notify_event_t distrutta{};
@@ -99,8 +99,8 @@ TEST_F(Settaggi, AreWrittenWhenTheWindowIsDestroyedByAnotherClient) {
 TEST_F(Settaggi, AnEmptyWeightIsRemovedAndTheNextStartShows75) {
     ScriviFileSettaggi("[settaggi]\r\nuomo=1\r\nvuoto=0\r\npeso=90\r\n");
     Avvia();
-    Inserimento->peso->selectAll();
-    QTest::keyClick(Inserimento->peso, Qt::Key_Delete);
+    Inserimento->peso->Editor()->selectAll();
+    QTest::keyClick(Inserimento->peso->Editor(), Qt::Key_Delete);
     Termina();
     EXPECT_EQ(LeggiFileSettaggi(), "[settaggi]\r\nuomo=1\r\nvuoto=0\r\n");
     Avvia();
@@ -130,8 +130,8 @@ TEST_F(Settaggi, TrackBarWritesTheWeightButTypingDoesNotMoveTheBar) {
     QTest::keyClick(Inserimento->TrackBar1, Qt::Key_Down);
     EXPECT_EQ(Inserimento->peso->Text(), "1");
 
-    Inserimento->peso->selectAll();
-    QTest::keyClicks(Inserimento->peso, QStringLiteral("68"));
+    Inserimento->peso->Editor()->selectAll();
+    QTest::keyClicks(Inserimento->peso->Editor(), QStringLiteral("68"));
     EXPECT_EQ(Inserimento->peso->Text(), "68");
     EXPECT_EQ(Inserimento->TrackBar1->Position(), 1);
 }

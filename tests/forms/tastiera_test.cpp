@@ -73,14 +73,14 @@ TEST_F(Tastiera, TabGoesRoundTheDesignedOrderOfTheFrontFormOnly) {
          [] {
              return std::vector<QWidget*>{SessoScelto(),
                                           StomacoScelto(),
-                                          Inserimento->peso,
+                                          Inserimento->peso->Widget(),
                                           Inserimento->TrackBar1,
                                           Inserimento->CheckListBox1,
                                           Inserimento->Button1,
                                           Inserimento->Image1};
          }},
-        {"risultato", ApriRisultato, [] { return std::vector<QWidget*>{risultato->Memo1}; }},
-        {"guida", ApriGuida, [] { return std::vector<QWidget*>{guida->Memo1}; }},
+        {"risultato", ApriRisultato, [] { return std::vector<QWidget*>{risultato->Memo1->Widget()}; }},
+        {"guida", ApriGuida, [] { return std::vector<QWidget*>{guida->Memo1->Widget()}; }},
     };
     for (const OrdineDiTab& caso : casi) {
         SCOPED_TRACE(caso.forma);
@@ -111,7 +111,7 @@ TEST_F(Tastiera, TabEntersTheSexGroupAtItsCheckedButton) {
     ApriInserimento();
     for (platform::TRadioButton* scelto : {Inserimento->RadioButton1, Inserimento->RadioButton2}) {
         Clic(scelto);
-        TabFino(Inserimento->peso);
+        TabFino(Inserimento->peso->Widget());
         Tasto(Qt::Key_Tab, Qt::ShiftModifier);
         Tasto(Qt::Key_Tab, Qt::ShiftModifier);
         EXPECT_EQ(Fuoco(), scelto);
@@ -121,7 +121,7 @@ TEST_F(Tastiera, TabEntersTheSexGroupAtItsCheckedButton) {
 TEST_F(Tastiera, KeysTypedWhileTheGuideIsInFrontLeaveTheWeightAlone) {
     ApriInserimento();
     const std::string peso = Inserimento->peso->Text();
-    TabFino(Inserimento->peso);
+    TabFino(Inserimento->peso->Widget());
     Tasto(Qt::Key_Escape);
     ApriGuida();
     for (int i = 0; i < 12; ++i) {
@@ -130,7 +130,7 @@ TEST_F(Tastiera, KeysTypedWhileTheGuideIsInFrontLeaveTheWeightAlone) {
         Tasto(Qt::Key_Tab);
         EXPECT_TRUE(guida->isAncestorOf(Fuoco()));
     }
-    QTest::keyClicks(Inserimento->peso, QStringLiteral("9"));
+    QTest::keyClicks(Inserimento->peso->Editor(), QStringLiteral("9"));
     EXPECT_EQ(Inserimento->peso->Text(), peso);
     EXPECT_EQ(FormeVisibili().front(), guida);
 }
@@ -140,11 +140,11 @@ TEST_F(Tastiera, AFormInFrontGetsBackTheFocusItHadOrItsFirstControl) {
     TabFino(Form1->Image2);
     Tasto(Qt::Key_Return);
     EXPECT_EQ(Fuoco(), SessoScelto());
-    TabFino(Inserimento->peso);
+    TabFino(Inserimento->peso->Widget());
     Tasto(Qt::Key_Escape);
     EXPECT_EQ(Fuoco(), Form1->Image2) << "the picture that opened the entry form";
     Tasto(Qt::Key_Return);
-    EXPECT_EQ(Fuoco(), Inserimento->peso);
+    EXPECT_EQ(Fuoco(), Inserimento->peso->Widget());
 }
 
 TEST_F(Tastiera, EnterOnTheDataEntryPictureOpensTheEntryForm) {
@@ -224,7 +224,7 @@ TEST_F(Tastiera, F10RightEnterRunsTheCalculation) {
     EXPECT_EQ(barra->activeAction(), Inserimento->MenuItem2);
     Tasto(Qt::Key_Return);
     EXPECT_EQ(Attiva(), risultato);
-    EXPECT_EQ(Fuoco(), risultato->Memo1);
+    EXPECT_EQ(Fuoco(), risultato->Memo1->Widget());
     EXPECT_EQ(barra->activeAction(), nullptr);
 }
 
@@ -234,7 +234,7 @@ TEST_F(Tastiera, AltFocusesTheMenuBarAndEscapeLeavesIt) {
     EXPECT_EQ(Fuoco(), DeviceScreen::instance()->menuBar());
     EXPECT_EQ(DeviceScreen::instance()->menuBar()->activeAction(), guida->MenuItem1);
     Tasto(Qt::Key_Escape);
-    EXPECT_EQ(Fuoco(), guida->Memo1);
+    EXPECT_EQ(Fuoco(), guida->Memo1->Widget());
     EXPECT_EQ(Attiva(), guida) << "Escape on the bar only leaves the bar";
     Tasto(Qt::Key_Alt, Qt::AltModifier);
     Tasto(Qt::Key_Left);
@@ -287,7 +287,7 @@ struct Anello {
 TEST_F(Tastiera, TheFocusedControlShowsATwoPixelRingWhereItCanBeSeen) {
     const std::vector<Anello> casi = {
         {"calculator picture at the screen's edge", [] { return Inserimento->Image1; }, 0, true},
-        {"weight", [] { return Inserimento->peso; }, 0, false},
+        {"weight", [] { return Inserimento->peso->Widget(); }, 0, false},
         {"reset", [] { return Inserimento->Button1; }, 0, false},
         {"track bar", [] { return Inserimento->TrackBar1; }, 0, false},
         {"drink list", [] { return Inserimento->CheckListBox1; }, 1, true},

@@ -336,7 +336,11 @@ TEST(ScriviSettaggi, CartellaEFileInSolaLettura) {
 TEST(ScriviSettaggi, NonScriveUnFileCheLaProssimaPartenzaRifiuterebbe) {
     Cartella cartella(test::CartellaInMemoria());
     const auto file = cartella / "bevometro.ini";
-    const std::string vecchio = "[settaggi]\nuomo=1\n" + std::string(40 * 1024 * 1024, '\n');
+    std::string vecchio = "[settaggi]\nuomo=1\n";
+    const std::string commento = "; " + std::string(61, 'c') + "\n";
+    while (vecchio.size() + commento.size() < 64 * 1024 * 1024 - 1024) {
+        vecchio += commento;
+    }
     Scrivi(file, vecchio);
     try {
         ScriviSettaggi(file, Predefiniti);

@@ -52,9 +52,9 @@ void Clic(QWidget* widget) {
 void Soggetto(bool uomo, bool pieno, const QString& peso) {
     Clic(uomo ? Inserimento->RadioButton1 : Inserimento->RadioButton2);
     Clic(pieno ? Inserimento->RadioButton4 : Inserimento->RadioButton3);
-    Inserimento->peso->selectAll();
-    QTest::keyClick(Inserimento->peso, Qt::Key_Backspace);
-    QTest::keyClicks(Inserimento->peso, peso);
+    Inserimento->peso->Editor()->selectAll();
+    QTest::keyClick(Inserimento->peso->Editor(), Qt::Key_Backspace);
+    QTest::keyClicks(Inserimento->peso->Editor(), peso);
 }
 
 void Conta(int indice, int mezzeUnita) {

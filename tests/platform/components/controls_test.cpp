@@ -182,17 +182,18 @@ TEST_F(ControlsTest, AMemosTextIsItsLinesJoinedByCrLf) {
     TMemo* memo = form->Memo1;
     memo->SetText("Bevometro 2.0\r\nLa presente\r\n\r\nfine ");
     EXPECT_EQ(memo->Text(), "Bevometro 2.0\r\nLa presente\r\n\r\nfine ");
-    EXPECT_EQ(memo->blockCount(), 4);
+    QPlainTextEdit* editor = memo->Editor();
+    EXPECT_EQ(editor->blockCount(), 4);
     memo->SetFocus();
-    QTest::keyClicks(memo, "xyz");
+    QTest::keyClicks(editor, "xyz");
     EXPECT_EQ(memo->Text(), "Bevometro 2.0\r\nLa presente\r\n\r\nfine ") << "read-only";
 
     memo->SetScrollBars(ssVertical);
-    EXPECT_EQ(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-    EXPECT_EQ(memo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_EQ(editor->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    EXPECT_EQ(editor->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     memo->SetScrollBars(ssAutoBoth);
-    EXPECT_EQ(memo->horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
-    EXPECT_EQ(memo->viewport()->grab().toImage().pixelColor(memo->viewport()->width() - 2, 2),
+    EXPECT_EQ(editor->horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+    EXPECT_EQ(editor->viewport()->grab().toImage().pixelColor(editor->viewport()->width() - 2, 2),
               QColor(236, 255, 255));
 }
 
@@ -202,10 +203,30 @@ TEST_F(ControlsTest, AMemoOnAHiddenFormKeepsItsTextUntilShown) {
     memo->SetText("Bevometro 2.0\nLa presente\r\nfine");
     EXPECT_EQ(memo->Text(), "Bevometro 2.0\r\nLa presente\r\nfine");
     form->Show();
-    EXPECT_EQ(memo->toPlainText().toStdString(), "Bevometro 2.0\nLa presente\nfine");
+    EXPECT_EQ(memo->Editor()->toPlainText().toStdString(), "Bevometro 2.0\nLa presente\nfine");
     EXPECT_EQ(memo->Text(), "Bevometro 2.0\r\nLa presente\r\nfine");
     memo->SetText("dopo");
-    EXPECT_EQ(memo->toPlainText().toStdString(), "dopo") << "a shown memo takes its text at once";
+    EXPECT_EQ(memo->Editor()->toPlainText().toStdString(), "dopo") << "a shown memo takes its text at once";
+}
+
+TEST_F(ControlsTest, AnEditReportsChangesAndKeepsItsTextAlikeWhetherItsFormWasShownOrNot) {
+    TDemoForm* later = nullptr;
+    app.CreateForm(later);
+    const std::string longest(32767, '9');
+    for (TDemoForm* demo : {form, later}) {
+        SCOPED_TRACE(demo == form ? "shown" : "never shown");
+        int changes = 0;
+        demo->Edit1->OnChange = [&changes](TObject*) { ++changes; };
+        demo->Edit1->SetText("80");
+        demo->Edit1->SetText("80");
+        EXPECT_EQ(demo->Edit1->Text(), "80");
+        demo->Edit1->SetText(std::string(40000, '9'));
+        EXPECT_EQ(changes, 2) << "setting the same text again is no change";
+        EXPECT_EQ(demo->Edit1->Text(), longest);
+        demo->Edit1->OnChange = nullptr;
+    }
+    later->Show();
+    EXPECT_EQ(later->Edit1->Editor()->text().toStdString(), longest);
 }
 
 TEST_F(ControlsTest, RadioButtonsInAGroupBoxExcludeEachOther) {
@@ -270,10 +291,10 @@ TEST_F(ControlsTest, ControlsExposeTheirRolesNamesAndPressActions) {
     const Case cases[] = {
         {form->Label1, QAccessible::StaticText, "Il tuo tasso alcolico è:", QAccessible::Name},
         {form->Image1, QAccessible::Button, "calcola", QAccessible::Name},
-        {form->Edit1, QAccessible::EditableText, "75", QAccessible::Value},
+        {form->Edit1->Editor(), QAccessible::EditableText, "75", QAccessible::Value},
         {form->RadioButton2, QAccessible::RadioButton, "donna", QAccessible::Name},
         {form->Button1, QAccessible::Button, "reset", QAccessible::Name},
-        {form->Memo1, QAccessible::EditableText, "riga uno\nriga due", QAccessible::Value},
+        {form->Memo1->Editor(), QAccessible::EditableText, "riga uno\nriga due", QAccessible::Value},
         {DeviceScreen::instance()->closeButton(), QAccessible::Button, "chiudi", QAccessible::Name},
     };
     for (const Case& c : cases) {

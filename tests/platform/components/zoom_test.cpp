@@ -106,11 +106,13 @@ TEST_F(ZoomedScreen, ControlsKeepTheirDevicePixelsWhileTheirWidgetsAreZoomed) {
     };
     for (const Placed& placed : controls) {
         const QRect& d = placed.designed;
-        SCOPED_TRACE(placed.control->Widget()->metaObject()->className());
+        auto* widget = dynamic_cast<QWidget*>(placed.control);
+        ASSERT_NE(widget, nullptr);
+        SCOPED_TRACE(widget->metaObject()->className());
         EXPECT_EQ(QRect(placed.control->Left(), placed.control->Top(), placed.control->Width(),
                         placed.control->Height()),
                   d);
-        EXPECT_EQ(placed.control->Widget()->geometry(), Zoomed(d.left(), d.top(), d.width(), d.height()));
+        EXPECT_EQ(widget->geometry(), Zoomed(d.left(), d.top(), d.width(), d.height()));
     }
     EXPECT_EQ(form->ClientWidth(), 236);
     EXPECT_EQ(form->UpDown1->Button(btNext)->height() + form->UpDown1->Button(btPrev)->height(),

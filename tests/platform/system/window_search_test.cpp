@@ -33,7 +33,22 @@
 
 extern char** environ;
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define BEVOMETRO_UNDER_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define BEVOMETRO_UNDER_SANITIZER 1
+#endif
+
 namespace {
+
+#ifdef BEVOMETRO_UNDER_SANITIZER
+constexpr bool UnderSanitizer = true;
+#else
+constexpr bool UnderSanitizer = false;
+#endif
 
 using namespace platform;
 using namespace platform::window_search;
@@ -580,6 +595,9 @@ double CpuSeconds(pid_t pid) {
 // At its file-descriptor limit a program cannot accept the waiting connection; it waits for a
 // descriptor instead of trying again at once, and answers once one is free.
 TEST_F(OtherPrograms, OutOfDescriptorsTheProgramWaitsInsteadOfSpinning) {
+    if (UnderSanitizer) {
+        GTEST_SKIP() << "the sanitizers' own checks open files, which this limit forbids";
+    }
     auto peer = StartWindow("X");
     rlimit before{};
     ASSERT_EQ(::prlimit(peer->Pid(), RLIMIT_NOFILE, nullptr, &before), 0);
