@@ -41,8 +41,6 @@ void Programma::Avvia() {
     applicazione_ = std::make_unique<platform::TApplication>();
     ASSERT_TRUE(PreparaBevometro());
     platform::Application->MainForm()->Show();
-    // The window system activates the device's window in its own time; focus and keys follow it.
-    QTest::qWaitForWindowActive(platform::DeviceScreen::instance());
     QApplication::processEvents();
 }
 

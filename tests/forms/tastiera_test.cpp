@@ -20,7 +20,12 @@ class Tastiera : public Programma {
 protected:
     void SetUp() override {
         Programma::SetUp();
+        AvviaAttivo();
+    }
+    // Keys go to the active window: the window system activates the device's window in its own time.
+    void AvviaAttivo() {
         Avvia();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(DeviceScreen::instance()));
     }
 
     static QWidget* Fuoco() { return QApplication::focusWidget(); }
@@ -85,7 +90,7 @@ TEST_F(Tastiera, TabGoesRoundTheDesignedOrderOfTheFrontFormOnly) {
     for (const OrdineDiTab& caso : casi) {
         SCOPED_TRACE(caso.forma);
         Termina();
-        Avvia();
+        AvviaAttivo();
         caso.apri();
         const std::vector<QWidget*> atteso = caso.ordine();
         std::vector<QWidget*> avanti{Fuoco()};
@@ -162,7 +167,7 @@ TEST_F(Tastiera, PlusAndMinusOnTheListDoWhatTheArrowsDo) {
     for (const Tasti& tasti : {Tasti{"main keyboard", Qt::NoModifier}, Tasti{"keypad", Qt::KeypadModifier}}) {
         SCOPED_TRACE(tasti.nome);
         Termina();
-        Avvia();
+        AvviaAttivo();
         ApriInserimento();
         TabFino(Inserimento->CheckListBox1);
         Inserimento->CheckListBox1->SetItemIndex(5);
@@ -205,7 +210,7 @@ TEST_F(Tastiera, EscapeDoesWhatTheFrontFormsBackDoes) {
     for (const Indietro& caso : casi) {
         SCOPED_TRACE(caso.forma);
         Termina();
-        Avvia();
+        AvviaAttivo();
         caso.apri();
         Tasto(Qt::Key_Escape);
         EXPECT_EQ(Attiva(), caso.davanti());
