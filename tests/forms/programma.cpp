@@ -38,6 +38,8 @@ std::string Programma::LeggiFileSettaggi() const {
 }
 
 void Programma::Avvia() {
+    // A program still running ends first, as a new start of the executable would find it ended.
+    applicazione_.reset();
     applicazione_ = std::make_unique<platform::TApplication>();
     ASSERT_TRUE(PreparaBevometro());
     platform::Application->MainForm()->Show();
