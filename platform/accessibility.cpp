@@ -18,19 +18,19 @@ public:
         , image_(image) {}
 
     QAccessible::Role role() const override {
-        return pressable() ? QAccessible::Button : QAccessible::Graphic;
+        return Pressable() ? QAccessible::Button : QAccessible::Graphic;
     }
 
     QStringList actionNames() const override {
         QStringList names = QAccessibleWidget::actionNames();
-        if (pressable()) {
+        if (Pressable()) {
             names.prepend(pressAction());
         }
         return names;
     }
 
     void doAction(const QString& action) override {
-        if (action == pressAction() && pressable()) {
+        if (action == pressAction() && Pressable()) {
             image_->click();
             return;
         }
@@ -38,7 +38,7 @@ public:
     }
 
 private:
-    bool pressable() const { return bool(image_->OnClick) && image_->isEnabled(); }
+    bool Pressable() const { return bool(image_->OnClick) && image_->isEnabled(); }
 
     TImage* image_;
 };
@@ -53,8 +53,8 @@ public:
 
     QAccessible::State state() const override {
         QAccessible::State state = QAccessibleWidget::state();
-        const DeviceScreen* screen = DeviceScreen::existing();
-        if (screen && !form_->isHidden() && screen->topForm() != form_) {
+        const DeviceScreen* screen = DeviceScreen::Existing();
+        if (screen && !form_->isHidden() && screen->TopForm() != form_) {
             state.invisible = true;
             state.offscreen = true;
         }
@@ -65,7 +65,7 @@ private:
     TForm* form_;
 };
 
-QAccessibleInterface* accessibleFor(const QString&, QObject* object) {
+QAccessibleInterface* AccessibleFor(const QString&, QObject* object) {
     // A control that makes its widget on demand shows an accessibility client what it holds.
     if (auto* control = dynamic_cast<TControl*>(object)) {
         control->EnsureWidget();
@@ -86,7 +86,7 @@ QAccessibleInterface* accessibleFor(const QString&, QObject* object) {
 } // namespace
 
 void InstallAccessibleFactory() {
-    QAccessible::installFactory(accessibleFor);
+    QAccessible::installFactory(AccessibleFor);
 }
 
 } // namespace platform

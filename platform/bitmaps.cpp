@@ -108,8 +108,8 @@ HBITMAP LoadBitmapW(HINSTANCE, LPCWSTR name) {
     return path.isEmpty() ? nullptr : LoadBitmapResource(path);
 }
 
-void drawBitmap(QPainter* painter, const QRect& target, HBITMAP bitmap, bool smooth) {
-    const QImage* image = imageFromBitmap(bitmap);
+void DrawBitmap(QPainter* painter, const QRect& target, HBITMAP bitmap, bool smooth) {
+    const QImage* image = ImageFromBitmap(bitmap);
     if (!image || image->isNull())
         return;
     // A painter scaled up (a zoomed device screen) needs the sharper render as a denser device does.

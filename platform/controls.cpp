@@ -17,7 +17,7 @@ namespace platform {
 
 namespace {
 
-void setPaletteColor(QWidget* widget, QPalette::ColorRole role, const QColor& color) {
+void SetPaletteColor(QWidget* widget, QPalette::ColorRole role, const QColor& color) {
     QPalette palette = widget->palette();
     palette.setColor(role, color);
     widget->setPalette(palette);
@@ -27,7 +27,7 @@ void setBackground(QWidget* widget, QPalette::ColorRole role, TColor color) {
     if (color == clDefault) {
         return;
     }
-    setPaletteColor(widget, role, toQColor(color));
+    SetPaletteColor(widget, role, ToQColor(color));
 }
 
 TMouseButton mouseButton(Qt::MouseButton button) {
@@ -41,37 +41,37 @@ TMouseButton mouseButton(Qt::MouseButton button) {
     }
 }
 
-unsigned flagIf(bool condition, unsigned flag) {
+unsigned FlagIf(bool condition, unsigned flag) {
     return condition ? flag : 0u;
 }
 
-TShiftState shiftState(const QMouseEvent* event) {
+TShiftState ShiftState(const QMouseEvent* event) {
     TShiftState state = 0;
     const Qt::KeyboardModifiers modifiers = event->modifiers();
     const Qt::MouseButtons buttons = event->buttons() | event->button();
-    state |= flagIf(modifiers & Qt::ShiftModifier, ssShift);
-    state |= flagIf(modifiers & Qt::AltModifier, ssAlt);
-    state |= flagIf(modifiers & Qt::ControlModifier, ssCtrl);
-    state |= flagIf(buttons & Qt::LeftButton, ssLeft);
-    state |= flagIf(buttons & Qt::RightButton, ssRight);
-    state |= flagIf(buttons & Qt::MiddleButton, ssMiddle);
+    state |= FlagIf(modifiers & Qt::ShiftModifier, ssShift);
+    state |= FlagIf(modifiers & Qt::AltModifier, ssAlt);
+    state |= FlagIf(modifiers & Qt::ControlModifier, ssCtrl);
+    state |= FlagIf(buttons & Qt::LeftButton, ssLeft);
+    state |= FlagIf(buttons & Qt::RightButton, ssRight);
+    state |= FlagIf(buttons & Qt::MiddleButton, ssMiddle);
     return state;
 }
 
 // Lines come in with CR LF (or a lone CR or LF) and go out joined by CR LF.
-QString fromCrLf(const std::string& text) {
-    QString result = toQString(text);
+QString FromCrLf(const std::string& text) {
+    QString result = ToQString(text);
     result.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     result.replace(QChar(u'\r'), QChar(u'\n'));
     return result;
 }
 
-std::string toCrLf(QString text) {
+std::string ToCrLf(QString text) {
     text.replace(QChar(u'\n'), QStringLiteral("\r\n"));
     return text.toStdString();
 }
 
-TForm* formOf(QWidget* widget) {
+TForm* FormOf(QWidget* widget) {
     for (; widget; widget = widget->parentWidget()) {
         if (auto* form = dynamic_cast<TForm*>(widget)) {
             return form;
@@ -80,8 +80,8 @@ TForm* formOf(QWidget* widget) {
     return nullptr;
 }
 
-bool onFormNeverShown(QWidget* parent) {
-    const TForm* form = formOf(parent);
+bool OnFormNeverShown(QWidget* parent) {
+    const TForm* form = FormOf(parent);
     return form && !form->Prepared();
 }
 
@@ -109,14 +109,14 @@ constexpr int GroupBoxCaption = 16;
 TControl::TControl(QWidget* self)
     : widget_(self)
     , bounds_(self->geometry())
-    , deferring_(onFormNeverShown(self->parentWidget())) {
+    , deferring_(OnFormNeverShown(self->parentWidget())) {
     if (self->parentWidget()) {
         // Every control gets its designed bounds next; without this, showing it would first size it
         // to its empty content, measuring text in a font it may never use.
         self->setAttribute(Qt::WA_Resized);
     }
     if (Zoom() != 1.0) {
-        applyBounds();
+        ApplyBounds();
     }
 }
 
@@ -153,18 +153,18 @@ void TControl::SetHeight(int height) {
 
 void TControl::SetBounds(int left, int top, int width, int height) {
     bounds_ = QRect(left, top, std::max(0, width), std::max(0, height));
-    applyBounds();
+    ApplyBounds();
     BoundsChanged();
 }
 
-void TControl::applyBounds() {
+void TControl::ApplyBounds() {
     widget_->setGeometry(ZoomedRect(bounds_));
 }
 
 void TControl::ApplyZoom() {
-    applyBounds();
+    ApplyBounds();
     if (font_ && !deferring_) {
-        applyFont();
+        ApplyFont();
     }
     BoundsChanged();
     ZoomChanged();
@@ -205,29 +205,29 @@ TFont* TControl::Font() {
             if (deferring_) {
                 fontPending_ = true;
             } else {
-                applyFont();
+                ApplyFont();
             }
         };
     }
     return font_.get();
 }
 
-void TControl::applyFont() {
+void TControl::ApplyFont() {
     widget_->setFont(ZoomedFont(font_->ToQFont()));
-    ApplyFontColor(toQColor(font_->Color()));
+    ApplyFontColor(ToQColor(font_->Color()));
 }
 
 void TControl::ApplyDeferred() {
     deferring_ = false;
     if (fontPending_) {
         fontPending_ = false;
-        applyFont();
+        ApplyFont();
     }
 }
 
 // Whoever reads the widget itself sees every property applied, as on a shown form.
 QWidget* TControl::Widget() const {
-    if (TForm* form = formOf(widget_->parentWidget())) {
+    if (TForm* form = FormOf(widget_->parentWidget())) {
         form->Prepare();
     }
     auto* self = const_cast<TControl*>(this);
@@ -243,11 +243,11 @@ void TControl::EnsureWidget() {
 // Accessibility clients read the name from the widget that shows the control's content.
 void TControl::SetAccessibleName(const std::string& name) {
     QWidget* made = MadeWidget();
-    (made ? made : widget_)->setAccessibleName(toQString(name));
+    (made ? made : widget_)->setAccessibleName(ToQString(name));
 }
 
 void TControl::ApplyFontColor(const QColor& color) {
-    setPaletteColor(widget_, QPalette::WindowText, color);
+    SetPaletteColor(widget_, QPalette::WindowText, color);
 }
 
 TLabel::TLabel(TControl* parent)
@@ -262,7 +262,7 @@ std::string TLabel::Caption() const {
     return text().toStdString();
 }
 void TLabel::SetCaption(const std::string& caption) {
-    setText(toQString(caption));
+    setText(ToQString(caption));
 }
 
 void TLabel::SetAlignment(TAlignment alignment) {
@@ -282,15 +282,15 @@ void TLabel::SetWordWrap(bool wrap) {
 
 void TLabel::SetColor(TColor color) {
     color_ = color;
-    applyBackground();
+    ApplyBackground();
 }
 
 void TLabel::SetTransparent(bool transparent) {
     transparent_ = transparent;
-    applyBackground();
+    ApplyBackground();
 }
 
-void TLabel::applyBackground() {
+void TLabel::ApplyBackground() {
     setBackground(this, QPalette::Window, color_);
     setAutoFillBackground(!transparent_);
 }
@@ -318,16 +318,16 @@ void TImage::paintEvent(QPaintEvent*) {
     }
     TBitmap* bitmap = picture_.Bitmap();
     if (stretch_) {
-        drawBitmap(&painter, QRect(0, 0, Width(), Height()), bitmap->Handle(), true);
+        DrawBitmap(&painter, QRect(0, 0, Width(), Height()), bitmap->Handle(), true);
     } else {
-        drawBitmap(&painter, QRect(0, 0, bitmap->Width(), bitmap->Height()), bitmap->Handle());
+        DrawBitmap(&painter, QRect(0, 0, bitmap->Width(), bitmap->Height()), bitmap->Handle());
     }
 }
 
 void TImage::mousePressEvent(QMouseEvent* event) {
     QAbstractButton::mousePressEvent(event);
     const QPoint at = DevicePoint(event->position());
-    FireEvent(TEventContext::Input, OnMouseDown, this, mouseButton(event->button()), shiftState(event),
+    FireEvent(TEventContext::Input, OnMouseDown, this, mouseButton(event->button()), ShiftState(event),
               at.x(), at.y());
 }
 
@@ -335,7 +335,7 @@ void TImage::mousePressEvent(QMouseEvent* event) {
 void TImage::mouseReleaseEvent(QMouseEvent* event) {
     QAbstractButton::mouseReleaseEvent(event);
     const QPoint at = DevicePoint(event->position());
-    FireEvent(TEventContext::Input, OnMouseUp, this, mouseButton(event->button()), shiftState(event), at.x(),
+    FireEvent(TEventContext::Input, OnMouseUp, this, mouseButton(event->button()), ShiftState(event), at.x(),
               at.y());
 }
 
@@ -394,10 +394,10 @@ std::string TEdit::Text() const {
 // Kept as the line edit would keep it: cut to its longest text, a change reported.
 void TEdit::SetText(const std::string& text) {
     if (editor_) {
-        editor_->setText(toQString(text));
+        editor_->setText(ToQString(text));
         return;
     }
-    const QString kept = toQString(text).left(LineEditMaxLength);
+    const QString kept = ToQString(text).left(LineEditMaxLength);
     if (kept != text_) {
         text_ = kept;
         FireEvent(TEventContext::Input, OnChange, this);
@@ -411,7 +411,7 @@ void TEdit::SetColor(TColor color) {
 }
 
 void TEdit::ApplyFontColor(const QColor& color) {
-    setPaletteColor(this, QPalette::Text, color);
+    SetPaletteColor(this, QPalette::Text, color);
 }
 
 TRadioButton::TRadioButton(TControl* parent)
@@ -426,7 +426,7 @@ std::string TRadioButton::Caption() const {
     return text().toStdString();
 }
 void TRadioButton::SetCaption(const std::string& caption) {
-    setText(toQString(caption));
+    setText(ToQString(caption));
 }
 bool TRadioButton::Checked() const {
     return isChecked();
@@ -457,9 +457,9 @@ std::string TGroupBox::Caption() const {
 }
 void TGroupBox::SetCaption(const std::string& caption) {
     if (isVisible()) {
-        setTitle(toQString(caption));
+        setTitle(ToQString(caption));
     } else {
-        pendingCaption_ = toQString(caption);
+        pendingCaption_ = ToQString(caption);
     }
 }
 
@@ -496,10 +496,10 @@ std::string TButton::Caption() const {
     return text().toStdString();
 }
 void TButton::SetCaption(const std::string& caption) {
-    setText(toQString(caption));
+    setText(ToQString(caption));
 }
 void TButton::ApplyFontColor(const QColor& color) {
-    setPaletteColor(this, QPalette::ButtonText, color);
+    SetPaletteColor(this, QPalette::ButtonText, color);
 }
 
 namespace {
@@ -520,11 +520,11 @@ std::string TStrings::Strings(int index) const {
     return itemAt(list_, index)->text().toStdString();
 }
 void TStrings::SetStrings(int index, const std::string& text) {
-    itemAt(list_, index)->setText(toQString(text));
+    itemAt(list_, index)->setText(ToQString(text));
 }
 
 int TStrings::Add(const std::string& text) {
-    list_->addItem(toQString(text));
+    list_->addItem(ToQString(text));
     return list_->count() - 1;
 }
 
@@ -578,9 +578,9 @@ public:
             return;
         }
         const bool selected = option.state & QStyle::State_Selected;
-        TOwnerDrawState state = flagIf(selected, odSelected);
-        state |= flagIf(option.state & QStyle::State_HasFocus, odFocused);
-        state |= flagIf(!(option.state & QStyle::State_Enabled), odDisabled);
+        TOwnerDrawState state = FlagIf(selected, odSelected);
+        state |= FlagIf(option.state & QStyle::State_HasFocus, odFocused);
+        state |= FlagIf(!(option.state & QStyle::State_Enabled), odDisabled);
 
         const PainterStateGuard saved(painter);
         TCanvas canvas(painter);
@@ -588,7 +588,7 @@ public:
         canvas.Brush()->SetColor(selected ? clHighlight : list_->Color());
         canvas.Font()->SetColor(selected ? clHighlightText : clWindowText);
         const CanvasLoan loan(list_->canvas_, &canvas);
-        const TRect rect = deviceRect(option.rect);
+        const TRect rect = DeviceRect(option.rect);
         if (Zoom() != 1.0) {
             // The handler draws the row in device pixels; the painter takes them to the row's host
             // pixels, and nothing spills over a neighbour where the two roundings differ.
@@ -606,11 +606,11 @@ public:
         }
         // No width of its own: a list in one column stretches every row to its visible client width,
         // so no row reaches under the scroll bar and the list never scrolls sideways.
-        return QSize(0, ZoomedLength(list_->measuredHeight(index.row())));
+        return QSize(0, ZoomedLength(list_->MeasuredHeight(index.row())));
     }
 
 private:
-    static TRect deviceRect(const QRect& host) {
+    static TRect DeviceRect(const QRect& host) {
         const auto device = [](int pixels) { return int(std::lround(pixels / Zoom())); };
         return Rect(device(host.left()), device(host.top()), device(host.right() + 1),
                     device(host.bottom() + 1));
@@ -662,10 +662,10 @@ void TListBox::SetColor(TColor color) {
 }
 
 void TListBox::ApplyFontColor(const QColor& color) {
-    setPaletteColor(this, QPalette::Text, color);
+    SetPaletteColor(this, QPalette::Text, color);
 }
 
-int TListBox::measuredHeight(int index) {
+int TListBox::MeasuredHeight(int index) {
     int height = itemHeight_;
     FireEvent(TEventContext::Painting, OnMeasureItem, this, index, height);
     return height > 0 ? height : int(std::lround(fontMetrics().height() / Zoom()));
@@ -792,12 +792,12 @@ TMemo::TMemo(TControl* parent)
 QWidget* TMemo::MakeWidget() {
     if (!editor_) {
         editor_ = new QPlainTextEdit(this);
-        applyReadOnly();
-        applyWordWrap();
-        applyScrollBars();
+        ApplyReadOnly();
+        ApplyWordWrap();
+        ApplyScrollBars();
         AdoptMadeWidget(this, editor_);
     }
-    applyPendingText();
+    ApplyPendingText();
     return editor_;
 }
 
@@ -817,7 +817,7 @@ void TMemo::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
 }
 
-void TMemo::applyPendingText() {
+void TMemo::ApplyPendingText() {
     if (editor_ && pendingText_) {
         editor_->setPlainText(*pendingText_);
         pendingText_.reset();
@@ -826,23 +826,23 @@ void TMemo::applyPendingText() {
 
 std::string TMemo::Text() const {
     if (pendingText_) {
-        return toCrLf(*pendingText_);
+        return ToCrLf(*pendingText_);
     }
-    return editor_ ? toCrLf(editor_->toPlainText()) : std::string();
+    return editor_ ? ToCrLf(editor_->toPlainText()) : std::string();
 }
 void TMemo::SetText(const std::string& text) {
     if (editor_ && isVisible()) {
-        editor_->setPlainText(fromCrLf(text));
+        editor_->setPlainText(FromCrLf(text));
     } else {
-        pendingText_ = fromCrLf(text);
+        pendingText_ = FromCrLf(text);
     }
 }
 
 void TMemo::SetReadOnly(bool readOnly) {
     readOnly_ = readOnly;
-    applyReadOnly();
+    ApplyReadOnly();
 }
-void TMemo::applyReadOnly() {
+void TMemo::ApplyReadOnly() {
     if (!editor_) {
         return;
     }
@@ -854,9 +854,9 @@ void TMemo::applyReadOnly() {
 
 void TMemo::SetWordWrap(bool wrap) {
     wordWrap_ = wrap;
-    applyWordWrap();
+    ApplyWordWrap();
 }
-void TMemo::applyWordWrap() {
+void TMemo::ApplyWordWrap() {
     if (editor_) {
         editor_->setLineWrapMode(wordWrap_ ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
     }
@@ -864,9 +864,9 @@ void TMemo::applyWordWrap() {
 
 void TMemo::SetScrollBars(TScrollStyle scrollBars) {
     scrollBars_ = scrollBars;
-    applyScrollBars();
+    ApplyScrollBars();
 }
-void TMemo::applyScrollBars() {
+void TMemo::ApplyScrollBars() {
     if (!editor_) {
         return;
     }
@@ -887,7 +887,7 @@ void TMemo::SetColor(TColor color) {
 }
 
 void TMemo::ApplyFontColor(const QColor& color) {
-    setPaletteColor(this, QPalette::Text, color);
+    SetPaletteColor(this, QPalette::Text, color);
 }
 
 TMenuItem::TMenuItem(TMainMenu* menu)
@@ -901,7 +901,7 @@ std::string TMenuItem::Caption() const {
 }
 
 void TMenuItem::SetCaption(const std::string& caption) {
-    setText(toQString(caption));
+    setText(ToQString(caption));
 }
 
 bool TMenuItem::Enabled() const {

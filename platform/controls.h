@@ -143,8 +143,8 @@ protected:
     virtual QWidget* MadeWidget() const { return nullptr; }
 
 private:
-    void applyFont();
-    void applyBounds();
+    void ApplyFont();
+    void ApplyBounds();
 
     QWidget* widget_;
     std::unique_ptr<TFont> font_;
@@ -171,7 +171,7 @@ public:
     void SetTransparent(bool transparent);
 
 private:
-    void applyBackground();
+    void ApplyBackground();
 
     TAlignment alignment_ = taLeftJustify;
     TColor color_ = clDefault;
@@ -332,7 +332,7 @@ protected:
 private:
     friend class OwnerDrawDelegate;
     // In device pixels.
-    int measuredHeight(int index);
+    int MeasuredHeight(int index);
 
     TStrings items_;
     TCanvas* canvas_ = nullptr;
@@ -428,10 +428,10 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void applyReadOnly();
-    void applyWordWrap();
-    void applyScrollBars();
-    void applyPendingText();
+    void ApplyReadOnly();
+    void ApplyWordWrap();
+    void ApplyScrollBars();
+    void ApplyPendingText();
 
     QPlainTextEdit* editor_ = nullptr;
     bool readOnly_ = false;

@@ -45,11 +45,11 @@ constexpr qreal CloseCrossPenShare = 1.6 / 13.0;
 // Under the pointer or pressed, the button lightens the bar rather than turning white behind the cross.
 constexpr QRgb CloseButtonPanel = 0x3a5f9e;
 
-void deleteScreen() {
+void DeleteScreen() {
     delete screenInstance;
 }
 
-TForm* formOf(QObject* object) {
+TForm* FormOf(QObject* object) {
     for (auto* widget = qobject_cast<QWidget*>(object); widget; widget = widget->parentWidget()) {
         if (auto* form = qobject_cast<TForm*>(widget)) {
             return form;
@@ -58,7 +58,7 @@ TForm* formOf(QObject* object) {
     return nullptr;
 }
 
-bool isKeyEvent(const QEvent* event) {
+bool IsKeyEvent(const QEvent* event) {
     return event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease ||
            event->type() == QEvent::ShortcutOverride;
 }
@@ -66,14 +66,14 @@ bool isKeyEvent(const QEvent* event) {
 // The ring lies inside the control's own edge, so that neither the screen's edge nor a neighbour clips
 // it; a list or a memo, whose frame is thinner than the ring, has it on its frame and just outside, so
 // that the ring does not cover its rows or its text.
-QRect focusRing(const QWidget* focused) {
+QRect FocusRing(const QWidget* focused) {
     int outset = 0;
     if (const auto* area = qobject_cast<const QAbstractScrollArea*>(focused)) {
         outset = std::max(0, ZoomedLength(FocusRingWidth) - area->frameWidth());
     }
     QRect ring = focused->rect().adjusted(-outset, -outset, outset, outset);
     // Where the form's edge cuts the control, the ring runs along the cut.
-    if (const TForm* form = formOf(const_cast<QWidget*>(focused))) {
+    if (const TForm* form = FormOf(const_cast<QWidget*>(focused))) {
         ring &= QRect(focused->mapFrom(form, QPoint(0, 0)), form->size());
     }
     return ring;
@@ -81,14 +81,14 @@ QRect focusRing(const QWidget* focused) {
 
 // Every widget of the form draws the part of the ring that falls on it: a neighbour that overlaps the
 // control's edge would otherwise hide it.
-bool carriesFocusRing(QWidget* widget, QWidget* focused) {
-    const TForm* form = formOf(focused);
-    return form && formOf(widget) == form;
+bool CarriesFocusRing(QWidget* widget, QWidget* focused) {
+    const TForm* form = FormOf(focused);
+    return form && FormOf(widget) == form;
 }
 
 // Paints the widget, then the part of the focused control's ring that falls on it. Returns false for
 // the widget's own painting, which it passes on.
-bool paintWithFocusRing(QWidget* widget, QEvent* paint, const QWidget* focused) {
+bool PaintWithFocusRing(QWidget* widget, QEvent* paint, const QWidget* focused) {
     static bool painting = false;
     if (painting) {
         return false;
@@ -98,7 +98,7 @@ bool paintWithFocusRing(QWidget* widget, QEvent* paint, const QWidget* focused) 
     painting = false;
     QPainter painter(widget);
     const QRect ring =
-        focusRing(focused).translated(widget->mapFromGlobal(focused->mapToGlobal(QPoint(0, 0))));
+        FocusRing(focused).translated(widget->mapFromGlobal(focused->mapToGlobal(QPoint(0, 0))));
     const QColor colour(FocusRingColour);
     const int width = ZoomedLength(FocusRingWidth);
     painter.fillRect(QRect(ring.left(), ring.top(), ring.width(), width), colour);
@@ -109,7 +109,7 @@ bool paintWithFocusRing(QWidget* widget, QEvent* paint, const QWidget* focused) 
 }
 
 // Repaints wherever the control's ring falls: the control, its children and, around it, its form.
-void updateFocusRing(QWidget* widget) {
+void UpdateFocusRing(QWidget* widget) {
     if (!widget) {
         return;
     }
@@ -117,14 +117,14 @@ void updateFocusRing(QWidget* widget) {
     for (QWidget* child : widget->findChildren<QWidget*>()) {
         child->update();
     }
-    const QRect ring = focusRing(widget);
-    for (QWidget* ancestor = widget->parentWidget(); ancestor && formOf(ancestor);
+    const QRect ring = FocusRing(widget);
+    for (QWidget* ancestor = widget->parentWidget(); ancestor && FormOf(ancestor);
          ancestor = ancestor->parentWidget()) {
         ancestor->update(ring.translated(widget->mapTo(ancestor, QPoint(0, 0))));
     }
 }
 
-bool isAltKey(const QKeyEvent* key) {
+bool IsAltKey(const QKeyEvent* key) {
     return key->key() == Qt::Key_Alt;
 }
 
@@ -155,15 +155,15 @@ public:
 
 } // namespace
 
-DeviceScreen* DeviceScreen::instance() {
+DeviceScreen* DeviceScreen::Instance() {
     if (!screenInstance) {
         screenInstance = new DeviceScreen();
-        qAddPostRoutine(deleteScreen);
+        qAddPostRoutine(DeleteScreen);
     }
     return screenInstance;
 }
 
-DeviceScreen* DeviceScreen::existing() {
+DeviceScreen* DeviceScreen::Existing() {
     return screenInstance;
 }
 
@@ -199,7 +199,7 @@ DeviceScreen::DeviceScreen()
     close_->setAccessibleName(QStringLiteral("chiudi"));
     close_->setToolTip(QStringLiteral("chiudi"));
     connect(close_, &QToolButton::clicked, this, [this] {
-        if (TForm* top = topForm()) {
+        if (TForm* top = TopForm()) {
             top->Close();
         }
     });
@@ -209,7 +209,7 @@ DeviceScreen::DeviceScreen()
 
     menuBar_->setNativeMenuBar(false);
     menuBar_->setAccessibleName(QStringLiteral("menu"));
-    placeBars();
+    PlaceBars();
 
     qApp->installEventFilter(this);
     qApp->installNativeEventFilter(this);
@@ -217,8 +217,8 @@ DeviceScreen::DeviceScreen()
         if (old == menuBar_ && now != menuBar_) {
             menuBar_->setActiveAction(nullptr);
         }
-        updateFocusRing(old);
-        updateFocusRing(now);
+        UpdateFocusRing(old);
+        UpdateFocusRing(now);
         focusChanged(now);
     });
 }
@@ -229,24 +229,24 @@ DeviceScreen::~DeviceScreen() {
         qApp->removeEventFilter(this);
     }
     screenInstance = nullptr;
-    qRemovePostRoutine(deleteScreen);
+    qRemovePostRoutine(DeleteScreen);
 }
 
-std::vector<TForm*> DeviceScreen::visibleForms() const {
+std::vector<TForm*> DeviceScreen::VisibleForms() const {
     std::vector<TForm*> visible;
     std::copy_if(zOrder_.begin(), zOrder_.end(), std::back_inserter(visible),
                  [](TForm* form) { return !form->isHidden(); });
     return visible;
 }
 
-TForm* DeviceScreen::topForm() const {
+TForm* DeviceScreen::TopForm() const {
     const auto top =
         std::find_if(zOrder_.begin(), zOrder_.end(), [](TForm* form) { return !form->isHidden(); });
     return top == zOrder_.end() ? nullptr : *top;
 }
 
-int DeviceScreen::zRank(const TForm* form) const {
-    const std::vector<TForm*> visible = visibleForms();
+int DeviceScreen::ZRank(const TForm* form) const {
+    const std::vector<TForm*> visible = VisibleForms();
     if (const auto at = std::find(visible.begin(), visible.end(), form); at != visible.end()) {
         return int(at - visible.begin());
     }
@@ -260,13 +260,13 @@ int DeviceScreen::zRank(const TForm* form) const {
     return -1;
 }
 
-void DeviceScreen::minimize() {
+void DeviceScreen::Minimize() {
     showMinimized();
 }
 
-void DeviceScreen::restore() {
+void DeviceScreen::Restore() {
     setWindowState(windowState() & ~Qt::WindowMinimized);
-    showHost();
+    ShowHost();
 }
 
 bool DeviceScreen::StartsMaximised(QSize available) {
@@ -274,7 +274,7 @@ bool DeviceScreen::StartsMaximised(QSize available) {
            available.height() <= PhoneScreen.height();
 }
 
-void DeviceScreen::showHost() {
+void DeviceScreen::ShowHost() {
     if (!shownBefore_) {
         shownBefore_ = true;
         if (const QScreen* host = screen(); host && StartsMaximised(host->availableGeometry().size())) {
@@ -286,10 +286,10 @@ void DeviceScreen::showHost() {
 
 void DeviceScreen::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    placeDisplay();
+    PlaceDisplay();
 }
 
-void DeviceScreen::placeDisplay() {
+void DeviceScreen::PlaceDisplay() {
     const double zoom = FittingZoom(size(), ScreenSize);
     if (zoom != Zoom()) {
         applyZoom(zoom);
@@ -303,7 +303,7 @@ void DeviceScreen::placeDisplay() {
 // keeps its width from the last style change).
 void DeviceScreen::applyZoom(double zoom) {
     SetZoom(zoom);
-    placeBars();
+    PlaceBars();
     const QList<QWidget*> widgets = display_->findChildren<QWidget*>();
     for (QWidget* widget : widgets) {
         if (auto* control = dynamic_cast<TControl*>(widget)) {
@@ -317,7 +317,7 @@ void DeviceScreen::applyZoom(double zoom) {
     update();
 }
 
-void DeviceScreen::placeBars() {
+void DeviceScreen::PlaceBars() {
     topBar_->setGeometry(ZoomedRect(QRect(0, 0, device::ScreenWidth, device::TopBarHeight)));
     caption_->setGeometry(ZoomedRect(QRect(
         CaptionMargin, 0, device::ScreenWidth - CloseButtonWidth - CaptionMargin, device::TopBarHeight)));
@@ -325,10 +325,10 @@ void DeviceScreen::placeBars() {
         ZoomedRect(QRect(device::ScreenWidth - CloseButtonWidth, 0, CloseButtonWidth, device::TopBarHeight)));
     close_->setIconSize(
         QSize(ZoomedLength(device::TopBarHeight / 2), ZoomedLength(device::TopBarHeight / 2)));
-    menuBar_->setGeometry(menuBarPlace());
+    menuBar_->setGeometry(MenuBarPlace());
 }
 
-QRect DeviceScreen::menuBarPlace() const {
+QRect DeviceScreen::MenuBarPlace() const {
     return ZoomedRect(
         QRect(0, device::ScreenHeight - device::MenuBarHeight, device::ScreenWidth, device::MenuBarHeight));
 }
@@ -341,8 +341,8 @@ void DeviceScreen::paintEvent(QPaintEvent*) {
     }
 }
 
-void DeviceScreen::activate() {
-    restore();
+void DeviceScreen::Activate() {
+    Restore();
     // The active window is already on top; raising it again only makes platforms that do not stack
     // windows (offscreen) complain.
     if (!isActiveWindow()) {
@@ -351,60 +351,60 @@ void DeviceScreen::activate() {
     activateWindow();
 }
 
-void DeviceScreen::addForm(TForm* form) {
+void DeviceScreen::AddForm(TForm* form) {
     zOrder_.push_back(form);
-    refresh();
+    Refresh();
 }
 
-void DeviceScreen::removeForm(TForm* form) {
+void DeviceScreen::RemoveForm(TForm* form) {
     std::erase(zOrder_, form);
     if (active_ == form) {
         active_ = nullptr;
     }
     if (menuShown_ == form) {
-        showMenuOf(nullptr);
+        ShowMenuOf(nullptr);
     }
-    refresh();
+    Refresh();
 }
 
-void DeviceScreen::bringToTop(TForm* form) {
+void DeviceScreen::BringToTop(TForm* form) {
     std::erase(zOrder_, form);
     zOrder_.insert(zOrder_.begin(), form);
     form->raise();
-    refresh();
+    Refresh();
 }
 
-void DeviceScreen::formVisibilityChanged(TForm*) {
-    if (!visibleForms().empty() && isHidden()) {
-        showHost();
+void DeviceScreen::FormVisibilityChanged(TForm*) {
+    if (!VisibleForms().empty() && isHidden()) {
+        ShowHost();
     }
-    refresh();
+    Refresh();
 }
 
-void DeviceScreen::formCaptionChanged(TForm* form) {
-    if (form == topForm()) {
-        refresh();
+void DeviceScreen::FormCaptionChanged(TForm* form) {
+    if (form == TopForm()) {
+        Refresh();
     }
 }
 
-void DeviceScreen::formMenuChanged(TForm* form) {
+void DeviceScreen::FormMenuChanged(TForm* form) {
     if (form == menuShown_) {
         menuShown_ = nullptr;
     }
-    refresh();
+    Refresh();
 }
 
 bool DeviceScreen::event(QEvent* event) {
     switch (event->type()) {
     case QEvent::WindowActivate:
     case QEvent::WindowDeactivate:
-        activationChanged();
+        ActivationChanged();
         break;
     case QEvent::Close:
         // Closing the device's window closes the application, as closing its main form does.
         if (Application && Application->MainForm()) {
             event->ignore();
-            closeProgram();
+            CloseProgram();
             return true;
         }
         break;
@@ -414,14 +414,14 @@ bool DeviceScreen::event(QEvent* event) {
     return QWidget::event(event);
 }
 
-void DeviceScreen::activationChanged() {
-    hostActive_ = holdsActivation();
-    refresh();
+void DeviceScreen::ActivationChanged() {
+    hostActive_ = HoldsActivation();
+    Refresh();
 }
 
 // A window that stands over the device, such as a message box, takes the activation from the host
 // without the device losing it: the form under it stays the active one.
-bool DeviceScreen::holdsActivation() const {
+bool DeviceScreen::HoldsActivation() const {
     for (const QWidget* window = QApplication::activeWindow(); window; window = window->parentWidget()) {
         if (window == this) {
             return true;
@@ -430,7 +430,7 @@ bool DeviceScreen::holdsActivation() const {
     return false;
 }
 
-void DeviceScreen::closeProgram() {
+void DeviceScreen::CloseProgram() {
     if (Application && Application->MainForm() && !Application->Terminated()) {
         Application->MainForm()->Close();
     }
@@ -443,37 +443,37 @@ bool DeviceScreen::nativeEventFilter(const QByteArray& eventType, void* message,
     const auto* generic = static_cast<const xcb_generic_event_t*>(message);
     if ((generic->response_type & ~0x80) == XCB_DESTROY_NOTIFY &&
         reinterpret_cast<const xcb_destroy_notify_event_t*>(generic)->window == winId()) {
-        closeProgram();
+        CloseProgram();
     }
     return false;
 }
 
 bool DeviceScreen::eventFilter(QObject* watched, QEvent* event) {
     // A menu bar sizes itself to its parent's width whenever its style or font changes.
-    if (watched == menuBar_ && event->type() == QEvent::Resize && menuBar_->geometry() != menuBarPlace()) {
-        menuBar_->setGeometry(menuBarPlace());
+    if (watched == menuBar_ && event->type() == QEvent::Resize && menuBar_->geometry() != MenuBarPlace()) {
+        menuBar_->setGeometry(MenuBarPlace());
         return false;
     }
     if (event->type() == QEvent::MouseButtonPress) {
         altAlone_ = false;
-        setFocusVisible(false);
+        SetFocusVisible(false);
     }
     if (event->type() == QEvent::KeyPress) {
-        setFocusVisible(true);
+        SetFocusVisible(true);
     }
     if (event->type() == QEvent::Paint) {
         QWidget* focused = QApplication::focusWidget();
         auto* widget = qobject_cast<QWidget*>(watched);
-        if (focusVisible_ && widget && focused && focused != menuBar_ && formOf(focused) &&
-            carriesFocusRing(widget, focused)) {
-            return paintWithFocusRing(widget, event, focused);
+        if (focusVisible_ && widget && focused && focused != menuBar_ && FormOf(focused) &&
+            CarriesFocusRing(widget, focused)) {
+            return PaintWithFocusRing(widget, event, focused);
         }
         return false;
     }
-    if (!isKeyEvent(event)) {
+    if (!IsKeyEvent(event)) {
         return false;
     }
-    if (keyForCoveredForm(watched)) {
+    if (KeyForCoveredForm(watched)) {
         return true;
     }
     if (event->type() == QEvent::ShortcutOverride) {
@@ -487,46 +487,46 @@ bool DeviceScreen::eventFilter(QObject* watched, QEvent* event) {
     if (!focus ? watched != this : focus->window() != this) {
         return false;
     }
-    return deviceKey(watched, static_cast<QKeyEvent*>(event));
+    return DeviceKey(watched, static_cast<QKeyEvent*>(event));
 }
 
 // The ring appears once the keyboard is used and goes with the next tap, as desktop programs do: a
 // pointer user never sees it, and the designed forms look as designed until then.
-void DeviceScreen::setFocusVisible(bool visible) {
+void DeviceScreen::SetFocusVisible(bool visible) {
     if (focusVisible_ == visible) {
         return;
     }
     focusVisible_ = visible;
-    updateFocusRing(QApplication::focusWidget());
+    UpdateFocusRing(QApplication::focusWidget());
 }
 
-bool DeviceScreen::keyForCoveredForm(QObject* receiver) const {
-    const TForm* form = formOf(receiver);
-    return form && !form->isHidden() && form != topForm();
+bool DeviceScreen::KeyForCoveredForm(QObject* receiver) const {
+    const TForm* form = FormOf(receiver);
+    return form && !form->isHidden() && form != TopForm();
 }
 
-bool DeviceScreen::deviceKey(QObject* receiver, QKeyEvent* key) {
+bool DeviceScreen::DeviceKey(QObject* receiver, QKeyEvent* key) {
     if (key->type() == QEvent::KeyRelease) {
-        if (isAltKey(key) && altAlone_) {
+        if (IsAltKey(key) && altAlone_) {
             altAlone_ = false;
-            menuBarFocused() ? leaveMenuBar() : focusMenuBar();
+            MenuBarFocused() ? LeaveMenuBar() : FocusMenuBar();
             return true;
         }
         return false;
     }
-    if (isAltKey(key)) {
+    if (IsAltKey(key)) {
         altAlone_ = !key->isAutoRepeat() || altAlone_;
         return false;
     }
     altAlone_ = false;
-    if (menuBarFocused()) {
-        return menuBarKey(key);
+    if (MenuBarFocused()) {
+        return MenuBarKey(key);
     }
     if (key->key() == Qt::Key_F10 && key->modifiers() == Qt::NoModifier) {
-        focusMenuBar();
+        FocusMenuBar();
         return true;
     }
-    TForm* top = topForm();
+    TForm* top = TopForm();
     if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier && top && top->CancelItem() &&
         (receiver == top || top->isAncestorOf(qobject_cast<QWidget*>(receiver)))) {
         top->CancelItem()->trigger();
@@ -535,11 +535,11 @@ bool DeviceScreen::deviceKey(QObject* receiver, QKeyEvent* key) {
     return false;
 }
 
-bool DeviceScreen::menuBarFocused() const {
+bool DeviceScreen::MenuBarFocused() const {
     return menuBar_->hasFocus();
 }
 
-void DeviceScreen::focusMenuBar() {
+void DeviceScreen::FocusMenuBar() {
     const QList<QAction*> items = menuBar_->actions();
     if (items.isEmpty()) {
         return;
@@ -548,14 +548,14 @@ void DeviceScreen::focusMenuBar() {
     menuBar_->setActiveAction(items.front());
 }
 
-void DeviceScreen::leaveMenuBar() {
+void DeviceScreen::LeaveMenuBar() {
     menuBar_->setActiveAction(nullptr);
-    focusForm(topForm());
+    FocusForm(TopForm());
 }
 
 // Left and Right go round the items, Enter, Return or Space choose one, Escape or F10 go back to the
 // form; Tab leaves the bar for the form's controls.
-bool DeviceScreen::menuBarKey(QKeyEvent* key) {
+bool DeviceScreen::MenuBarKey(QKeyEvent* key) {
     const QList<QAction*> items = menuBar_->actions();
     const auto count = items.size();
     switch (key->key()) {
@@ -570,7 +570,7 @@ bool DeviceScreen::menuBarKey(QKeyEvent* key) {
     case Qt::Key_Enter:
     case Qt::Key_Space: {
         QAction* chosen = menuBar_->activeAction();
-        leaveMenuBar();
+        LeaveMenuBar();
         if (chosen) {
             chosen->trigger();
         }
@@ -581,7 +581,7 @@ bool DeviceScreen::menuBarKey(QKeyEvent* key) {
         return false;
     default:
         if (key->key() == Qt::Key_Escape || key->key() == Qt::Key_F10) {
-            leaveMenuBar();
+            LeaveMenuBar();
         }
         return true;
     }
@@ -590,15 +590,15 @@ bool DeviceScreen::menuBarKey(QKeyEvent* key) {
 // Tab from outside the foreground form (the menu bar, a control of a form that was just hidden) goes
 // back to where the form's focus was.
 bool DeviceScreen::focusNextPrevChild(bool next) {
-    TForm* top = topForm();
+    TForm* top = TopForm();
     if (top && top->isAncestorOf(QApplication::focusWidget())) {
         return top->focusNextPrevChild(next);
     }
-    focusForm(top);
+    FocusForm(top);
     return true;
 }
 
-void DeviceScreen::focusForm(TForm* form) {
+void DeviceScreen::FocusForm(TForm* form) {
     if (!form) {
         return;
     }
@@ -608,12 +608,12 @@ void DeviceScreen::focusForm(TForm* form) {
 
 // Controls of covered forms cannot hold the focus: the user could not see where it is.
 void DeviceScreen::focusChanged(QWidget* now) {
-    TForm* form = formOf(now);
+    TForm* form = FormOf(now);
     if (!form) {
         return;
     }
-    if (form != topForm()) {
-        focusForm(topForm());
+    if (form != TopForm()) {
+        FocusForm(TopForm());
         return;
     }
     form->RememberFocus(now);
@@ -621,13 +621,13 @@ void DeviceScreen::focusChanged(QWidget* now) {
 
 // Brings caption, title, menu bar and activation in line with the z-order; the form that stops being
 // the active one hears of it last, when the screen is already consistent.
-void DeviceScreen::refresh() {
-    TForm* top = topForm();
-    const QString caption = top ? toQString(top->Caption()) : QString();
+void DeviceScreen::Refresh() {
+    TForm* top = TopForm();
+    const QString caption = top ? ToQString(top->Caption()) : QString();
     caption_->setText(caption);
     setWindowTitle(caption);
     if (top != menuShown_) {
-        showMenuOf(top);
+        ShowMenuOf(top);
     }
 
     TForm* nowActive = hostActive_ ? top : nullptr;
@@ -636,13 +636,13 @@ void DeviceScreen::refresh() {
     }
     TForm* previous = active_;
     active_ = nowActive;
-    focusForm(nowActive);
+    FocusForm(nowActive);
     if (previous) {
         previous->DoDeactivate();
     }
 }
 
-void DeviceScreen::showMenuOf(TForm* form) {
+void DeviceScreen::ShowMenuOf(TForm* form) {
     for (QAction* action : menuBar_->actions()) {
         menuBar_->removeAction(action);
     }

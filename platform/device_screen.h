@@ -23,43 +23,43 @@ class DeviceScreen : public QWidget, public QAbstractNativeEventFilter {
     Q_OBJECT
 public:
     // The process's device screen, made on first use (needs the QApplication).
-    static DeviceScreen* instance();
+    static DeviceScreen* Instance();
     // The device screen if it exists and is not being destroyed.
-    static DeviceScreen* existing();
+    static DeviceScreen* Existing();
     ~DeviceScreen() override;
 
     // Visible forms from the top down.
-    std::vector<TForm*> visibleForms() const;
-    TForm* topForm() const;
-    TForm* activeForm() const { return active_; }
-    int zRank(const TForm* form) const;
+    std::vector<TForm*> VisibleForms() const;
+    TForm* TopForm() const;
+    TForm* ActiveForm() const { return active_; }
+    int ZRank(const TForm* form) const;
 
-    void minimize();
-    void restore();
+    void Minimize();
+    void Restore();
 
     // The device's display, where the bars and the forms lie.
     QWidget* Display() const { return display_; }
     // A window on a screen no larger than a phone's starts maximised.
     static bool StartsMaximised(QSize available);
 
-    QLabel* captionBar() const { return caption_; }
-    QToolButton* closeButton() const { return close_; }
-    QMenuBar* menuBar() const { return menuBar_; }
+    QLabel* CaptionBar() const { return caption_; }
+    QToolButton* CloseButton() const { return close_; }
+    QMenuBar* MenuBar() const { return menuBar_; }
 
     // Called by TForm.
-    void addForm(TForm* form);
-    void removeForm(TForm* form);
-    void bringToTop(TForm* form);
-    void formVisibilityChanged(TForm* form);
-    void formCaptionChanged(TForm* form);
-    void formMenuChanged(TForm* form);
-    void activate();
+    void AddForm(TForm* form);
+    void RemoveForm(TForm* form);
+    void BringToTop(TForm* form);
+    void FormVisibilityChanged(TForm* form);
+    void FormCaptionChanged(TForm* form);
+    void FormMenuChanged(TForm* form);
+    void Activate();
     // Called when the host or a window standing over it (a message box) gains or loses activation.
-    void activationChanged();
+    void ActivationChanged();
 
     // The menu bar from the keyboard: F10 or Alt put the focus on its first item.
-    void focusMenuBar();
-    bool menuBarFocused() const;
+    void FocusMenuBar();
+    bool MenuBarFocused() const;
 
     // Ends the program as closing its window does when another client destroys the host window.
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
@@ -73,22 +73,22 @@ protected:
 
 private:
     DeviceScreen();
-    void showHost();
-    void placeDisplay();
+    void ShowHost();
+    void PlaceDisplay();
     void applyZoom(double zoom);
-    void placeBars();
-    QRect menuBarPlace() const;
-    bool holdsActivation() const;
-    void refresh();
-    void showMenuOf(TForm* form);
-    void focusForm(TForm* form);
+    void PlaceBars();
+    QRect MenuBarPlace() const;
+    bool HoldsActivation() const;
+    void Refresh();
+    void ShowMenuOf(TForm* form);
+    void FocusForm(TForm* form);
     void focusChanged(QWidget* now);
-    bool keyForCoveredForm(QObject* receiver) const;
-    bool menuBarKey(QKeyEvent* key);
-    bool deviceKey(QObject* receiver, QKeyEvent* key);
-    void leaveMenuBar();
-    void closeProgram();
-    void setFocusVisible(bool visible);
+    bool KeyForCoveredForm(QObject* receiver) const;
+    bool MenuBarKey(QKeyEvent* key);
+    bool DeviceKey(QObject* receiver, QKeyEvent* key);
+    void LeaveMenuBar();
+    void CloseProgram();
+    void SetFocusVisible(bool visible);
 
     std::vector<TForm*> zOrder_;
     TForm* active_ = nullptr;

@@ -15,14 +15,14 @@ namespace {
 const QChar Ellipsis(0x2026);
 
 // Hard line breaks of any convention become the separator that QTextLayout breaks at.
-QString withLineSeparators(QString text) {
+QString WithLineSeparators(QString text) {
     text.replace(QStringLiteral("\r\n"), QChar(QChar::LineSeparator));
     text.replace(QChar(u'\n'), QChar(QChar::LineSeparator));
     text.replace(QChar(u'\r'), QChar(QChar::LineSeparator));
     return text;
 }
 
-QString lineText(const QString& text, int start, int length) {
+QString LineText(const QString& text, int start, int length) {
     QString line = text.mid(start, length);
     while (!line.isEmpty() && (line.back().isSpace() || line.back() == QChar::LineSeparator))
         line.chop(1);
@@ -51,7 +51,7 @@ std::vector<LineSpan> breakLines(const QString& text, const QFont& font, QPaintD
 }
 
 // The last visible line when more text follows: as much of the rest as fits, then the ellipsis.
-QString cutWithEllipsis(const QFontMetricsF& metrics, const QString& text, int start, qreal width) {
+QString CutWithEllipsis(const QFontMetricsF& metrics, const QString& text, int start, qreal width) {
     QString rest = text.mid(start).simplified();
     QString cut = metrics.elidedText(rest, Qt::ElideRight, width);
     if (!cut.endsWith(Ellipsis))
@@ -68,7 +68,7 @@ DrawTextLayout layoutDrawText(const QString& text, const QFont& font, QPaintDevi
     if (text.isEmpty() || width <= 0 || rect.height() <= 0)
         return result;
 
-    const QString prepared = withLineSeparators(text);
+    const QString prepared = WithLineSeparators(text);
     const QFontMetricsF metrics = device ? QFontMetricsF(font, device) : QFontMetricsF(font);
     const qreal lineHeight = metrics.height();
     const auto spans = breakLines(prepared, font, device, width, format & DT_WORDBREAK);
@@ -81,10 +81,10 @@ DrawTextLayout layoutDrawText(const QString& text, const QFont& font, QPaintDevi
     const bool ellipsis = format & (DT_END_ELLIPSIS | DT_WORD_ELLIPSIS);
 
     for (std::size_t i = 0; i < visible; ++i) {
-        QString line = lineText(prepared, spans[i].start, spans[i].length);
+        QString line = LineText(prepared, spans[i].start, spans[i].length);
         const bool textFollows = i + 1 == visible && visible < spans.size();
         if (ellipsis && textFollows)
-            line = cutWithEllipsis(metrics, prepared, spans[i].start, width);
+            line = CutWithEllipsis(metrics, prepared, spans[i].start, width);
         else if (ellipsis && metrics.horizontalAdvance(line) > width)
             line = metrics.elidedText(line, Qt::ElideRight, width);
         const QPointF baseline(rect.left(),
@@ -96,7 +96,7 @@ DrawTextLayout layoutDrawText(const QString& text, const QFont& font, QPaintDevi
 }
 
 int DrawTextW(HDC dc, LPCWSTR text, int length, RECT* rect, UINT format) {
-    QPainter* painter = painterFromDc(dc);
+    QPainter* painter = PainterFromDc(dc);
     if (!painter || !text || !rect)
         return 0;
     const QString string = length < 0 ? QString::fromUtf16(text) : QString::fromUtf16(text, length);

@@ -27,8 +27,8 @@ constexpr std::array StandIns{
 
 } // namespace
 
-QString installedFontFamily(const std::string& name) {
-    const QString designName = toQString(name);
+QString InstalledFontFamily(const std::string& name) {
+    const QString designName = ToQString(name);
     for (const FontStandIn& standIn : StandIns) {
         if (designName.compare(QLatin1String(standIn.designName.data(), qsizetype(standIn.designName.size())),
                                Qt::CaseInsensitive) == 0) {

@@ -12,7 +12,7 @@ inline constexpr const char* DefaultFontName = "MS Sans Serif";
 inline constexpr int DefaultFontPixels = 11;
 
 // The installed family that stands in for a font name of the designs; other names pass through.
-QString installedFontFamily(const std::string& name);
+QString InstalledFontFamily(const std::string& name);
 
 // Reads the system's font configuration on a second thread. Qt reads it on the GUI thread when it
 // first needs a font, and it is the largest single part of the start-up; started before the

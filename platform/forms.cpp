@@ -46,7 +46,7 @@ public:
         : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
 
     int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
-        const int pixels = devicePixelMetric(metric, option, widget);
+        const int pixels = DevicePixelMetric(metric, option, widget);
         return pixels > 1 ? ZoomedLength(pixels) : pixels;
     }
 
@@ -54,7 +54,7 @@ public:
     QIcon standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const override;
 
 private:
-    int devicePixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const {
+    int DevicePixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const {
         switch (metric) {
         case PM_ExclusiveIndicatorWidth:
         case PM_ExclusiveIndicatorHeight:
@@ -78,16 +78,16 @@ private:
 
 using ResourceKey = std::pair<QString, QString>;
 
-std::map<ResourceKey, std::string_view>& resources() {
+std::map<ResourceKey, std::string_view>& Resources() {
     static std::map<ResourceKey, std::string_view> registered;
     return registered;
 }
 
 ResourceKey resourceKey(const std::string& name, const std::string& type) {
-    return {toQString(name).toUpper(), toQString(type).toUpper()};
+    return {ToQString(name).toUpper(), ToQString(type).toUpper()};
 }
 
-QIcon iconFromIco(std::string_view data) {
+QIcon IconFromIco(std::string_view data) {
     QByteArray bytes = QByteArray::fromRawData(data.data(), qsizetype(data.size()));
     QBuffer buffer(&bytes);
     QImageReader reader(&buffer, "ico");
@@ -149,18 +149,18 @@ QIcon DeviceStyle::standardIcon(StandardPixmap icon, const QStyleOption* option,
         }));
 }
 
-bool hasDisplay() {
+bool HasDisplay() {
     const QString platformName = QGuiApplication::platformName();
     return platformName != QLatin1String("offscreen") && platformName != QLatin1String("minimal");
 }
 
-void reportOnStandardError(const std::string& title, const std::string& message) {
+void ReportOnStandardError(const std::string& title, const std::string& message) {
     std::fprintf(stderr, "%s: %s\n", title.c_str(), message.c_str());
 }
 
 // The box that waits for an answer goes in front of the device window last: without a window manager
 // the device window would cover it, and clicks on the device would do nothing.
-void raiseModalBox() {
+void RaiseModalBox() {
     if (QWidget* box = QApplication::activeModalWidget()) {
         box->raise();
         box->activateWindow();
@@ -168,7 +168,7 @@ void raiseModalBox() {
 }
 
 // Closing a box makes its exec() return; the code that opened it goes on.
-void closeModalBoxes() {
+void CloseModalBoxes() {
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (auto* box = qobject_cast<QDialog*>(window); box && box->isVisible()) {
             box->reject();
@@ -196,7 +196,7 @@ void ReportEventException(TEventContext context) {
 }
 
 TForm::TForm()
-    : QFrame(DeviceScreen::instance()->Display())
+    : QFrame(DeviceScreen::Instance()->Display())
     , TControl(this)
     , client_(new QWidget(this)) {
     // Hidden on purpose, so that showing the device screen does not show every form with it.
@@ -204,7 +204,7 @@ TForm::TForm()
     client_->show();
     // Until it is first shown, the form lays its controls out in the face that the device's caption
     // already uses, so that building a hidden form loads no face of its own.
-    client_->setFont(DeviceScreen::instance()->captionBar()->font());
+    client_->setFont(DeviceScreen::Instance()->CaptionBar()->font());
     setFrameStyle(QFrame::Box | QFrame::Plain);
     setLineWidth(ZoomedLength(device::BorderWidth));
     setAutoFillBackground(true);
@@ -212,21 +212,21 @@ TForm::TForm()
     SetBounds(device::WorkAreaLeft, device::WorkAreaTop,
               device::WorkAreaRight - device::WorkAreaLeft - 2 * device::BorderWidth,
               device::WorkAreaBottom - device::WorkAreaTop - 2 * device::BorderWidth - device::MenuBarHeight);
-    handle_ = registerWindow(this);
-    DeviceScreen::instance()->addForm(this);
+    handle_ = RegisterWindow(this);
+    DeviceScreen::Instance()->AddForm(this);
 }
 
 TForm::~TForm() {
-    unregisterWindow(handle_);
-    if (DeviceScreen* screen = DeviceScreen::existing()) {
-        screen->removeForm(this);
+    UnregisterWindow(handle_);
+    if (DeviceScreen* screen = DeviceScreen::Existing()) {
+        screen->RemoveForm(this);
     }
 }
 
 void TForm::SetCaption(const std::string& caption) {
     caption_ = caption;
-    setAccessibleName(toQString(caption));
-    DeviceScreen::instance()->formCaptionChanged(this);
+    setAccessibleName(ToQString(caption));
+    DeviceScreen::Instance()->FormCaptionChanged(this);
 }
 
 void TForm::SetMenu(TMainMenu* menu) {
@@ -235,9 +235,9 @@ void TForm::SetMenu(TMainMenu* menu) {
     }
     menu_ = menu;
     if (menu_) {
-        menu_->OnChange = [this] { DeviceScreen::instance()->formMenuChanged(this); };
+        menu_->OnChange = [this] { DeviceScreen::Instance()->FormMenuChanged(this); };
     }
-    DeviceScreen::instance()->formMenuChanged(this);
+    DeviceScreen::Instance()->FormMenuChanged(this);
 }
 
 void TForm::SetBorderStyle(TFormBorderStyle style) {
@@ -249,7 +249,7 @@ void TForm::SetBorderStyle(TFormBorderStyle style) {
 void TForm::SetColor(TColor color) {
     color_ = color;
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, toQColor(color));
+    palette.setColor(QPalette::Window, ToQColor(color));
     setPalette(palette);
 }
 
@@ -265,7 +265,7 @@ int TForm::borderWidth() const {
 }
 
 void TForm::Show() {
-    DeviceScreen::instance()->bringToTop(this);
+    DeviceScreen::Instance()->BringToTop(this);
     setVisible(true);
 }
 
@@ -282,7 +282,7 @@ void TForm::Close() {
 }
 
 bool TForm::Active() const {
-    return DeviceScreen::instance()->activeForm() == this;
+    return DeviceScreen::Instance()->ActiveForm() == this;
 }
 
 void TForm::setVisible(bool visible) {
@@ -292,7 +292,7 @@ void TForm::setVisible(bool visible) {
     const bool changed = visible == isHidden();
     QFrame::setVisible(visible);
     if (changed) {
-        DeviceScreen::instance()->formVisibilityChanged(this);
+        DeviceScreen::Instance()->FormVisibilityChanged(this);
     }
 }
 
@@ -310,24 +310,24 @@ void TForm::Prepare() {
 }
 
 std::u16string TForm::windowTitle() const {
-    return toQString(caption_).toStdU16String();
+    return ToQString(caption_).toStdU16String();
 }
 
-int TForm::zRank() const {
-    return DeviceScreen::instance()->zRank(this);
+int TForm::ZRank() const {
+    return DeviceScreen::Instance()->ZRank(this);
 }
 
 void TForm::RestoreWindow() {
-    DeviceScreen::instance()->restore();
+    DeviceScreen::Instance()->Restore();
     setVisible(true);
-    raiseModalBox();
+    RaiseModalBox();
 }
 
-void TForm::foregroundWindow() {
-    DeviceScreen* screen = DeviceScreen::instance();
-    screen->bringToTop(this);
-    screen->activate();
-    raiseModalBox();
+void TForm::ForegroundWindow() {
+    DeviceScreen* screen = DeviceScreen::Instance();
+    screen->BringToTop(this);
+    screen->Activate();
+    RaiseModalBox();
 }
 
 namespace {
@@ -384,8 +384,8 @@ void TForm::RememberFocus(QWidget* control) {
 }
 
 bool TForm::focusNextPrevChild(bool next) {
-    DeviceScreen* screen = DeviceScreen::instance();
-    if (screen->topForm() != this) {
+    DeviceScreen* screen = DeviceScreen::Instance();
+    if (screen->TopForm() != this) {
         return QFrame::focusNextPrevChild(next);
     }
     const std::vector<QWidget*> stops = TabStops();
@@ -454,11 +454,11 @@ void TApplication::Initialize() {
     QApplication::setStyle(new DeviceStyle());
     SetApplicationFont(TFont().ToQFont());
     if (const std::optional<std::string_view> icon = FindResource("MAINICON", "ICO")) {
-        QApplication::setWindowIcon(QIcon(new LazyIconEngine([data = *icon] { return iconFromIco(data); })));
+        QApplication::setWindowIcon(QIcon(new LazyIconEngine([data = *icon] { return IconFromIco(data); })));
     }
 }
 
-void TApplication::adopt(TForm* form) {
+void TApplication::Adopt(TForm* form) {
     forms_.push_back(form);
     if (!mainForm_) {
         mainForm_ = form;
@@ -502,7 +502,7 @@ void TApplication::DestroyForms() {
 void TApplication::TerminateUnattended() {
     unattended_ = true;
     if (qApp) {
-        closeModalBoxes();
+        CloseModalBoxes();
     }
     if (mainForm_) {
         mainForm_->Close();
@@ -511,26 +511,26 @@ void TApplication::TerminateUnattended() {
     }
 }
 
-bool TApplication::exceptionBoxesShown() const {
-    return qApp && !unattended_ && exceptionBoxes_.value_or(hasDisplay());
+bool TApplication::ExceptionBoxesShown() const {
+    return qApp && !unattended_ && exceptionBoxes_.value_or(HasDisplay());
 }
 
 void TApplication::HandleException(const std::exception& error) {
-    reportOnStandardError(title_, error.what());
-    if (exceptionBoxesShown()) {
+    ReportOnStandardError(title_, error.what());
+    if (ExceptionBoxesShown()) {
         ShowMessage(error.what());
     }
 }
 
 void TApplication::HandlePaintException(const std::exception& error) {
-    reportOnStandardError(title_, error.what());
-    if (!exceptionBoxesShown() || !paintMessagesBoxed_.insert(error.what()).second) {
+    ReportOnStandardError(title_, error.what());
+    if (!ExceptionBoxesShown() || !paintMessagesBoxed_.insert(error.what()).second) {
         return;
     }
     QMetaObject::invokeMethod(
         qApp,
         [message = std::string(error.what())] {
-            if (Application->exceptionBoxesShown()) {
+            if (Application->ExceptionBoxesShown()) {
                 ShowMessage(message);
             }
         },
@@ -538,12 +538,12 @@ void TApplication::HandlePaintException(const std::exception& error) {
 }
 
 void RegisterResource(const std::string& name, const std::string& type, std::string_view data) {
-    resources()[resourceKey(name, type)] = data;
+    Resources()[resourceKey(name, type)] = data;
 }
 
 std::optional<std::string_view> FindResource(const std::string& name, const std::string& type) {
-    const auto found = resources().find(resourceKey(name, type));
-    return found == resources().end() ? std::nullopt : std::optional(found->second);
+    const auto found = Resources().find(resourceKey(name, type));
+    return found == Resources().end() ? std::nullopt : std::optional(found->second);
 }
 
 namespace {
@@ -569,7 +569,7 @@ protected:
     void showEvent(QShowEvent* event) override {
         QMessageBox::showEvent(event);
         fitted_ = true;
-        fitToScreen();
+        FitToScreen();
     }
 
     // The message box sizes itself for the desktop again on every layout request; once fitted, the
@@ -577,22 +577,22 @@ protected:
     bool event(QEvent* event) override {
         if (fitted_ && event->type() == QEvent::LayoutRequest) {
             const bool handled = QDialog::event(event);
-            fitToScreen();
+            FitToScreen();
             return handled;
         }
         const bool handled = QMessageBox::event(event);
         const bool activation =
             event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate;
         if (activation && !closing_) {
-            if (DeviceScreen* screen = DeviceScreen::existing()) {
-                screen->activationChanged();
+            if (DeviceScreen* screen = DeviceScreen::Existing()) {
+                screen->ActivationChanged();
             }
         }
         return handled;
     }
 
 private:
-    void fitToScreen() {
+    void FitToScreen() {
         auto* screen = qobject_cast<DeviceScreen*>(parentWidget());
         if (!screen) {
             return;
@@ -619,13 +619,13 @@ private:
 
 void ShowMessage(const std::string& text) {
     if (Application->Unattended()) {
-        reportOnStandardError(Application->Title(), text);
+        ReportOnStandardError(Application->Title(), text);
         return;
     }
-    QString message = toQString(text);
+    QString message = ToQString(text);
     message.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    DeviceMessageBox box(QMessageBox::NoIcon, toQString(Application->Title()), message, QMessageBox::Ok,
-                         DeviceScreen::existing());
+    DeviceMessageBox box(QMessageBox::NoIcon, ToQString(Application->Title()), message, QMessageBox::Ok,
+                         DeviceScreen::Existing());
     box.setTextFormat(Qt::PlainText);
     box.exec();
 }

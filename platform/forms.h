@@ -80,9 +80,9 @@ public:
 
     // SystemWindow
     std::u16string windowTitle() const override;
-    int zRank() const override;
+    int ZRank() const override;
     void RestoreWindow() override;
-    void foregroundWindow() override;
+    void ForegroundWindow() override;
 
     // Run by the application: OnCreate once the reference is set, OnDestroy before the form is freed.
     // DoDestroy is false when the Destroy handler failed.
@@ -134,7 +134,7 @@ public:
     template <class T> void CreateForm(T*& reference) {
         T* form = new T();
         reference = form;
-        adopt(form);
+        Adopt(form);
     }
     TForm* MainForm() const { return mainForm_; }
 
@@ -162,8 +162,8 @@ public:
 private:
     friend void ReportEventException(TEventContext context);
 
-    void adopt(TForm* form);
-    bool exceptionBoxesShown() const;
+    void Adopt(TForm* form);
+    bool ExceptionBoxesShown() const;
     // A paint event's error: on standard error now, its box once the event has returned, and only for a
     // message not shown that way before, so a handler that always throws cannot open boxes without end.
     void HandlePaintException(const std::exception& error);

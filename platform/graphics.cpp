@@ -16,7 +16,7 @@ namespace {
 constexpr int PointsPerInch = 72;
 constexpr int DotsPerInch = 96;
 
-QPalette::ColorRole systemColorRole(TColor color) {
+QPalette::ColorRole SystemColorRole(TColor color) {
     switch (color) {
     case clWindow:
         return QPalette::Base;
@@ -33,9 +33,9 @@ QPalette::ColorRole systemColorRole(TColor color) {
 
 } // namespace
 
-QColor toQColor(TColor color) {
+QColor ToQColor(TColor color) {
     if (color & clSystemColor) {
-        return QApplication::palette().color(QPalette::Active, systemColorRole(color));
+        return QApplication::palette().color(QPalette::Active, SystemColorRole(color));
     }
     const auto bgr = static_cast<std::uint32_t>(color);
     return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
@@ -83,7 +83,7 @@ void TFont::Assign(const TFont& other) {
 }
 
 QFont TFont::ToQFont() const {
-    QFont font(installedFontFamily(name_));
+    QFont font(InstalledFontFamily(name_));
     font.setPixelSize(pixelSize_ > 0 ? pixelSize_ : DefaultFontPixels);
     font.setBold(style_ & fsBold);
     font.setItalic(style_ & fsItalic);
@@ -118,17 +118,17 @@ void TBitmap::SetHandle(HBITMAP handle) {
 }
 
 bool TBitmap::Empty() const {
-    const QImage* image = imageFromBitmap(handle_);
+    const QImage* image = ImageFromBitmap(handle_);
     return !image || image->isNull();
 }
 
 int TBitmap::Width() const {
-    const QImage* image = imageFromBitmap(handle_);
+    const QImage* image = ImageFromBitmap(handle_);
     return image ? image->width() : 0;
 }
 
 int TBitmap::Height() const {
-    const QImage* image = imageFromBitmap(handle_);
+    const QImage* image = ImageFromBitmap(handle_);
     return image ? image->height() : 0;
 }
 
@@ -139,26 +139,26 @@ void TCanvas::FillRect(const TRect& rect) {
     if (brush_.Style() == bsClear) {
         return;
     }
-    painter_->fillRect(QRect(rect.Left, rect.Top, rect.Width(), rect.Height()), toQColor(brush_.Color()));
+    painter_->fillRect(QRect(rect.Left, rect.Top, rect.Width(), rect.Height()), ToQColor(brush_.Color()));
 }
 
 void TCanvas::Draw(int x, int y, TBitmap* bitmap) {
     if (!bitmap) {
         return;
     }
-    drawBitmap(painter_, QRect(x, y, bitmap->Width(), bitmap->Height()), bitmap->Handle());
+    DrawBitmap(painter_, QRect(x, y, bitmap->Width(), bitmap->Height()), bitmap->Handle());
 }
 
 HDC TCanvas::Handle() {
     painter_->setFont(font_.ToQFont());
-    painter_->setPen(toQColor(font_.Color()));
+    painter_->setPen(ToQColor(font_.Color()));
     if (brush_.Style() == bsClear) {
         painter_->setBackgroundMode(Qt::TransparentMode);
     } else {
         painter_->setBackgroundMode(Qt::OpaqueMode);
-        painter_->setBackground(toQColor(brush_.Color()));
+        painter_->setBackground(ToQColor(brush_.Color()));
     }
-    return dcFromPainter(painter_);
+    return DcFromPainter(painter_);
 }
 
 } // namespace platform

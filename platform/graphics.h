@@ -45,7 +45,7 @@ inline constexpr TColor clBtnFace = clSystemColor + 15;
 inline constexpr TColor clDefault = 0x20000000;
 
 // The Qt colour of `color`, system colours resolved against the application palette.
-QColor toQColor(TColor color);
+QColor ToQColor(TColor color);
 
 struct TRect {
     int Left = 0;

@@ -17,7 +17,7 @@ QString BitmapSource(HBITMAP bitmap) {
     return bitmap ? bitmap->source : QString();
 }
 
-const QImage* imageFromBitmap(HBITMAP bitmap) {
+const QImage* ImageFromBitmap(HBITMAP bitmap) {
     return bitmap ? &bitmap->image : nullptr;
 }
 
@@ -28,11 +28,11 @@ BOOL DeleteObject(HBITMAP bitmap) {
     return 1;
 }
 
-HDC dcFromPainter(QPainter* painter) {
+HDC DcFromPainter(QPainter* painter) {
     return reinterpret_cast<HDC>(painter);
 }
 
-QPainter* painterFromDc(HDC dc) {
+QPainter* PainterFromDc(HDC dc) {
     return reinterpret_cast<QPainter*>(dc);
 }
 

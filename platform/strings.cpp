@@ -15,7 +15,7 @@ int LoadStringW(HINSTANCE, UINT id, LPWSTR buffer, int size) {
         return 0;
     const std::string_view text =
         id <= static_cast<UINT>(INT_MAX) ? bevometro::TestoTabella(static_cast<int>(id)) : "";
-    const QString units = toQString(text);
+    const QString units = ToQString(text);
     const int copied = static_cast<int>(std::min<qsizetype>(units.size(), size - 1));
     std::copy_n(reinterpret_cast<const char16_t*>(units.utf16()), copied, buffer);
     buffer[copied] = u'\0';

@@ -7,7 +7,7 @@
 namespace platform {
 
 // The component library's texts are UTF-8.
-inline QString toQString(std::string_view text) {
+inline QString ToQString(std::string_view text) {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 

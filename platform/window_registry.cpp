@@ -67,7 +67,7 @@ public:
         for (const auto& [id, window] : windows_) {
             if (window->windowTitle() != title)
                 continue;
-            const int rank = window->zRank();
+            const int rank = window->ZRank();
             if (best == 0 || rank < bestRank) {
                 best = id;
                 bestRank = rank;
@@ -96,7 +96,7 @@ Answer AnswerRequest(const Request& request) {
     const bool restore = request.kind == RequestKind::Restore;
     return {Reply{request.kind, 1}, [id, restore] {
                 if (SystemWindow* window = Windows().Window(id))
-                    restore ? window->RestoreWindow() : window->foregroundWindow();
+                    restore ? window->RestoreWindow() : window->ForegroundWindow();
             }};
 }
 
@@ -108,7 +108,7 @@ BOOL ReachWindow(HWND handle, RequestKind kind) {
         SystemWindow* window = Windows().Window(address->id);
         if (!window)
             return 0;
-        kind == RequestKind::Restore ? window->RestoreWindow() : window->foregroundWindow();
+        kind == RequestKind::Restore ? window->RestoreWindow() : window->ForegroundWindow();
         return 1;
     }
     const auto directory = window_search::SocketDirectory();
@@ -141,7 +141,7 @@ HWND FindInOtherPrograms(const std::u16string& title) {
 
 } // namespace
 
-HWND registerWindow(SystemWindow* window) {
+HWND RegisterWindow(SystemWindow* window) {
     if (!window)
         return nullptr;
     const std::uint32_t id = Windows().Add(window);
@@ -149,7 +149,7 @@ HWND registerWindow(SystemWindow* window) {
     return HandleOf({::getpid(), id});
 }
 
-void unregisterWindow(HWND handle) {
+void UnregisterWindow(HWND handle) {
     const auto address = AddressOf(handle);
     if (address && address->pid == ::getpid())
         Windows().Remove(address->id);

@@ -13,14 +13,14 @@ public:
     virtual ~SystemWindow() = default;
     virtual std::u16string windowTitle() const = 0;
     // Place in the device's z-order: 0 is the top; hidden windows come after every visible one.
-    virtual int zRank() const = 0;
+    virtual int ZRank() const = 0;
     // ShowWindow(h, SW_RESTORE): restore the minimised device, make the window visible.
     virtual void RestoreWindow() = 0;
     // SetForegroundWindow(h): put the window on top, make it active and activate the device.
-    virtual void foregroundWindow() = 0;
+    virtual void ForegroundWindow() = 0;
 };
 
-HWND registerWindow(SystemWindow* window);
-void unregisterWindow(HWND handle);
+HWND RegisterWindow(SystemWindow* window);
+void UnregisterWindow(HWND handle);
 
 } // namespace platform

@@ -87,7 +87,7 @@ int FiglioBevometro() {
     if (!bevometro::PreparaBevometro()) {
         return 1;
     }
-    DopoIlPrimoFotogramma(platform::DeviceScreen::instance());
+    DopoIlPrimoFotogramma(platform::DeviceScreen::Instance());
     platform::Application->Run();
     return 1;
 }

@@ -127,21 +127,21 @@ TEST_F(Avvio, SecondStartRestoresAndRaisesTheWindowTitledBevometro) {
     sopra.SetCaption("Inserimento");
     titolata.Show();
     sopra.Show();
-    DeviceScreen* schermo = DeviceScreen::instance();
-    schermo->minimize();
+    DeviceScreen* schermo = DeviceScreen::Instance();
+    schermo->Minimize();
     QApplication::processEvents();
     ASSERT_TRUE(schermo->isMinimized());
-    ASSERT_EQ(schermo->topForm(), &sopra);
+    ASSERT_EQ(schermo->TopForm(), &sopra);
 
     const Copia seconda;
     auto secondo = Avvia(seconda);
     ASSERT_TRUE(Finito(*secondo));
     EXPECT_EQ(secondo->exitCode(), 0);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return schermo->activeForm() == &titolata; }, AttesaMassimaMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return schermo->ActiveForm() == &titolata; }, AttesaMassimaMs));
 
     EXPECT_FALSE(schermo->isMinimized());
-    EXPECT_EQ(schermo->topForm(), &titolata);
-    EXPECT_EQ(schermo->activeForm(), &titolata);
+    EXPECT_EQ(schermo->TopForm(), &titolata);
+    EXPECT_EQ(schermo->ActiveForm(), &titolata);
     EXPECT_FALSE(std::filesystem::exists(seconda.Settaggi()));
 }
 

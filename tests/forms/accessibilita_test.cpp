@@ -45,7 +45,7 @@ std::vector<QAccessibleInterface*> Discendenti(QObject* radice) {
 }
 
 QAccessibleInterface* VoceDelMenu(const std::string& nome) {
-    for (QAccessibleInterface* voce : Discendenti(DeviceScreen::instance()->menuBar())) {
+    for (QAccessibleInterface* voce : Discendenti(DeviceScreen::Instance()->MenuBar())) {
         if (voce->text(QAccessible::Name).toStdString() == nome) {
             return voce;
         }
@@ -81,7 +81,7 @@ TEST_F(Accessibilita, EveryControlAScreenReaderCanReachHasANameAndWhatCanBePress
                                                  QAccessible::List,         QAccessible::ListItem};
     int controlli = 0;
     for (QObject* radice : std::initializer_list<QObject*>{Form1, guida, Inserimento, risultato,
-                                                           DeviceScreen::instance()->closeButton()}) {
+                                                           DeviceScreen::Instance()->CloseButton()}) {
         std::vector<QAccessibleInterface*> elementi = Discendenti(radice);
         elementi.push_back(Accessibile(radice));
         for (QAccessibleInterface* elemento : elementi) {
@@ -102,7 +102,7 @@ TEST_F(Accessibilita, EveryControlAScreenReaderCanReachHasANameAndWhatCanBePress
     }
     EXPECT_GT(controlli, 20);
     EXPECT_EQ(Accessibile(Form1->Image4)->role(), QAccessible::Graphic);
-    EXPECT_EQ(Accessibile(DeviceScreen::instance())->role(), QAccessible::Window);
+    EXPECT_EQ(Accessibile(DeviceScreen::Instance())->role(), QAccessible::Window);
 }
 
 TEST_F(Accessibilita, TheWholeProgramWorksThroughAccessibleActionsAlone) {

@@ -68,8 +68,8 @@ protected:
     }
     static bool FiguraMostrata(const char16_t* nome) {
         const platform::HBITMAP attesa = platform::LoadBitmapW(platform::HInstance(), nome);
-        const QImage* mostrata = platform::imageFromBitmap(risultato->Image2->Picture()->Bitmap()->Handle());
-        const bool uguali = mostrata && *mostrata == *platform::imageFromBitmap(attesa);
+        const QImage* mostrata = platform::ImageFromBitmap(risultato->Image2->Picture()->Bitmap()->Handle());
+        const bool uguali = mostrata && *mostrata == *platform::ImageFromBitmap(attesa);
         platform::DeleteObject(attesa);
         return uguali;
     }

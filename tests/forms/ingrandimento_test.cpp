@@ -30,7 +30,7 @@ int Ingrandito(int pixel) {
 }
 
 DeviceScreen* Schermo() {
-    return DeviceScreen::instance();
+    return DeviceScreen::Instance();
 }
 
 void Ridimensiona(QSize dimensione) {
@@ -158,7 +158,7 @@ TEST_F(Ingrandimento, UnaFiguraAUnaVoltaEMezzoVieneDalRenderPiuGrandeNonDallaBit
     ApriInserimento();
     Ridimensiona(Telefono);
     platform::TImage* figura = Inserimento->Image1;
-    const QSize bitmap = platform::imageFromBitmap(figura->Picture()->Bitmap()->Handle())->size();
+    const QSize bitmap = platform::ImageFromBitmap(figura->Picture()->Bitmap()->Handle())->size();
     const QSize disegnata(Ingrandito(bitmap.width()), Ingrandito(bitmap.height()));
     const QImage schermata = Schermata(figura).copy(QRect(QPoint(0, 0), disegnata));
     const QImage riferimento =
@@ -174,9 +174,9 @@ TEST_F(Ingrandimento, BarreEMessaggioSonoIngranditi) {
     ApriInserimento();
     Ridimensiona(Telefono);
     const QFontMetricsF unoAUno(platform::TFont().ToQFont());
-    EXPECT_EQ(Schermo()->menuBar()->height(), Ingrandito(platform::device::MenuBarHeight));
-    EXPECT_EQ(Schermo()->captionBar()->parentWidget()->height(), Ingrandito(platform::device::TopBarHeight));
-    EXPECT_NEAR(QFontMetricsF(Schermo()->captionBar()->font()).height(), Zoom * unoAUno.height(),
+    EXPECT_EQ(Schermo()->MenuBar()->height(), Ingrandito(platform::device::MenuBarHeight));
+    EXPECT_EQ(Schermo()->CaptionBar()->parentWidget()->height(), Ingrandito(platform::device::TopBarHeight));
+    EXPECT_NEAR(QFontMetricsF(Schermo()->CaptionBar()->font()).height(), Zoom * unoAUno.height(),
                 0.15 * unoAUno.height());
     QRect riquadro;
     double altezzaTesto = 0;

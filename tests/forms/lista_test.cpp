@@ -121,8 +121,8 @@ TEST_F(Lista, EntriesAreDrawnWithTheirBandsPictureAndCountColour) {
     Seleziona(2);
     Freccia(btNext);
     const QImage lista = Schermata(Inserimento->CheckListBox1->viewport());
-    const QColor selezione = platform::toQColor(platform::clHighlight);
-    const QColor finestra = platform::toQColor(platform::clWindow);
+    const QColor selezione = platform::ToQColor(platform::clHighlight);
+    const QColor finestra = platform::ToQColor(platform::clWindow);
 
     const Disegno contata(lista, 2);
     const Disegno vuota(lista, 1);

@@ -18,7 +18,7 @@ protected:
         Programma::SetUp();
         Avvia();
     }
-    static TForm* Attiva() { return DeviceScreen::instance()->activeForm(); }
+    static TForm* Attiva() { return DeviceScreen::Instance()->ActiveForm(); }
 };
 
 enum class Forma { Menu, Guida, Dati, Risultato };
@@ -114,7 +114,7 @@ TEST_F(Navigazione, ResultHidesWhenTheDeviceWindowLosesActivation) {
     QWidget altraApplicazione;
     altraApplicazione.show();
     altraApplicazione.activateWindow();
-    ASSERT_TRUE(QTest::qWaitFor([] { return !DeviceScreen::instance()->isActiveWindow(); }));
+    ASSERT_TRUE(QTest::qWaitFor([] { return !DeviceScreen::Instance()->isActiveWindow(); }));
     QApplication::processEvents();
     EXPECT_TRUE(risultato->isHidden());
     EXPECT_FALSE(Inserimento->isHidden());
@@ -129,8 +129,8 @@ TEST_F(Navigazione, ClosePictureEndsTheProgram) {
 TEST_F(Navigazione, PictureButtonsShowThePressedFaceWhileHeld) {
     const auto stessaFigura = [](platform::TImage* image, const char16_t* nome) {
         const platform::HBITMAP attesa = platform::LoadBitmapW(platform::HInstance(), nome);
-        const bool uguali = *platform::imageFromBitmap(image->Picture()->Bitmap()->Handle()) ==
-                            *platform::imageFromBitmap(attesa);
+        const bool uguali = *platform::ImageFromBitmap(image->Picture()->Bitmap()->Handle()) ==
+                            *platform::ImageFromBitmap(attesa);
         platform::DeleteObject(attesa);
         return uguali;
     };

@@ -79,7 +79,7 @@ Messaggio RispondiAlMessaggio(const std::function<void()>& azione, const std::fu
 }
 
 std::vector<platform::TForm*> FormeVisibili() {
-    return platform::DeviceScreen::instance()->visibleForms();
+    return platform::DeviceScreen::Instance()->VisibleForms();
 }
 
 QImage Schermata(QWidget* widget) {

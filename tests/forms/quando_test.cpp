@@ -53,7 +53,7 @@ protected:
     }
 
     static QAction* VoceQuando() {
-        const QList<QAction*> voci = DeviceScreen::instance()->menuBar()->actions();
+        const QList<QAction*> voci = DeviceScreen::Instance()->MenuBar()->actions();
         return voci.size() == 2 ? voci[1] : nullptr;
     }
 
@@ -77,9 +77,9 @@ TEST_F(Quando, TheSecondMenuItemFollowsBackAndIsOfferedOnlyWhileALevelIsShown) {
     Calcola(false, true, "50", 2, 2);
     ASSERT_EQ(FormeVisibili().front(), risultato);
     ASSERT_NE(VoceQuando(), nullptr);
-    EXPECT_EQ(DeviceScreen::instance()->menuBar()->actions()[0]->text().toStdString(), "back");
+    EXPECT_EQ(DeviceScreen::Instance()->MenuBar()->actions()[0]->text().toStdString(), "back");
     EXPECT_EQ(VoceQuando(), risultato->MenuItem2);
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(DeviceScreen::instance()->menuBar())
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(DeviceScreen::Instance()->MenuBar())
                   ->child(1)
                   ->text(QAccessible::Name)
                   .toStdString(),

@@ -83,7 +83,7 @@ TEST_F(Settaggi, AreWrittenWhenTheWindowIsDestroyedByAnotherClient) {
     Clic(Form1->Image2);
     Inserimento->peso->Editor()->selectAll();
     QTest::keyClicks(Inserimento->peso->Editor(), QStringLiteral("58"));
-    platform::DeviceScreen* schermo = platform::DeviceScreen::instance();
+    platform::DeviceScreen* schermo = platform::DeviceScreen::Instance();
     QTimer::singleShot(0, [schermo] {
         xcb_destroy_notify_event_t distrutta{};
         distrutta.response_type = XCB_DESTROY_NOTIFY;

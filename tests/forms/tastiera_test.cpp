@@ -25,12 +25,12 @@ protected:
     // Keys go to the active window: the window system activates the device's window in its own time.
     void AvviaAttivo() {
         Avvia();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(DeviceScreen::instance()));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(DeviceScreen::Instance()));
     }
 
     static QWidget* Fuoco() { return QApplication::focusWidget(); }
     static void Tasto(Qt::Key tasto, Qt::KeyboardModifiers modificatori = Qt::NoModifier) {
-        QWidget* destinatario = Fuoco() ? Fuoco() : DeviceScreen::instance();
+        QWidget* destinatario = Fuoco() ? Fuoco() : DeviceScreen::Instance();
         QTest::keyClick(destinatario, tasto, modificatori);
         QApplication::processEvents();
     }
@@ -51,7 +51,7 @@ protected:
         Clic(Inserimento->Image1);
     }
     static void ApriGuida() { Clic(Form1->Image3); }
-    static TForm* Attiva() { return DeviceScreen::instance()->activeForm(); }
+    static TForm* Attiva() { return DeviceScreen::Instance()->ActiveForm(); }
 };
 
 // Tab enters each group of radio buttons at its checked one.
@@ -222,7 +222,7 @@ TEST_F(Tastiera, EscapeDoesWhatTheFrontFormsBackDoes) {
 TEST_F(Tastiera, F10RightEnterRunsTheCalculation) {
     ApriInserimento();
     Tasto(Qt::Key_F10);
-    QMenuBar* barra = DeviceScreen::instance()->menuBar();
+    QMenuBar* barra = DeviceScreen::Instance()->MenuBar();
     EXPECT_EQ(Fuoco(), barra);
     EXPECT_EQ(barra->activeAction(), Inserimento->MenuItem1);
     Tasto(Qt::Key_Right);
@@ -236,8 +236,8 @@ TEST_F(Tastiera, F10RightEnterRunsTheCalculation) {
 TEST_F(Tastiera, AltFocusesTheMenuBarAndEscapeLeavesIt) {
     ApriGuida();
     Tasto(Qt::Key_Alt, Qt::AltModifier);
-    EXPECT_EQ(Fuoco(), DeviceScreen::instance()->menuBar());
-    EXPECT_EQ(DeviceScreen::instance()->menuBar()->activeAction(), guida->MenuItem1);
+    EXPECT_EQ(Fuoco(), DeviceScreen::Instance()->MenuBar());
+    EXPECT_EQ(DeviceScreen::Instance()->MenuBar()->activeAction(), guida->MenuItem1);
     Tasto(Qt::Key_Escape);
     EXPECT_EQ(Fuoco(), guida->Memo1->Widget());
     EXPECT_EQ(Attiva(), guida) << "Escape on the bar only leaves the bar";
@@ -249,7 +249,7 @@ TEST_F(Tastiera, AltFocusesTheMenuBarAndEscapeLeavesIt) {
 
 // Where a control and a margin around it can be seen: its form's edge cuts what lies beyond it.
 QRect Visibile(QWidget* controllo, int margine) {
-    QWidget* schermo = DeviceScreen::instance();
+    QWidget* schermo = DeviceScreen::Instance();
     const QRect intorno = QRect(controllo->mapTo(schermo, QPoint(0, 0)), controllo->size())
                               .adjusted(-margine, -margine, margine, margine);
     QWidget* forma = controllo->parentWidget();
@@ -303,9 +303,9 @@ TEST_F(Tastiera, TheFocusedControlShowsATwoPixelRingWhereItCanBeSeen) {
         SCOPED_TRACE(caso.controllo);
         QWidget* controllo = caso.trova();
         Inserimento->RadioButton1->SetFocus();
-        const QImage senzaFuoco = Schermata(DeviceScreen::instance());
+        const QImage senzaFuoco = Schermata(DeviceScreen::Instance());
         TabFino(controllo);
-        const QImage conFuoco = Schermata(DeviceScreen::instance());
+        const QImage conFuoco = Schermata(DeviceScreen::Instance());
         const QRect zona = Visibile(controllo, caso.margine);
         AttendiAnello(conFuoco, zona);
         if (caso.disegnoFisso) {
@@ -323,14 +323,14 @@ TEST_F(Tastiera, TheRingShowsOnceTheKeyboardIsUsedAndGoesWithATap) {
     const QRect latoAlto(zona.left(), zona.top(), zona.width(), 2);
     Inserimento->CheckListBox1->SetFocus();
     QApplication::processEvents();
-    EXPECT_EQ(PuntiDiColore(Schermata(DeviceScreen::instance()), latoAlto, ColoreFuoco), 0)
+    EXPECT_EQ(PuntiDiColore(Schermata(DeviceScreen::Instance()), latoAlto, ColoreFuoco), 0)
         << "focused by a tap, before any key";
     Tasto(Qt::Key_Tab);
     TabFino(lista);
-    AttendiAnello(Schermata(DeviceScreen::instance()), zona);
+    AttendiAnello(Schermata(DeviceScreen::Instance()), zona);
     Clic(lista);
     EXPECT_EQ(Fuoco(), lista);
-    EXPECT_EQ(PuntiDiColore(Schermata(DeviceScreen::instance()), latoAlto, ColoreFuoco), 0)
+    EXPECT_EQ(PuntiDiColore(Schermata(DeviceScreen::Instance()), latoAlto, ColoreFuoco), 0)
         << "a tap hides the ring";
 }
 

@@ -41,7 +41,7 @@ void Salva(const QImage& immagine, const QString& nome) {
 
 QImage Schermo() {
     QApplication::processEvents();
-    return DeviceScreen::instance()->grab().toImage();
+    return DeviceScreen::Instance()->grab().toImage();
 }
 
 void Clic(QWidget* widget) {
@@ -84,7 +84,7 @@ void SalvaConMessaggio(const QString& nome, const std::function<void()>& azione)
         QImage schermo = Schermo();
         QPainter pittore(&schermo);
         const QPoint dove =
-            box->mapToGlobal(QPoint(0, 0)) - DeviceScreen::instance()->mapToGlobal(QPoint(0, 0));
+            box->mapToGlobal(QPoint(0, 0)) - DeviceScreen::Instance()->mapToGlobal(QPoint(0, 0));
         pittore.drawPixmap(dove, box->grab());
         pittore.end();
         Salva(schermo, nome);
@@ -104,9 +104,9 @@ void Copione() {
     Conta(2, 4);
     Salva(Schermo(), QStringLiteral("02-inserimento"));
     // The same screen in a phone's window: the device drawn at 1.5x, centred in its frame.
-    DeviceScreen::instance()->resize(360, 720);
+    DeviceScreen::Instance()->resize(360, 720);
     Salva(Schermo(), QStringLiteral("09-inserimento-telefono"));
-    DeviceScreen::instance()->resize(240, 320);
+    DeviceScreen::Instance()->resize(240, 320);
 
     Clic(Inserimento->Button1);
     Soggetto(true, true, QStringLiteral("80"));

@@ -26,7 +26,7 @@ protected:
     void SetUp() override {
         app.CreateForm(form);
         form->Show();
-        QApplication::setActiveWindow(DeviceScreen::instance());
+        QApplication::setActiveWindow(DeviceScreen::Instance());
     }
 
     QImage GrabbedList() const { return form->ListBox1->viewport()->grab().toImage(); }
@@ -48,10 +48,10 @@ TEST_F(ControlsTest, OwnerDrawnItemsArriveWithTheSelectionOrWindowColours) {
     const int right = list.width() - 2;
     EXPECT_EQ(list.pixelColor(right, 0), QColor(Qt::black)) << "top line of entry 0";
     EXPECT_EQ(list.pixelColor(right, 1), QColor(Qt::black));
-    EXPECT_EQ(list.pixelColor(right, 20), toQColor(clWindow));
+    EXPECT_EQ(list.pixelColor(right, 20), ToQColor(clWindow));
     EXPECT_EQ(list.pixelColor(right, 40), QColor(Qt::black)) << "top line of entry 1";
-    EXPECT_EQ(list.pixelColor(right, 60), toQColor(clHighlight));
-    EXPECT_EQ(list.pixelColor(right, 100), toQColor(clWindow));
+    EXPECT_EQ(list.pixelColor(right, 60), ToQColor(clHighlight));
+    EXPECT_EQ(list.pixelColor(right, 100), ToQColor(clWindow));
 }
 
 TEST_F(ControlsTest, ReplacingAnEntryKeepsTheSelectionAndRedrawsIt) {
@@ -295,7 +295,7 @@ TEST_F(ControlsTest, ControlsExposeTheirRolesNamesAndPressActions) {
         {form->RadioButton2, QAccessible::RadioButton, "donna", QAccessible::Name},
         {form->Button1, QAccessible::Button, "reset", QAccessible::Name},
         {form->Memo1->Editor(), QAccessible::EditableText, "riga uno\nriga due", QAccessible::Value},
-        {DeviceScreen::instance()->closeButton(), QAccessible::Button, "chiudi", QAccessible::Name},
+        {DeviceScreen::Instance()->CloseButton(), QAccessible::Button, "chiudi", QAccessible::Name},
     };
     for (const Case& c : cases) {
         QAccessibleInterface* control = Accessible(c.control);
@@ -304,7 +304,7 @@ TEST_F(ControlsTest, ControlsExposeTheirRolesNamesAndPressActions) {
         EXPECT_EQ(control->text(c.kind).toStdString(), c.text);
     }
     for (QObject* button : {static_cast<QObject*>(form->Image1),
-                            static_cast<QObject*>(DeviceScreen::instance()->closeButton())}) {
+                            static_cast<QObject*>(DeviceScreen::Instance()->CloseButton())}) {
         QAccessibleActionInterface* actions = Accessible(button)->actionInterface();
         ASSERT_NE(actions, nullptr);
         EXPECT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
@@ -323,7 +323,7 @@ TEST_F(ControlsTest, ControlsExposeTheirRolesNamesAndPressActions) {
     }
     EXPECT_EQ(entries, (std::vector<std::string>{"n. 0 Birra", "n. 0 Vino", "n. 0 Grappa"}));
 
-    QAccessibleInterface* menu = Accessible(DeviceScreen::instance()->menuBar());
+    QAccessibleInterface* menu = Accessible(DeviceScreen::Instance()->MenuBar());
     ASSERT_EQ(menu->childCount(), 2);
     EXPECT_EQ(menu->child(0)->role(), QAccessible::MenuItem);
     EXPECT_EQ(menu->child(0)->text(QAccessible::Name).toStdString(), "back");

@@ -60,7 +60,7 @@ protected:
         app.SetExceptionBoxes(true);
         app.CreateForm(form);
         form->Show();
-        QApplication::setActiveWindow(DeviceScreen::instance());
+        QApplication::setActiveWindow(DeviceScreen::Instance());
     }
 
     TApplication app;

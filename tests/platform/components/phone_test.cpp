@@ -23,7 +23,7 @@ TEST(PhoneScreen, TheWindowStartsMaximisedWithTheDeviceDrawnToFit) {
     app.CreateForm(form);
     form->Show();
     QApplication::processEvents();
-    DeviceScreen* screen = DeviceScreen::instance();
+    DeviceScreen* screen = DeviceScreen::Instance();
     EXPECT_TRUE(screen->isMaximized());
     EXPECT_EQ(screen->size(), QSize(360, 720));
     EXPECT_DOUBLE_EQ(Zoom(), 1.5);

@@ -28,7 +28,7 @@ using namespace platform;
 namespace {
 
 DeviceScreen* screen() {
-    return DeviceScreen::instance();
+    return DeviceScreen::Instance();
 }
 
 // A plain form that counts what happens to it.
@@ -71,7 +71,7 @@ public:
 
 std::vector<std::string> CaptionsFromTop() {
     std::vector<std::string> captions;
-    for (TForm* form : screen()->visibleForms()) {
+    for (TForm* form : screen()->VisibleForms()) {
         captions.push_back(form->Caption());
     }
     return captions;
@@ -114,16 +114,16 @@ TEST_F(DeviceScreenTest, ShowPutsAFormOnTopAndHidingUncoversTheOneBelow) {
     EXPECT_EQ(CaptionsFromTop(), (Captions{"C", "B", "A"}));
     a->Show();
     EXPECT_EQ(CaptionsFromTop(), (Captions{"A", "C", "B"}));
-    EXPECT_EQ(a->zRank(), 0);
-    EXPECT_EQ(b->zRank(), 2);
+    EXPECT_EQ(a->ZRank(), 0);
+    EXPECT_EQ(b->ZRank(), 2);
 
     c->Close();
     EXPECT_EQ(CaptionsFromTop(), (Captions{"A", "B"}));
-    EXPECT_EQ(c->zRank(), 2) << "hidden forms rank after every visible one";
+    EXPECT_EQ(c->ZRank(), 2) << "hidden forms rank after every visible one";
     a->Hide();
-    EXPECT_EQ(screen()->topForm(), b);
+    EXPECT_EQ(screen()->TopForm(), b);
     EXPECT_EQ(screen()->windowTitle().toStdString(), "B");
-    EXPECT_EQ(screen()->captionBar()->text().toStdString(), "B");
+    EXPECT_EQ(screen()->CaptionBar()->text().toStdString(), "B");
 }
 
 TEST_F(DeviceScreenTest, TheHostTitleAndTopBarFollowTheForegroundCaption) {
@@ -132,7 +132,7 @@ TEST_F(DeviceScreenTest, TheHostTitleAndTopBarFollowTheForegroundCaption) {
     EXPECT_EQ(screen()->windowTitle().toStdString(), "B");
     b->SetCaption("Bevometro 2.0");
     EXPECT_EQ(screen()->windowTitle().toStdString(), "Bevometro 2.0");
-    EXPECT_EQ(screen()->captionBar()->text().toStdString(), "Bevometro 2.0");
+    EXPECT_EQ(screen()->CaptionBar()->text().toStdString(), "Bevometro 2.0");
     a->SetCaption("changed below");
     EXPECT_EQ(screen()->windowTitle().toStdString(), "Bevometro 2.0");
 }
@@ -168,7 +168,7 @@ TEST_F(DeviceScreenTest, AFormThatClosesOnDeactivateHidesOnceAndUncoversTheFormB
     result->Close();
     EXPECT_EQ(result->deactivations, 2)
         << "the deactivation that follows Close closes it again, without effect";
-    EXPECT_EQ(screen()->topForm(), a);
+    EXPECT_EQ(screen()->TopForm(), a);
 }
 
 // The host losing activation to another window: Qt sends the host WindowDeactivate when another
@@ -186,7 +186,7 @@ TEST_F(DeviceScreenTest, LosingActivationToAnotherWindowDeactivatesTheActiveForm
     EXPECT_EQ(result->deactivations, 1);
     EXPECT_TRUE(result->isHidden());
     EXPECT_EQ(b->deactivations, 1) << "deactivated once, when the result form came over it";
-    EXPECT_EQ(screen()->activeForm(), nullptr);
+    EXPECT_EQ(screen()->ActiveForm(), nullptr);
 
     QApplication::setActiveWindow(screen());
     EXPECT_TRUE(b->Active()) << "coming back shows the form behind the result";
@@ -245,31 +245,31 @@ TEST_F(DeviceScreenTest, TheMenuBarShowsTheForegroundFormsMenu) {
     TDemoForm* demo = nullptr;
     app.CreateForm(demo);
     a->Show();
-    EXPECT_TRUE(screen()->menuBar()->actions().isEmpty()) << "a form without a menu shows an empty bar";
+    EXPECT_TRUE(screen()->MenuBar()->actions().isEmpty()) << "a form without a menu shows an empty bar";
     demo->Show();
-    ASSERT_EQ(screen()->menuBar()->actions().size(), 2);
-    const QRect back = screen()->menuBar()->actionGeometry(demo->MenuItem1);
-    EXPECT_EQ(screen()->menuBar()->geometry(), QRect(0, device::ScreenHeight - device::MenuBarHeight,
+    ASSERT_EQ(screen()->MenuBar()->actions().size(), 2);
+    const QRect back = screen()->MenuBar()->actionGeometry(demo->MenuItem1);
+    EXPECT_EQ(screen()->MenuBar()->geometry(), QRect(0, device::ScreenHeight - device::MenuBarHeight,
                                                      device::ScreenWidth, device::MenuBarHeight));
-    QTest::mouseClick(screen()->menuBar(), Qt::LeftButton, {}, back.center());
+    QTest::mouseClick(screen()->MenuBar(), Qt::LeftButton, {}, back.center());
     EXPECT_EQ(demo->heard, (std::vector<std::string>{"MenuItem1Click"}));
     demo->Close();
-    EXPECT_TRUE(screen()->menuBar()->actions().isEmpty());
+    EXPECT_TRUE(screen()->MenuBar()->actions().isEmpty());
 }
 
 TEST_F(DeviceScreenTest, TheTopBarCloseButtonClosesTheForegroundForm) {
     a->Show();
     b->Show();
-    screen()->closeButton()->click();
+    screen()->CloseButton()->click();
     EXPECT_TRUE(b->isHidden());
     EXPECT_FALSE(app.Terminated());
-    screen()->closeButton()->click();
+    screen()->CloseButton()->click();
     EXPECT_TRUE(app.Terminated()) << "closing the main form ends the application";
 }
 
 TEST_F(DeviceScreenTest, TheCloseButtonShowsAWhiteCrossOnTheBar) {
     a->Show();
-    const QImage button = screen()->closeButton()->grab().toImage();
+    const QImage button = screen()->CloseButton()->grab().toImage();
     const QPoint centre(button.width() / 2, button.height() / 2);
     int white = 0;
     for (int d = -3; d <= 3; ++d) {
@@ -283,7 +283,7 @@ TEST_F(DeviceScreenTest, TheCloseButtonShowsAWhiteCrossOnTheBar) {
 
 TEST_F(DeviceScreenTest, TheCloseCrossStaysVisibleUnderThePointer) {
     a->Show();
-    QToolButton* close = screen()->closeButton();
+    QToolButton* close = screen()->CloseButton();
     QTest::mouseMove(close, close->rect().center());
     ASSERT_TRUE(QTest::qWaitFor([close] { return close->underMouse(); }));
     close->repaint();
@@ -295,7 +295,7 @@ TEST_F(DeviceScreenTest, TheCloseCrossStaysVisibleUnderThePointer) {
 
 // The cross keeps its share of the button at every scale: a 3x rendering is three times as large.
 TEST_F(DeviceScreenTest, TheCloseCrossScalesWithTheBar) {
-    QToolButton* close = screen()->closeButton();
+    QToolButton* close = screen()->CloseButton();
     const auto crossWidth = [close](qreal scale) {
         const QImage icon = close->icon().pixmap(close->iconSize(), scale).toImage();
         int left = icon.width();
@@ -337,7 +337,7 @@ TEST_F(DeviceScreenTest, SystemCallsFindRestoreAndRaiseAForm) {
     b->SetCaption("Bevometro 2.0");
     b->Show();
     a->Show();
-    screen()->minimize();
+    screen()->Minimize();
     ASSERT_TRUE(screen()->isMinimized());
 
     const HWND found = FindWindowW(nullptr, u"Bevometro 2.0");
@@ -345,7 +345,7 @@ TEST_F(DeviceScreenTest, SystemCallsFindRestoreAndRaiseAForm) {
     ShowWindow(found, SW_RESTORE);
     EXPECT_FALSE(screen()->isMinimized());
     SetForegroundWindow(found);
-    EXPECT_EQ(screen()->topForm(), b);
+    EXPECT_EQ(screen()->TopForm(), b);
     EXPECT_TRUE(b->Active());
     EXPECT_EQ(a->deactivations, 2) << "once under b's Show, once under its raising";
 }

@@ -21,7 +21,7 @@ using namespace platform;
 namespace {
 
 DeviceScreen* screen() {
-    return DeviceScreen::instance();
+    return DeviceScreen::Instance();
 }
 
 struct FitCase {
@@ -84,8 +84,8 @@ protected:
 TEST_F(ZoomedScreen, TheDisplayIsCentredAndBarsAndFormsLieAtTheirZoomedPlaces) {
     EXPECT_DOUBLE_EQ(Zoom(), 1.5);
     EXPECT_EQ(screen()->Display()->geometry(), QRect(0, 120, 360, 480));
-    EXPECT_EQ(screen()->menuBar()->geometry(), Zoomed(0, 294, 240, 26));
-    EXPECT_EQ(screen()->closeButton()->geometry().size(), QSize(39, 39));
+    EXPECT_EQ(screen()->MenuBar()->geometry(), Zoomed(0, 294, 240, 26));
+    EXPECT_EQ(screen()->CloseButton()->geometry().size(), QSize(39, 39));
     EXPECT_EQ(form->Top(), device::WorkAreaTop);
     EXPECT_EQ(form->Width(), 238);
     EXPECT_EQ(form->geometry(), Zoomed(0, device::WorkAreaTop, 238, 266));
@@ -124,7 +124,7 @@ TEST_F(ZoomedScreen, FontsAndTheStylesSizesAreZoomed) {
     EXPECT_EQ(QFontInfo(form->Label1->font()).pixelSize(), 18);
     const QFontMetricsF atOne(TFont().ToQFont());
     EXPECT_NEAR(QFontMetricsF(form->Edit1->font()).height(), 1.5 * atOne.height(), 0.15 * atOne.height());
-    EXPECT_NEAR(QFontMetricsF(screen()->menuBar()->font()).height(), 1.5 * atOne.height(),
+    EXPECT_NEAR(QFontMetricsF(screen()->MenuBar()->font()).height(), 1.5 * atOne.height(),
                 0.15 * atOne.height());
     EXPECT_EQ(form->RadioButton1->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth), 18);
 }

@@ -53,7 +53,7 @@ TEST(LoadBitmap, EveryCatalogueBitmapInAnyLetterCase) {
         for (const std::u16string& asked : {entry.name, OtherCase(entry.name)}) {
             HBITMAP bitmap = LoadBitmapW(HInstance(), asked.c_str());
             ASSERT_NE(bitmap, nullptr) << QString::fromStdU16String(asked).toStdString();
-            const QImage* image = imageFromBitmap(bitmap);
+            const QImage* image = ImageFromBitmap(bitmap);
             EXPECT_EQ(image->width(), entry.width) << name;
             EXPECT_EQ(image->height(), entry.height) << name;
             EXPECT_EQ(image->depth(), entry.depth) << name;
@@ -83,9 +83,9 @@ TEST(LoadBitmap, EachLoadIsANewBitmapOfItsOwn) {
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
     EXPECT_NE(first, second);
-    EXPECT_EQ(*imageFromBitmap(first), *imageFromBitmap(second));
+    EXPECT_EQ(*ImageFromBitmap(first), *ImageFromBitmap(second));
     DeleteObject(first);
-    EXPECT_EQ(imageFromBitmap(second)->width(), 52);
+    EXPECT_EQ(ImageFromBitmap(second)->width(), 52);
     DeleteObject(second);
 }
 

@@ -172,7 +172,7 @@ QImage Drawn(const std::u16string& text, int length, RECT rect, int* height = nu
     QPainter painter(&image);
     painter.setFont(ListFont());
     painter.setPen(QColor(0xFF, 0, 0));
-    const int result = DrawTextW(dcFromPainter(&painter), text.c_str(), length, &rect, ListFormat);
+    const int result = DrawTextW(DcFromPainter(&painter), text.c_str(), length, &rect, ListFormat);
     if (height)
         *height = result;
     return image;

@@ -21,9 +21,9 @@ public:
     explicit ReportingWindow(std::u16string title)
         : title_(std::move(title)) {}
     std::u16string windowTitle() const override { return title_; }
-    int zRank() const override { return 0; }
+    int ZRank() const override { return 0; }
     void RestoreWindow() override { Report("restore"); }
-    void foregroundWindow() override { Report("foreground"); }
+    void ForegroundWindow() override { Report("foreground"); }
 
 private:
     static void Report(const char* what) {
@@ -36,7 +36,7 @@ private:
 int Serve(int argc, char** argv, const char* title) {
     QCoreApplication application(argc, argv);
     ReportingWindow window(QString::fromUtf8(title).toStdU16String());
-    platform::registerWindow(&window);
+    platform::RegisterWindow(&window);
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
     QObject::connect(&input, &QSocketNotifier::activated, [&] {
         char byte = 0;

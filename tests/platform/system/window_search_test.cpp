@@ -158,9 +158,9 @@ public:
         : title(std::move(title))
         , rank(rank) {}
     std::u16string windowTitle() const override { return title; }
-    int zRank() const override { return rank; }
+    int ZRank() const override { return rank; }
     void RestoreWindow() override { ++restored; }
-    void foregroundWindow() override { ++raised; }
+    void ForegroundWindow() override { ++raised; }
 
     std::u16string title;
     int rank;
@@ -197,9 +197,9 @@ TEST_F(LocalWindows, TheVisibleWindowOnTopIsFound) {
     FakeWindow hidden(u"Bevometro 2.0", 5);
     FakeWindow onTop(u"Bevometro 2.0", 0);
     FakeWindow other(u"Inserimento", 1);
-    const HWND hiddenHandle = registerWindow(&hidden);
-    const HWND topHandle = registerWindow(&onTop);
-    const HWND otherHandle = registerWindow(&other);
+    const HWND hiddenHandle = RegisterWindow(&hidden);
+    const HWND topHandle = RegisterWindow(&onTop);
+    const HWND otherHandle = RegisterWindow(&other);
 
     EXPECT_EQ(FindWindowW(nullptr, u"Bevometro 2.0"), topHandle);
     EXPECT_EQ(FindWindowW(nullptr, u"Inserimento"), otherHandle);
@@ -215,13 +215,13 @@ TEST_F(LocalWindows, TheVisibleWindowOnTopIsFound) {
     EXPECT_FALSE(ShowWindow(topHandle, 5)) << "only the restore command is known";
     EXPECT_EQ(onTop.restored, 1);
 
-    unregisterWindow(topHandle);
+    UnregisterWindow(topHandle);
     EXPECT_EQ(FindWindowW(nullptr, u"Bevometro 2.0"), hiddenHandle);
     EXPECT_FALSE(ShowWindow(topHandle, SW_RESTORE));
     EXPECT_FALSE(SetForegroundWindow(topHandle));
     EXPECT_FALSE(SetForegroundWindow(nullptr));
-    unregisterWindow(hiddenHandle);
-    unregisterWindow(otherHandle);
+    UnregisterWindow(hiddenHandle);
+    UnregisterWindow(otherHandle);
 }
 
 // ---- other programs ----
