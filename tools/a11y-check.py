@@ -227,9 +227,23 @@ def select_entry(listbox, index):
     entry.queryAction().doAction(names.index("toggle"))
 
 
+def device_forms(screen):
+    """The forms of the device: frames among the screen's children, or inside the unnamed area that
+    holds them when the device is drawn at a scale."""
+    forms = []
+    for a in children(screen):
+        if a is None:
+            continue
+        if a.getRoleName() == "frame":
+            forms.append(a)
+        elif not a.name:
+            forms.extend(b for b in children(a) if b is not None and b.getRoleName() == "frame")
+    return forms
+
+
 def foreground_form(screen):
     """The one form a screen reader should see: the top form of the device's z-order."""
-    forms = [a for a in children(screen) if a is not None and a.getRoleName() == "frame" and is_showing(a)]
+    forms = [a for a in device_forms(screen) if is_showing(a)]
     return forms[0] if len(forms) == 1 else None
 
 
