@@ -22,9 +22,11 @@ protected:
         Programma::SetUp();
         AvviaAttivo();
     }
-    // Keys go to the active window: the window system activates the device's window in its own time.
+    // Keys go to the active window. A program started again in this process shows a window that is
+    // still visible, so nothing asks for its activation; a window manager would give it, so the test does.
     void AvviaAttivo() {
         Avvia();
+        DeviceScreen::Instance()->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(DeviceScreen::Instance()));
     }
 
