@@ -1,16 +1,15 @@
 #include "platform/forms.h"
 
 #include "platform/accessibility.h"
+#include "platform/app_icon.h"
 #include "platform/device_metrics.h"
 #include "platform/device_screen.h"
 #include "platform/utf8.h"
 #include "platform/zoom.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QIcon>
 #include <QIconEngine>
-#include <QImageReader>
 #include <QLabel>
 #include <QLayout>
 #include <QMessageBox>
@@ -87,23 +86,8 @@ ResourceKey resourceKey(const std::string& name, const std::string& type) {
     return {ToQString(name).toUpper(), ToQString(type).toUpper()};
 }
 
-QIcon IconFromIco(std::string_view data) {
-    QByteArray bytes = QByteArray::fromRawData(data.data(), qsizetype(data.size()));
-    QBuffer buffer(&bytes);
-    QImageReader reader(&buffer, "ico");
-    QIcon icon;
-    for (int i = 0; i < reader.imageCount() && reader.jumpToImage(i); ++i) {
-        if (const QImage image = reader.read(); !image.isNull()) {
-            icon.addPixmap(QPixmap::fromImage(image));
-        }
-    }
-    return icon;
-}
-
-// An icon made only when something first asks for its images: offscreen and before the first window is
-// shown nothing needs the application icon, and the style's standard icons (the menu bar's extension
-// arrow among them) are only painted when a control shows them. Decoding them at start-up is a large
-// part of it.
+// An icon made only when something first asks for its images: the style's standard icons (the menu bar's
+// extension arrow among them) are only painted when a control shows them.
 class LazyIconEngine : public QIconEngine {
 public:
     explicit LazyIconEngine(std::function<QIcon()> make)
@@ -454,7 +438,7 @@ void TApplication::Initialize() {
     QApplication::setStyle(new DeviceStyle());
     SetApplicationFont(TFont().ToQFont());
     if (const std::optional<std::string_view> icon = FindResource("MAINICON", "ICO")) {
-        QApplication::setWindowIcon(QIcon(new LazyIconEngine([data = *icon] { return IconFromIco(data); })));
+        QApplication::setWindowIcon(IconFromIco(*icon));
     }
 }
 

@@ -1,7 +1,11 @@
 #include "tests/forms/programma.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QFile>
 #include <QIcon>
+#include <QImageReader>
+#include <QPixmap>
 
 namespace bevometro::test {
 namespace {
@@ -89,12 +93,23 @@ TEST_F(Layout, GuideMemoFillsTheFormAboveATwentyPixelGap) {
     Verifica({{"Memo1", guida->Memo1, 0, 0, 238, 246}});
 }
 
+// The window system gets the sizes stored as plain bitmaps, which cost no decompression when the window
+// is created; the 256-pixel image is there for whoever asks for that size.
 TEST_F(Layout, StartUpGivesTheWindowTheProgramsIconInEverySize) {
     Avvia();
     const QIcon icona = QApplication::windowIcon();
-    EXPECT_EQ(icona.availableSizes(), (QList<QSize>{QSize(256, 256), QSize(128, 128), QSize(64, 64),
-                                                    QSize(48, 48), QSize(32, 32), QSize(16, 16)}));
-    EXPECT_FALSE(icona.pixmap(32, 32).toImage().isNull());
+    EXPECT_EQ(icona.availableSizes(),
+              (QList<QSize>{QSize(128, 128), QSize(64, 64), QSize(48, 48), QSize(32, 32), QSize(16, 16)}));
+    QFile file(QStringLiteral(":/icons/MAINICON.ico"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray dati = file.readAll();
+    QBuffer buffer(&dati);
+    QImageReader lettore(&buffer, "ico");
+    for (int i = 0; lettore.jumpToImage(i); ++i) {
+        const QImage attesa = QPixmap::fromImage(lettore.read()).toImage();
+        SCOPED_TRACE(attesa.width());
+        EXPECT_EQ(icona.pixmap(attesa.size()).toImage(), attesa);
+    }
 }
 
 TEST_F(Layout, StartUpTitlesTheMainMenuAndTheGuideAndPutsTheTitleLineOnTopOfTheGuide) {
