@@ -6,6 +6,9 @@
 #include <QImageReader>
 #include <QPainter>
 
+#include <algorithm>
+#include <deque>
+
 namespace platform {
 
 namespace {
@@ -86,6 +89,33 @@ QImage Render(const QString& source, int scale) {
     return *found;
 }
 
+// How many stretched copies are kept: the forms stretch one picture, and a zoomed screen draws renders.
+constexpr std::size_t ScaledCopiesKept = 4;
+
+// A stretched picture is scaled once per size, averaging the pixels it covers, and kept. Drawing it
+// scaled on every paint would sample it anew each time and hand its rows to a pool of threads.
+QImage ScaledSmoothly(const QImage& image, const QSize& size) {
+    struct Copy {
+        qint64 source;
+        QSize size;
+        QImage scaled;
+    };
+    static std::deque<Copy> copies;
+    const auto found = std::find_if(copies.begin(), copies.end(), [&](const Copy& copy) {
+        return copy.source == image.cacheKey() && copy.size == size;
+    });
+    if (found != copies.end())
+        return found->scaled;
+    if (copies.size() == ScaledCopiesKept)
+        copies.pop_front();
+    // Scaled from 32 bits: Qt would scale a palette image by painting it, spread over a pool of threads.
+    const QImage full = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                                      : QImage::Format_RGB32);
+    copies.push_back(
+        {image.cacheKey(), size, full.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)});
+    return copies.back().scaled;
+}
+
 } // namespace
 
 HBITMAP LoadBitmapResource(const QString& path) {
@@ -119,9 +149,10 @@ void DrawBitmap(QPainter* painter, const QRect& target, HBITMAP bitmap, bool smo
     const QString source = BitmapSource(bitmap);
     QImage sharp = scale > 1 && !source.isEmpty() ? Render(source, scale) : QImage();
     if (sharp.isNull()) {
-        if (smooth)
-            painter->setRenderHint(QPainter::SmoothPixmapTransform);
-        painter->drawImage(target, *image);
+        if (smooth && ratio == 1.0 && target.size() != image->size())
+            painter->drawImage(target.topLeft(), ScaledSmoothly(*image, target.size()));
+        else
+            painter->drawImage(target, *image);
         return;
     }
     if (ratio == scale && target.size() == image->size()) {
