@@ -1,10 +1,13 @@
 #include "platform/handles.h"
 
+#include "platform/bmp.h"
+
 #include <QDirIterator>
 #include <QFile>
 #include <QHash>
 #include <QImageReader>
 #include <QPainter>
+#include <QResource>
 
 #include <algorithm>
 #include <deque>
@@ -27,7 +30,7 @@ QString LookupKey(const QString& name) {
 
 // Embedded bitmaps by case-folded name, read once: the names never change while the program runs. Only
 // the GUI thread loads bitmaps.
-QString BitmapPath(const QString& name) {
+const QHash<QString, QString>& FoldedPaths() {
     static QHash<QString, QString> paths;
     if (paths.isEmpty()) {
         // A suffix test rather than a name filter, which would compile a regular expression.
@@ -40,7 +43,32 @@ QString BitmapPath(const QString& name) {
             }
         }
     }
-    return paths.value(LookupKey(name));
+    return paths;
+}
+
+bool IsPlainName(const QString& name) {
+    return std::all_of(name.begin(), name.end(), [](QChar c) {
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_';
+    });
+}
+
+// The forms ask for the files' own names, found without listing the folder; any other letter case is
+// looked up among all of them.
+QString BitmapPath(const QString& name) {
+    if (IsPlainName(name)) {
+        const QString exact = BitmapDirectory + u'/' + name + BitmapSuffix;
+        if (QResource(exact).isValid())
+            return exact;
+    }
+    return FoldedPaths().value(LookupKey(name));
+}
+
+// The embedded files are stored uncompressed and read in place.
+QImage DecodeEmbedded(const QString& path) {
+    const QResource resource(path);
+    if (!resource.data() || resource.compressionAlgorithm() != QResource::NoCompression)
+        return {};
+    return DecodeBmp({reinterpret_cast<const char*>(resource.data()), std::size_t(resource.size())});
 }
 
 QImage ReadBmp(QIODevice* device) {
@@ -119,6 +147,8 @@ QImage ScaledSmoothly(const QImage& image, const QSize& size) {
 } // namespace
 
 HBITMAP LoadBitmapResource(const QString& path) {
+    if (QImage image = DecodeEmbedded(path); !image.isNull())
+        return BitmapFromImage(std::move(image), path);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return nullptr;

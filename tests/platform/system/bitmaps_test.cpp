@@ -1,10 +1,18 @@
+#include "platform/bmp.h"
 #include "platform/handles.h"
 #include "platform/system.h"
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
+#include <QDirIterator>
+#include <QFile>
 #include <QImage>
+#include <QImageReader>
+#include <QImageWriter>
 #include <QString>
+#include <QTemporaryDir>
+#include <QtEndian>
 
 #include <string>
 #include <vector>
@@ -87,6 +95,119 @@ TEST(LoadBitmap, EachLoadIsANewBitmapOfItsOwn) {
     DeleteObject(first);
     EXPECT_EQ(ImageFromBitmap(second)->width(), 52);
     DeleteObject(second);
+}
+
+QByteArray Embedded(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+std::string_view View(const QByteArray& bytes) {
+    return {bytes.constData(), std::size_t(bytes.size())};
+}
+
+// What Qt's own reader makes of a file, at the depth the file has.
+QImage ReadWithQt(QByteArray bytes) {
+    QBuffer buffer(&bytes);
+    QImageReader reader(&buffer, "bmp");
+    QImage image = reader.read();
+    if (qFromLittleEndian<quint16>(bytes.constData() + 28) == 24)
+        image.convertTo(QImage::Format_RGB888);
+    return image;
+}
+
+TEST(DecodeBmp, ReadsEveryEmbeddedBitmapAndPictureAsQtReadsIt) {
+    int files = 0;
+    for (const char* folder : {":/bitmaps", ":/pictures"}) {
+        QDirIterator entries(QString::fromLatin1(folder), QDir::Files);
+        while (entries.hasNext()) {
+            const QString path = entries.next();
+            SCOPED_TRACE(path.toStdString());
+            const QByteArray bytes = Embedded(path);
+            const QImage decoded = DecodeBmp(View(bytes));
+            const QImage expected = ReadWithQt(bytes);
+            ASSERT_FALSE(decoded.isNull());
+            EXPECT_EQ(decoded.format(), expected.format());
+            EXPECT_EQ(decoded.colorTable(), expected.colorTable());
+            EXPECT_EQ(decoded, expected);
+            EXPECT_EQ(decoded.dotsPerMeterX(), expected.dotsPerMeterX());
+            ++files;
+        }
+    }
+    EXPECT_EQ(files, 30);
+}
+
+// The same picture stored with its rows top-down, as a negative height says.
+TEST(DecodeBmp, ReadsRowsStoredTopDown) {
+    for (const char* name : {":/bitmaps/VERDE.bmp", ":/bitmaps/io.bmp"}) {
+        SCOPED_TRACE(name);
+        QByteArray bytes = Embedded(QString::fromLatin1(name));
+        const QImage expected = DecodeBmp(View(bytes));
+        ASSERT_FALSE(expected.isNull());
+        const int height = expected.height();
+        const int at = qFromLittleEndian<qint32>(bytes.constData() + 10);
+        const int stride = int(bytes.size() - at) / height;
+        QByteArray flipped = bytes.left(at);
+        for (int row = height - 1; row >= 0; --row)
+            flipped += bytes.mid(at + row * stride, stride);
+        qToLittleEndian(qint32(-height), flipped.data() + 22);
+        EXPECT_EQ(DecodeBmp(View(flipped)), expected);
+    }
+}
+
+TEST(DecodeBmp, LeavesAnyOtherOrDamagedFileToQtsReader) {
+    const QByteArray good = Embedded(QStringLiteral(":/bitmaps/VERDE.bmp"));
+    ASSERT_FALSE(DecodeBmp(View(good)).isNull());
+    const auto with32 = [&good](int at, qint32 value) {
+        QByteArray bytes = good;
+        qToLittleEndian(value, bytes.data() + at);
+        return bytes;
+    };
+    const auto with16 = [&good](int at, quint16 value) {
+        QByteArray bytes = good;
+        qToLittleEndian(value, bytes.data() + at);
+        return bytes;
+    };
+    struct Case {
+        const char* what;
+        QByteArray file;
+    };
+    const Case cases[] = {
+        {"empty", QByteArray()},
+        {"headers cut short", good.left(53)},
+        {"not a bitmap", QByteArray("XY") + good.mid(2)},
+        {"an older header", with32(14, 12)},
+        {"run-length compressed", with32(30, 1)},
+        {"16 bits", with16(28, 16)},
+        {"two planes", with16(26, 2)},
+        {"no width", with32(18, 0)},
+        {"no height", with32(22, 0)},
+        {"a side too large to hold", with32(18, 1 << 20)},
+        {"a palette over 256 colours", with32(46, 257)},
+        {"pixels before the palette's end", with32(10, 54 + 4)},
+        {"pixels past the end", with32(10, qint32(good.size()) + 1)},
+        {"rows cut short", good.left(good.size() - 1)},
+        {"indices past a two-colour palette", with32(46, 2)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_TRUE(DecodeBmp(View(c.file)).isNull());
+    }
+}
+
+// A file outside the embedded ones, of a depth the embedded ones never have, still loads through Qt.
+TEST(LoadBitmap, AFileOfAnotherDepthLoadsThroughQtsReader) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("argb.bmp"));
+    QImage image(5, 3, QImage::Format_ARGB32);
+    image.fill(qRgba(10, 20, 30, 255));
+    ASSERT_TRUE(QImageWriter(path, "bmp").write(image));
+    HBITMAP bitmap = LoadBitmapResource(path);
+    ASSERT_NE(bitmap, nullptr);
+    EXPECT_EQ(ImageFromBitmap(bitmap)->size(), QSize(5, 3));
+    EXPECT_EQ(ImageFromBitmap(bitmap)->pixel(4, 2), qRgb(10, 20, 30));
+    DeleteObject(bitmap);
 }
 
 } // namespace
