@@ -16,8 +16,8 @@ QString InstalledFontFamily(const std::string& name);
 
 // Reads the system's font configuration on a second thread. Qt reads it on the GUI thread when it
 // first needs a font, and it is the largest single part of the start-up; started before the
-// QApplication exists, it runs while Qt loads its platform. Wait before anything may ask Qt for a font:
-// Qt would otherwise read the whole configuration a second time.
+// QApplication exists, it runs while Qt loads its platform and the forms are built. Wait before anything
+// may ask Qt for a font: Qt would otherwise read the whole configuration a second time.
 class FontConfigurationPreload {
 public:
     FontConfigurationPreload() = default;

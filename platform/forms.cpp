@@ -430,9 +430,6 @@ void TApplication::Initialize() {
         static char name[] = "bevometro";
         static char* argv[] = {name, nullptr};
         toolkit_ = std::make_unique<QApplication>(argc, argv);
-        // The one place where the font configuration is awaited: nothing before it asks Qt for a font,
-        // and every form, style and font comes after it.
-        fonts_.wait();
     }
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setStyle(new DeviceStyle());
@@ -451,6 +448,10 @@ void TApplication::Adopt(TForm* form) {
 }
 
 void TApplication::Run() {
+    // The forms are built while the font configuration is read: building them measures no text, and
+    // the first show does. A text measured before this point is still right, as the font configuration
+    // may be read by two threads at once; it only reads it a second time.
+    fonts_.wait();
     if (!terminated_ && mainForm_) {
         mainForm_->Show();
         running_ = true;
