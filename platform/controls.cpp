@@ -85,18 +85,6 @@ bool OnFormNeverShown(QWidget* parent) {
     return form && !form->Prepared();
 }
 
-// A widget made on demand fills the control's frame and takes its place for focus (the frame's place in
-// the tab order), accessibility and input.
-void AdoptMadeWidget(QWidget* frame, QWidget* made) {
-    made->setGeometry(frame->rect());
-    made->setFocusPolicy(frame->focusPolicy());
-    made->setAccessibleName(frame->accessibleName());
-    frame->setAccessibleName(QString());
-    QWidget::setTabOrder(frame, made);
-    frame->setFocusProxy(made);
-    made->setVisible(true);
-}
-
 // What a line edit keeps of a longer text.
 constexpr int LineEditMaxLength = 32767;
 
@@ -246,6 +234,14 @@ void TControl::SetAccessibleName(const std::string& name) {
     (made ? made : widget_)->setAccessibleName(ToQString(name));
 }
 
+void TControl::InstallInputFilter(QObject* filter) {
+    widget_->installEventFilter(filter);
+}
+
+void TControl::RemoveInputFilter(QObject* filter) {
+    widget_->removeEventFilter(filter);
+}
+
 void TControl::ApplyFontColor(const QColor& color) {
     SetPaletteColor(widget_, QPalette::WindowText, color);
 }
@@ -354,37 +350,20 @@ void TImage::showEvent(QShowEvent* event) {
 }
 
 TEdit::TEdit(TControl* parent)
-    : QWidget(parent->ClientWidget())
-    , TControl(this) {
-    setFocusPolicy(Qt::StrongFocus);
+    : TFrameControl(parent) {
     ShowInParent();
 }
 
-QWidget* TEdit::MakeWidget() {
-    if (!editor_) {
-        editor_ = new QLineEdit(text_, this);
-        text_.clear();
-        connect(editor_, &QLineEdit::textChanged, this,
-                [this] { FireEvent(TEventContext::Input, OnChange, this); });
-        AdoptMadeWidget(this, editor_);
-    }
+QWidget* TEdit::CreateWidget() {
+    editor_ = new QLineEdit(text_, this);
+    text_.clear();
+    connect(editor_, &QLineEdit::textChanged, this,
+            [this] { FireEvent(TEventContext::Input, OnChange, this); });
     return editor_;
 }
 
 QLineEdit* TEdit::Editor() {
     return static_cast<QLineEdit*>(Widget());
-}
-
-void TEdit::showEvent(QShowEvent* event) {
-    MakeWidget();
-    QWidget::showEvent(event);
-}
-
-void TEdit::resizeEvent(QResizeEvent* event) {
-    if (editor_) {
-        editor_->setGeometry(rect());
-    }
-    QWidget::resizeEvent(event);
 }
 
 std::string TEdit::Text() const {
@@ -745,18 +724,19 @@ void TUpDown::SetPosition(int position) {
     position_ = std::clamp(position, min_, std::max(min_, max_));
 }
 
+// The filter sits on the associate's widget alone, and reaches a widget made later when it is made.
 void TUpDown::SetAssociate(TControl* control) {
     if (associate_) {
-        associate_->Widget()->removeEventFilter(this);
+        associate_->RemoveInputFilter(this);
     }
     associate_ = control;
     if (associate_) {
-        associate_->Widget()->installEventFilter(this);
+        associate_->InstallInputFilter(this);
     }
 }
 
-bool TUpDown::eventFilter(QObject* watched, QEvent* event) {
-    if (!associate_ || watched != associate_->Widget() || event->type() != QEvent::KeyPress) {
+bool TUpDown::eventFilter(QObject*, QEvent* event) {
+    if (!associate_ || event->type() != QEvent::KeyPress) {
         return false;
     }
     const auto* key = static_cast<QKeyEvent*>(event);
@@ -782,39 +762,26 @@ void TUpDown::clicked(TUDBtnType button) {
 }
 
 TMemo::TMemo(TControl* parent)
-    : QWidget(parent->ClientWidget())
-    , TControl(this) {
-    // The editor's own policy, so that TabStop reads the same before the editor is made.
-    setFocusPolicy(Qt::StrongFocus);
+    : TFrameControl(parent) {
     ShowInParent();
 }
 
-QWidget* TMemo::MakeWidget() {
-    if (!editor_) {
-        editor_ = new QPlainTextEdit(this);
-        ApplyReadOnly();
-        ApplyWordWrap();
-        ApplyScrollBars();
-        AdoptMadeWidget(this, editor_);
-    }
-    ApplyPendingText();
+QWidget* TMemo::CreateWidget() {
+    editor_ = new QPlainTextEdit(this);
+    ApplyReadOnly();
+    ApplyWordWrap();
+    ApplyScrollBars();
     return editor_;
+}
+
+QWidget* TMemo::MakeWidget() {
+    QWidget* made = TFrameControl::MakeWidget();
+    ApplyPendingText();
+    return made;
 }
 
 QPlainTextEdit* TMemo::Editor() {
     return static_cast<QPlainTextEdit*>(Widget());
-}
-
-void TMemo::showEvent(QShowEvent* event) {
-    MakeWidget();
-    QWidget::showEvent(event);
-}
-
-void TMemo::resizeEvent(QResizeEvent* event) {
-    if (editor_) {
-        editor_->setGeometry(rect());
-    }
-    QWidget::resizeEvent(event);
 }
 
 void TMemo::ApplyPendingText() {

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -21,12 +22,12 @@
 #include <utility>
 #include <vector>
 
-// The controls of the component library. Each control is its Qt widget (a subclass of it), placed in
-// its parent's client area at designed pixel positions; Qt's parent-child ownership frees it with its
-// form. Places, sizes and fonts are in device pixels; the widget has them times the device screen's
-// zoom. Properties are getter/setter pairs named as in the designs (Caption/SetCaption,
-// Left/SetLeft ...); texts are UTF-8 std::string; events are std::function members named as the designs
-// name them (OnClick ...), unset by default.
+// The controls of the component library. Each control is its Qt widget (a subclass of it), or a frame
+// whose inner Qt widget is made when first needed, placed in its parent's client area at designed pixel
+// positions; Qt's parent-child ownership frees it with its form. Places, sizes and fonts are in device
+// pixels; the widget has them times the device screen's zoom. Properties are getter/setter pairs named
+// as in the designs (Caption/SetCaption, Left/SetLeft ...); texts are UTF-8 std::string; events are
+// std::function members named as the designs name them (OnClick ...), unset by default.
 namespace platform {
 
 class TObject {
@@ -119,6 +120,10 @@ public:
     void ApplyDeferred();
     // Places the widget and sizes its font again for the device screen's current zoom.
     void ApplyZoom();
+    // Lets `filter` see the events of the widget that takes the control's keys; a control that makes
+    // its widget on demand hands the filter on when the widget is made, without making it now.
+    virtual void InstallInputFilter(QObject* filter);
+    virtual void RemoveInputFilter(QObject* filter);
     // Where child controls go: the widget itself, or an inner area (a form's client area, a group box
     // below its caption).
     virtual QWidget* ClientWidget() const { return widget_; }
@@ -152,6 +157,33 @@ private:
     // A hidden form's fonts would load faces that nobody sees yet, slowing the start-up.
     bool deferring_;
     bool fontPending_ = false;
+};
+
+// A control that is a plain frame until its inner Qt widget is first needed: when the frame is shown,
+// when Widget() is asked for, or when an accessibility client asks for it. The inner widget fills the
+// frame and takes its place for focus, accessibility and input; until then the leaf class keeps its
+// properties itself, and gives them all to the widget when it makes it. Its own class name comes first
+// to accessibility factories, so that the platform's factory answers for the frame.
+class TFrameControl : public QWidget, public TControl {
+    Q_OBJECT
+public:
+    void InstallInputFilter(QObject* filter) override;
+    void RemoveInputFilter(QObject* filter) override;
+
+protected:
+    // Takes the focus as the inner widgets do, so that TabStop reads the same before one is made.
+    explicit TFrameControl(TControl* parent);
+    // Makes the inner widget as a child of the frame, with every property kept so far; called once.
+    virtual QWidget* CreateWidget() = 0;
+    QWidget* MakeWidget() override;
+    QWidget* MadeWidget() const override { return made_; }
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QWidget* made_ = nullptr;
+    // Filters waiting for the inner widget.
+    std::vector<QPointer<QObject>> inputFilters_;
 };
 
 class TLabel : public QLabel, public TControl {
@@ -207,7 +239,7 @@ private:
 
 // A one-line text. Its line edit is made when first needed (shown, or asked for by Widget or an
 // accessibility client): a line edit lays out its text when constructed.
-class TEdit : public QWidget, public TControl {
+class TEdit : public TFrameControl {
 public:
     explicit TEdit(TControl* parent);
 
@@ -223,10 +255,7 @@ public:
 
 protected:
     void ApplyFontColor(const QColor& color) override;
-    QWidget* MakeWidget() override;
-    QWidget* MadeWidget() const override { return editor_; }
-    void showEvent(QShowEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
+    QWidget* CreateWidget() override;
 
 private:
     QLineEdit* editor_ = nullptr;
@@ -402,7 +431,7 @@ enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth, ssAutoHorizontal, 
 // A multi-line text; its Text is its lines joined by CR LF. Its editor is made when first needed (shown,
 // or asked for by Widget or an accessibility client): even an empty document costs a layout and the
 // first shaping of text, which a form built hidden would pay at start-up.
-class TMemo : public QWidget, public TControl {
+class TMemo : public TFrameControl {
 public:
     explicit TMemo(TControl* parent);
 
@@ -422,10 +451,8 @@ public:
 
 protected:
     void ApplyFontColor(const QColor& color) override;
+    QWidget* CreateWidget() override;
     QWidget* MakeWidget() override;
-    QWidget* MadeWidget() const override { return editor_; }
-    void showEvent(QShowEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void ApplyReadOnly();
