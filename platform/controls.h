@@ -310,10 +310,12 @@ protected:
     void ApplyFontColor(const QColor& color) override;
 };
 
+class TListBox;
+
 // The entries of a list box, by index.
 class TStrings {
 public:
-    explicit TStrings(QListWidget* list)
+    explicit TStrings(TListBox* list)
         : list_(list) {}
 
     int Count() const;
@@ -324,7 +326,9 @@ public:
     void Clear();
 
 private:
-    QListWidget* list_;
+    int CheckedIndex(int index) const;
+
+    TListBox* list_;
 };
 
 enum TListBoxStyle { lbStandard, lbOwnerDrawFixed };
@@ -332,8 +336,10 @@ enum TListBoxStyle { lbStandard, lbOwnerDrawFixed };
 // A single-selection list box. With lbOwnerDrawFixed every entry has one height (ItemHeight, or what
 // OnMeasureItem gives) and is drawn by OnDrawItem on a canvas that arrives with the list's font, the
 // brush in the selection colour (font in the selected-text colour) for the selected entry and in the
-// window colour (font in the window-text colour) for the others.
-class TListBox : public QListWidget, public TControl {
+// window colour (font in the window-text colour) for the others. Its list view is made when first needed
+// (shown, or asked for by List, Widget or an accessibility client), since building one is much of what a
+// form built hidden costs at start-up; until then the list box keeps its entries and selection.
+class TListBox : public TFrameControl {
 public:
     explicit TListBox(TControl* parent);
 
@@ -350,6 +356,9 @@ public:
     TColor Color() const { return color_; }
     void SetColor(TColor color);
 
+    // The list box's Qt widget, made now if it was not yet.
+    QListWidget* List();
+
     TMeasureItemEvent OnMeasureItem;
     TDrawItemEvent OnDrawItem;
     TNotifyEvent OnClick;
@@ -357,13 +366,25 @@ public:
 protected:
     void ApplyFontColor(const QColor& color) override;
     void ZoomChanged() override;
+    QWidget* CreateWidget() override;
 
 private:
     friend class OwnerDrawDelegate;
+    friend class TStrings;
     // In device pixels.
     int MeasuredHeight(int index);
+    void ApplyStyle();
+    int EntryCount() const;
+    QString Entry(int index) const;
+    void SetEntry(int index, const QString& text);
+    void AddEntry(const QString& text);
+    void ClearEntries();
 
     TStrings items_;
+    QListWidget* view_ = nullptr;
+    // The entries and the selected one, until the list view is made and holds them.
+    QStringList entries_;
+    int itemIndex_ = -1;
     TCanvas* canvas_ = nullptr;
     TListBoxStyle style_ = lbStandard;
     int itemHeight_ = 0;
