@@ -65,10 +65,41 @@ private:
     TForm* form_;
 };
 
+// A frame makes its inner widget when a client looks inside it. Qt makes the frame's interface at every
+// change of its name, with or without a client, so making the widget then would slow the start-up.
+class FrameAccessible : public QAccessibleWidget {
+public:
+    explicit FrameAccessible(TFrameControl* frame)
+        : QAccessibleWidget(frame)
+        , frame_(frame) {}
+
+    int childCount() const override {
+        frame_->EnsureWidget();
+        return QAccessibleWidget::childCount();
+    }
+
+    QAccessibleInterface* child(int index) const override {
+        frame_->EnsureWidget();
+        return QAccessibleWidget::child(index);
+    }
+
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        frame_->EnsureWidget();
+        return QAccessibleWidget::indexOfChild(child);
+    }
+
+    QAccessibleInterface* childAt(int x, int y) const override {
+        frame_->EnsureWidget();
+        return QAccessibleWidget::childAt(x, y);
+    }
+
+private:
+    TFrameControl* frame_;
+};
+
 QAccessibleInterface* AccessibleFor(const QString&, QObject* object) {
-    // A control that makes its widget on demand shows an accessibility client what it holds.
-    if (auto* control = dynamic_cast<TControl*>(object)) {
-        control->EnsureWidget();
+    if (auto* frame = qobject_cast<TFrameControl*>(object)) {
+        return new FrameAccessible(frame);
     }
     if (auto* image = dynamic_cast<TImage*>(object)) {
         return new ImageAccessible(image);

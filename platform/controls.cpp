@@ -85,18 +85,6 @@ bool OnFormNeverShown(QWidget* parent) {
     return form && !form->Prepared();
 }
 
-// A widget made on demand fills the control's frame and takes its place for focus (the frame's place in
-// the tab order), accessibility and input.
-void AdoptMadeWidget(QWidget* frame, QWidget* made) {
-    made->setGeometry(frame->rect());
-    made->setFocusPolicy(frame->focusPolicy());
-    made->setAccessibleName(frame->accessibleName());
-    frame->setAccessibleName(QString());
-    QWidget::setTabOrder(frame, made);
-    frame->setFocusProxy(made);
-    made->setVisible(true);
-}
-
 // What a line edit keeps of a longer text.
 constexpr int LineEditMaxLength = 32767;
 
@@ -246,6 +234,14 @@ void TControl::SetAccessibleName(const std::string& name) {
     (made ? made : widget_)->setAccessibleName(ToQString(name));
 }
 
+void TControl::InstallInputFilter(QObject* filter) {
+    widget_->installEventFilter(filter);
+}
+
+void TControl::RemoveInputFilter(QObject* filter) {
+    widget_->removeEventFilter(filter);
+}
+
 void TControl::ApplyFontColor(const QColor& color) {
     SetPaletteColor(widget_, QPalette::WindowText, color);
 }
@@ -354,37 +350,20 @@ void TImage::showEvent(QShowEvent* event) {
 }
 
 TEdit::TEdit(TControl* parent)
-    : QWidget(parent->ClientWidget())
-    , TControl(this) {
-    setFocusPolicy(Qt::StrongFocus);
+    : TFrameControl(parent) {
     ShowInParent();
 }
 
-QWidget* TEdit::MakeWidget() {
-    if (!editor_) {
-        editor_ = new QLineEdit(text_, this);
-        text_.clear();
-        connect(editor_, &QLineEdit::textChanged, this,
-                [this] { FireEvent(TEventContext::Input, OnChange, this); });
-        AdoptMadeWidget(this, editor_);
-    }
+QWidget* TEdit::CreateWidget() {
+    editor_ = new QLineEdit(text_, this);
+    text_.clear();
+    connect(editor_, &QLineEdit::textChanged, this,
+            [this] { FireEvent(TEventContext::Input, OnChange, this); });
     return editor_;
 }
 
 QLineEdit* TEdit::Editor() {
     return static_cast<QLineEdit*>(Widget());
-}
-
-void TEdit::showEvent(QShowEvent* event) {
-    MakeWidget();
-    QWidget::showEvent(event);
-}
-
-void TEdit::resizeEvent(QResizeEvent* event) {
-    if (editor_) {
-        editor_->setGeometry(rect());
-    }
-    QWidget::resizeEvent(event);
 }
 
 std::string TEdit::Text() const {
@@ -502,34 +481,30 @@ void TButton::ApplyFontColor(const QColor& color) {
     SetPaletteColor(this, QPalette::ButtonText, color);
 }
 
-namespace {
-
-QListWidgetItem* itemAt(QListWidget* list, int index) {
-    if (index < 0 || index >= list->count()) {
+int TStrings::CheckedIndex(int index) const {
+    if (index < 0 || index >= Count()) {
         throw std::out_of_range("List index out of bounds (" + std::to_string(index) + ")");
     }
-    return list->item(index);
+    return index;
 }
-
-} // namespace
 
 int TStrings::Count() const {
-    return list_->count();
+    return list_->EntryCount();
 }
 std::string TStrings::Strings(int index) const {
-    return itemAt(list_, index)->text().toStdString();
+    return list_->Entry(CheckedIndex(index)).toStdString();
 }
 void TStrings::SetStrings(int index, const std::string& text) {
-    itemAt(list_, index)->setText(ToQString(text));
+    list_->SetEntry(CheckedIndex(index), ToQString(text));
 }
 
 int TStrings::Add(const std::string& text) {
-    list_->addItem(ToQString(text));
-    return list_->count() - 1;
+    list_->AddEntry(ToQString(text));
+    return Count() - 1;
 }
 
 void TStrings::Clear() {
-    list_->clear();
+    list_->ClearEntries();
 }
 
 namespace {
@@ -620,42 +595,105 @@ private:
 };
 
 TListBox::TListBox(TControl* parent)
-    : QListWidget(parent->ClientWidget())
-    , TControl(this)
+    : TFrameControl(parent)
     , items_(this) {
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    setItemDelegate(new OwnerDrawDelegate(this));
-    connect(this, &QAbstractItemView::clicked, this,
-            [this] { FireEvent(TEventContext::Input, OnClick, this); });
     ShowInParent();
 }
 
+QWidget* TListBox::CreateWidget() {
+    view_ = new QListWidget(this);
+    view_->setSelectionMode(QAbstractItemView::SingleSelection);
+    view_->setItemDelegate(new OwnerDrawDelegate(this));
+    ApplyStyle();
+    view_->addItems(entries_);
+    entries_.clear();
+    if (itemIndex_ >= 0) {
+        view_->setCurrentRow(itemIndex_, QItemSelectionModel::ClearAndSelect);
+    }
+    connect(view_, &QAbstractItemView::clicked, this,
+            [this] { FireEvent(TEventContext::Input, OnClick, this); });
+    return view_;
+}
+
+QListWidget* TListBox::List() {
+    return static_cast<QListWidget*>(Widget());
+}
+
+int TListBox::EntryCount() const {
+    return view_ ? view_->count() : int(entries_.size());
+}
+
+QString TListBox::Entry(int index) const {
+    return view_ ? view_->item(index)->text() : entries_[index];
+}
+
+void TListBox::SetEntry(int index, const QString& text) {
+    if (view_) {
+        view_->item(index)->setText(text);
+    } else {
+        entries_[index] = text;
+    }
+}
+
+void TListBox::AddEntry(const QString& text) {
+    if (view_) {
+        view_->addItem(text);
+    } else {
+        entries_.append(text);
+    }
+}
+
+void TListBox::ClearEntries() {
+    if (view_) {
+        view_->clear();
+    } else {
+        entries_.clear();
+        itemIndex_ = -1;
+    }
+}
+
 int TListBox::ItemIndex() const {
-    const QList<QListWidgetItem*> selected = selectedItems();
-    return selected.isEmpty() ? -1 : row(selected.front());
+    if (!view_) {
+        return itemIndex_;
+    }
+    const QList<QListWidgetItem*> selected = view_->selectedItems();
+    return selected.isEmpty() ? -1 : view_->row(selected.front());
 }
 
 void TListBox::SetItemIndex(int index) {
-    if (index < 0 || index >= count()) {
-        clearSelection();
-        setCurrentRow(-1);
-        return;
+    const bool valid = index >= 0 && index < EntryCount();
+    if (!view_) {
+        itemIndex_ = valid ? index : -1;
+    } else if (valid) {
+        view_->setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
+    } else {
+        view_->clearSelection();
+        view_->setCurrentRow(-1);
     }
-    setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
 }
 
 void TListBox::SetStyle(TListBoxStyle style) {
     style_ = style;
-    setUniformItemSizes(style == lbOwnerDrawFixed);
-    setHorizontalScrollBarPolicy(style == lbOwnerDrawFixed ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
-    doItemsLayout();
+    if (view_) {
+        ApplyStyle();
+        view_->doItemsLayout();
+    }
+}
+
+void TListBox::ApplyStyle() {
+    view_->setUniformItemSizes(style_ == lbOwnerDrawFixed);
+    view_->setHorizontalScrollBarPolicy(style_ == lbOwnerDrawFixed ? Qt::ScrollBarAlwaysOff
+                                                                   : Qt::ScrollBarAsNeeded);
 }
 
 void TListBox::SetItemHeight(int height) {
     itemHeight_ = height;
-    doItemsLayout();
+    if (view_) {
+        view_->doItemsLayout();
+    }
 }
 
+// The list view takes its colours from the list box's palette, as a child widget does.
 void TListBox::SetColor(TColor color) {
     color_ = color;
     setBackground(this, QPalette::Base, color);
@@ -668,11 +706,13 @@ void TListBox::ApplyFontColor(const QColor& color) {
 int TListBox::MeasuredHeight(int index) {
     int height = itemHeight_;
     FireEvent(TEventContext::Painting, OnMeasureItem, this, index, height);
-    return height > 0 ? height : int(std::lround(fontMetrics().height() / Zoom()));
+    return height > 0 ? height : int(std::lround(view_->fontMetrics().height() / Zoom()));
 }
 
 void TListBox::ZoomChanged() {
-    doItemsLayout();
+    if (view_) {
+        view_->doItemsLayout();
+    }
 }
 
 TTrackBar::TTrackBar(TControl* parent)
@@ -745,18 +785,19 @@ void TUpDown::SetPosition(int position) {
     position_ = std::clamp(position, min_, std::max(min_, max_));
 }
 
+// The filter sits on the associate's widget alone, and reaches a widget made later when it is made.
 void TUpDown::SetAssociate(TControl* control) {
     if (associate_) {
-        associate_->Widget()->removeEventFilter(this);
+        associate_->RemoveInputFilter(this);
     }
     associate_ = control;
     if (associate_) {
-        associate_->Widget()->installEventFilter(this);
+        associate_->InstallInputFilter(this);
     }
 }
 
-bool TUpDown::eventFilter(QObject* watched, QEvent* event) {
-    if (!associate_ || watched != associate_->Widget() || event->type() != QEvent::KeyPress) {
+bool TUpDown::eventFilter(QObject*, QEvent* event) {
+    if (!associate_ || event->type() != QEvent::KeyPress) {
         return false;
     }
     const auto* key = static_cast<QKeyEvent*>(event);
@@ -782,39 +823,26 @@ void TUpDown::clicked(TUDBtnType button) {
 }
 
 TMemo::TMemo(TControl* parent)
-    : QWidget(parent->ClientWidget())
-    , TControl(this) {
-    // The editor's own policy, so that TabStop reads the same before the editor is made.
-    setFocusPolicy(Qt::StrongFocus);
+    : TFrameControl(parent) {
     ShowInParent();
 }
 
-QWidget* TMemo::MakeWidget() {
-    if (!editor_) {
-        editor_ = new QPlainTextEdit(this);
-        ApplyReadOnly();
-        ApplyWordWrap();
-        ApplyScrollBars();
-        AdoptMadeWidget(this, editor_);
-    }
-    ApplyPendingText();
+QWidget* TMemo::CreateWidget() {
+    editor_ = new QPlainTextEdit(this);
+    ApplyReadOnly();
+    ApplyWordWrap();
+    ApplyScrollBars();
     return editor_;
+}
+
+QWidget* TMemo::MakeWidget() {
+    QWidget* made = TFrameControl::MakeWidget();
+    ApplyPendingText();
+    return made;
 }
 
 QPlainTextEdit* TMemo::Editor() {
     return static_cast<QPlainTextEdit*>(Widget());
-}
-
-void TMemo::showEvent(QShowEvent* event) {
-    MakeWidget();
-    QWidget::showEvent(event);
-}
-
-void TMemo::resizeEvent(QResizeEvent* event) {
-    if (editor_) {
-        editor_->setGeometry(rect());
-    }
-    QWidget::resizeEvent(event);
 }
 
 void TMemo::ApplyPendingText() {

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -21,12 +22,12 @@
 #include <utility>
 #include <vector>
 
-// The controls of the component library. Each control is its Qt widget (a subclass of it), placed in
-// its parent's client area at designed pixel positions; Qt's parent-child ownership frees it with its
-// form. Places, sizes and fonts are in device pixels; the widget has them times the device screen's
-// zoom. Properties are getter/setter pairs named as in the designs (Caption/SetCaption,
-// Left/SetLeft ...); texts are UTF-8 std::string; events are std::function members named as the designs
-// name them (OnClick ...), unset by default.
+// The controls of the component library. Each control is its Qt widget (a subclass of it), or a frame
+// whose inner Qt widget is made when first needed, placed in its parent's client area at designed pixel
+// positions; Qt's parent-child ownership frees it with its form. Places, sizes and fonts are in device
+// pixels; the widget has them times the device screen's zoom. Properties are getter/setter pairs named
+// as in the designs (Caption/SetCaption, Left/SetLeft ...); texts are UTF-8 std::string; events are
+// std::function members named as the designs name them (OnClick ...), unset by default.
 namespace platform {
 
 class TObject {
@@ -119,6 +120,10 @@ public:
     void ApplyDeferred();
     // Places the widget and sizes its font again for the device screen's current zoom.
     void ApplyZoom();
+    // Lets `filter` see the events of the widget that takes the control's keys; a control that makes
+    // its widget on demand hands the filter on when the widget is made, without making it now.
+    virtual void InstallInputFilter(QObject* filter);
+    virtual void RemoveInputFilter(QObject* filter);
     // Where child controls go: the widget itself, or an inner area (a form's client area, a group box
     // below its caption).
     virtual QWidget* ClientWidget() const { return widget_; }
@@ -152,6 +157,33 @@ private:
     // A hidden form's fonts would load faces that nobody sees yet, slowing the start-up.
     bool deferring_;
     bool fontPending_ = false;
+};
+
+// A control that is a plain frame until its inner Qt widget is first needed: when the frame is shown,
+// when Widget() is asked for, or when an accessibility client asks for it. The inner widget fills the
+// frame and takes its place for focus, accessibility and input; until then the leaf class keeps its
+// properties itself, and gives them all to the widget when it makes it. Its own class name comes first
+// to accessibility factories, so that the platform's factory answers for the frame.
+class TFrameControl : public QWidget, public TControl {
+    Q_OBJECT
+public:
+    void InstallInputFilter(QObject* filter) override;
+    void RemoveInputFilter(QObject* filter) override;
+
+protected:
+    // Takes the focus as the inner widgets do, so that TabStop reads the same before one is made.
+    explicit TFrameControl(TControl* parent);
+    // Makes the inner widget as a child of the frame, with every property kept so far; called once.
+    virtual QWidget* CreateWidget() = 0;
+    QWidget* MakeWidget() override;
+    QWidget* MadeWidget() const override { return made_; }
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QWidget* made_ = nullptr;
+    // Filters waiting for the inner widget.
+    std::vector<QPointer<QObject>> inputFilters_;
 };
 
 class TLabel : public QLabel, public TControl {
@@ -207,7 +239,7 @@ private:
 
 // A one-line text. Its line edit is made when first needed (shown, or asked for by Widget or an
 // accessibility client): a line edit lays out its text when constructed.
-class TEdit : public QWidget, public TControl {
+class TEdit : public TFrameControl {
 public:
     explicit TEdit(TControl* parent);
 
@@ -223,10 +255,7 @@ public:
 
 protected:
     void ApplyFontColor(const QColor& color) override;
-    QWidget* MakeWidget() override;
-    QWidget* MadeWidget() const override { return editor_; }
-    void showEvent(QShowEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
+    QWidget* CreateWidget() override;
 
 private:
     QLineEdit* editor_ = nullptr;
@@ -281,10 +310,12 @@ protected:
     void ApplyFontColor(const QColor& color) override;
 };
 
+class TListBox;
+
 // The entries of a list box, by index.
 class TStrings {
 public:
-    explicit TStrings(QListWidget* list)
+    explicit TStrings(TListBox* list)
         : list_(list) {}
 
     int Count() const;
@@ -295,7 +326,9 @@ public:
     void Clear();
 
 private:
-    QListWidget* list_;
+    int CheckedIndex(int index) const;
+
+    TListBox* list_;
 };
 
 enum TListBoxStyle { lbStandard, lbOwnerDrawFixed };
@@ -303,8 +336,10 @@ enum TListBoxStyle { lbStandard, lbOwnerDrawFixed };
 // A single-selection list box. With lbOwnerDrawFixed every entry has one height (ItemHeight, or what
 // OnMeasureItem gives) and is drawn by OnDrawItem on a canvas that arrives with the list's font, the
 // brush in the selection colour (font in the selected-text colour) for the selected entry and in the
-// window colour (font in the window-text colour) for the others.
-class TListBox : public QListWidget, public TControl {
+// window colour (font in the window-text colour) for the others. Its list view is made when first needed
+// (shown, or asked for by List, Widget or an accessibility client), since building one is much of what a
+// form built hidden costs at start-up; until then the list box keeps its entries and selection.
+class TListBox : public TFrameControl {
 public:
     explicit TListBox(TControl* parent);
 
@@ -321,6 +356,9 @@ public:
     TColor Color() const { return color_; }
     void SetColor(TColor color);
 
+    // The list box's Qt widget, made now if it was not yet.
+    QListWidget* List();
+
     TMeasureItemEvent OnMeasureItem;
     TDrawItemEvent OnDrawItem;
     TNotifyEvent OnClick;
@@ -328,13 +366,25 @@ public:
 protected:
     void ApplyFontColor(const QColor& color) override;
     void ZoomChanged() override;
+    QWidget* CreateWidget() override;
 
 private:
     friend class OwnerDrawDelegate;
+    friend class TStrings;
     // In device pixels.
     int MeasuredHeight(int index);
+    void ApplyStyle();
+    int EntryCount() const;
+    QString Entry(int index) const;
+    void SetEntry(int index, const QString& text);
+    void AddEntry(const QString& text);
+    void ClearEntries();
 
     TStrings items_;
+    QListWidget* view_ = nullptr;
+    // The entries and the selected one, until the list view is made and holds them.
+    QStringList entries_;
+    int itemIndex_ = -1;
     TCanvas* canvas_ = nullptr;
     TListBoxStyle style_ = lbStandard;
     int itemHeight_ = 0;
@@ -402,7 +452,7 @@ enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth, ssAutoHorizontal, 
 // A multi-line text; its Text is its lines joined by CR LF. Its editor is made when first needed (shown,
 // or asked for by Widget or an accessibility client): even an empty document costs a layout and the
 // first shaping of text, which a form built hidden would pay at start-up.
-class TMemo : public QWidget, public TControl {
+class TMemo : public TFrameControl {
 public:
     explicit TMemo(TControl* parent);
 
@@ -422,10 +472,8 @@ public:
 
 protected:
     void ApplyFontColor(const QColor& color) override;
+    QWidget* CreateWidget() override;
     QWidget* MakeWidget() override;
-    QWidget* MadeWidget() const override { return editor_; }
-    void showEvent(QShowEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void ApplyReadOnly();

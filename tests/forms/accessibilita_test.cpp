@@ -113,7 +113,7 @@ TEST_F(Accessibilita, TheWholeProgramWorksThroughAccessibleActionsAlone) {
     EXPECT_FALSE(Nascosta(Inserimento));
     EXPECT_TRUE(Nascosta(Form1)) << "a form under another one is not read out";
 
-    QAccessibleInterface* prima = Accessibile(Inserimento->CheckListBox1)->child(0);
+    QAccessibleInterface* prima = Accessibile(Inserimento->CheckListBox1->List())->child(0);
     ASSERT_EQ(prima->role(), QAccessible::ListItem);
     prima->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
     EXPECT_EQ(Inserimento->CheckListBox1->ItemIndex(), 0);
@@ -122,8 +122,9 @@ TEST_F(Accessibilita, TheWholeProgramWorksThroughAccessibleActionsAlone) {
     Premi(su);
     Premi(su);
     EXPECT_EQ(Inserimento->CheckListBox1->Items()->Strings(0).substr(0, 5), "n. 1 ");
-    EXPECT_EQ(Accessibile(Inserimento->CheckListBox1)->child(0)->text(QAccessible::Name).toStdString(),
-              Inserimento->CheckListBox1->Items()->Strings(0));
+    EXPECT_EQ(
+        Accessibile(Inserimento->CheckListBox1->List())->child(0)->text(QAccessible::Name).toStdString(),
+        Inserimento->CheckListBox1->Items()->Strings(0));
 
     ASSERT_NE(VoceDelMenu("calcola"), nullptr);
     Premi(VoceDelMenu("calcola"));

@@ -52,7 +52,7 @@ protected:
         QTest::keyClicks(Inserimento->peso->Editor(), QString::fromStdString(peso));
     }
     static void Conta(int indice, int mezzeUnita) {
-        QTest::mouseClick(Inserimento->CheckListBox1->viewport(), Qt::LeftButton, {},
+        QTest::mouseClick(Inserimento->CheckListBox1->List()->viewport(), Qt::LeftButton, {},
                           QPoint(100, indice * Riga + Riga / 2));
         for (int i = 0; i < mezzeUnita; ++i) {
             Clic(Inserimento->UpDown1->Button(platform::btNext));

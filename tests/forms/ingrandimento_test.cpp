@@ -137,9 +137,9 @@ TEST_F(Ingrandimento, LeRigheDellaListaCadonoSulleRigheIngrandite) {
     Ridimensiona(Telefono);
     platform::TListBox* lista = Inserimento->CheckListBox1;
     const int riga = Ingrandito(RigaLista);
-    EXPECT_EQ(lista->visualItemRect(lista->item(3)).top(), 3 * riga);
-    EXPECT_EQ(lista->visualItemRect(lista->item(3)).height(), riga);
-    const QImage righe = Schermata(lista->viewport());
+    EXPECT_EQ(lista->List()->visualItemRect(lista->List()->item(3)).top(), 3 * riga);
+    EXPECT_EQ(lista->List()->visualItemRect(lista->List()->item(3)).height(), riga);
+    const QImage righe = Schermata(lista->List()->viewport());
     const int x = righe.width() / 2;
     for (int i = 0; (i + 1) * riga <= righe.height(); ++i) {
         SCOPED_TRACE(i);
@@ -150,7 +150,7 @@ TEST_F(Ingrandimento, LeRigheDellaListaCadonoSulleRigheIngrandite) {
         EXPECT_EQ(righe.pixelColor(x, (i + 1) * riga - 1), QColor(0xC0, 0xC0, 0xC0));
         EXPECT_NE(righe.pixelColor(x, i * riga + Ingrandito(20)), QColor(0xC0, 0xC0, 0xC0));
     }
-    QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, QPoint(x, 2 * riga + riga / 2));
+    QTest::mouseClick(lista->List()->viewport(), Qt::LeftButton, {}, QPoint(x, 2 * riga + riga / 2));
     EXPECT_EQ(lista->ItemIndex(), 2);
 }
 

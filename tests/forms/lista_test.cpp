@@ -24,12 +24,32 @@ protected:
     }
     static std::string Voce(int indice) { return Inserimento->CheckListBox1->Items()->Strings(indice); }
     static void Seleziona(int indice) {
-        QWidget* viewport = Inserimento->CheckListBox1->viewport();
+        QWidget* viewport = Inserimento->CheckListBox1->List()->viewport();
         QTest::mouseClick(viewport, Qt::LeftButton, {}, QPoint(100, indice * Riga + Riga / 2));
     }
     static void Freccia(platform::TUDBtnType freccia) { Clic(Inserimento->UpDown1->Button(freccia)); }
-    static bool ListaHaIlFuoco() { return QApplication::focusWidget() == Inserimento->CheckListBox1; }
+    static bool ListaHaIlFuoco() { return QApplication::focusWidget() == Inserimento->CheckListBox1->List(); }
 };
+
+// The entry form is built hidden at start-up: its list has every entry without a list view, which comes
+// with the form's first showing.
+class ListaAllAvvio : public Programma {};
+
+TEST_F(ListaAllAvvio, TheHiddenEntryFormsListHasItsEntriesAndMakesItsListViewWhenFirstShown) {
+    Avvia();
+    platform::TListBox* lista = Inserimento->CheckListBox1;
+    EXPECT_EQ(lista->findChild<QListWidget*>(), nullptr);
+    ASSERT_EQ(lista->Items()->Count(), NumeroBevande);
+    EXPECT_EQ(lista->ItemIndex(), -1);
+    Clic(Form1->Image2);
+    const QListWidget* vista = lista->findChild<QListWidget*>();
+    ASSERT_NE(vista, nullptr);
+    ASSERT_EQ(vista->count(), NumeroBevande);
+    for (int i = 0; i < NumeroBevande; ++i) {
+        EXPECT_EQ(vista->item(i)->text().toStdString(), VociIniziali()[std::size_t(i)]);
+    }
+    EXPECT_TRUE(vista->selectedItems().isEmpty());
+}
 
 // A count as the entry texts write it, with the device's decimal separator.
 std::string Conteggio(std::string quantita) {
@@ -120,7 +140,7 @@ bool Scuro(const QColor& c) {
 TEST_F(Lista, EntriesAreDrawnWithTheirBandsPictureAndCountColour) {
     Seleziona(2);
     Freccia(btNext);
-    const QImage lista = Schermata(Inserimento->CheckListBox1->viewport());
+    const QImage lista = Schermata(Inserimento->CheckListBox1->List()->viewport());
     const QColor selezione = platform::ToQColor(platform::clHighlight);
     const QColor finestra = platform::ToQColor(platform::clWindow);
 
@@ -149,16 +169,16 @@ TEST_F(Lista, EntriesAreDrawnWithTheirBandsPictureAndCountColour) {
     EXPECT_GT(puntiFigura, 100);
 
     Clic(Inserimento->Button1);
-    const QImage azzerata = Schermata(Inserimento->CheckListBox1->viewport());
+    const QImage azzerata = Schermata(Inserimento->CheckListBox1->List()->viewport());
     EXPECT_EQ(Disegno(azzerata, 2).PuntiTesto(Rosso), 0);
 }
 
 TEST_F(Lista, ALabelTooLongForOneLineGoesOnOnASecondLineInsideTheRow) {
     platform::TListBox* lista = Inserimento->CheckListBox1;
-    lista->scrollToItem(lista->item(5), QAbstractItemView::PositionAtTop);
-    const QImage righe = Schermata(lista->viewport());
+    lista->List()->scrollToItem(lista->List()->item(5), QAbstractItemView::PositionAtTop);
+    const QImage righe = Schermata(lista->List()->viewport());
     const auto secondaRiga = [&](int indice) {
-        const int cima = lista->visualItemRect(lista->item(indice)).top();
+        const int cima = lista->List()->visualItemRect(lista->List()->item(indice)).top();
         int punti = 0;
         for (int y = cima + 19; y < cima + Riga - 2; ++y) {
             for (int x = 40; x < righe.width(); ++x) {
@@ -167,7 +187,7 @@ TEST_F(Lista, ALabelTooLongForOneLineGoesOnOnASecondLineInsideTheRow) {
         }
         return punti;
     };
-    ASSERT_LE(lista->visualItemRect(lista->item(6)).bottom(), righe.height());
+    ASSERT_LE(lista->List()->visualItemRect(lista->List()->item(6)).bottom(), righe.height());
     EXPECT_GT(secondaRiga(6), 20) << "\"Vini liquorosi  aperitivi 18%vol\" on two lines";
     EXPECT_EQ(secondaRiga(5), 0) << "\"Vino 12%vol\" on one";
 }
@@ -183,23 +203,23 @@ TEST_F(Lista, RowsFillTheVisibleWidthAndTheListNeverScrollsSideways) {
         destre.push_back(r.Right);
         disegna(c, i, r, s);
     };
-    QScrollBar* verticale = lista->verticalScrollBar();
+    QScrollBar* verticale = lista->List()->verticalScrollBar();
     ASSERT_TRUE(verticale->isVisible());
-    const int visibile = lista->viewport()->width();
-    EXPECT_EQ(visibile, lista->width() - 2 * lista->frameWidth() - verticale->width());
+    const int visibile = lista->List()->viewport()->width();
+    EXPECT_EQ(visibile, lista->List()->width() - 2 * lista->List()->frameWidth() - verticale->width());
     for (int posizione = verticale->minimum(); posizione <= verticale->maximum(); ++posizione) {
         SCOPED_TRACE(posizione);
         verticale->setValue(posizione);
         destre.clear();
-        const QImage righe = Schermata(lista->viewport());
-        EXPECT_FALSE(lista->horizontalScrollBar()->isVisible());
-        EXPECT_EQ(lista->horizontalScrollBar()->maximum(), 0);
+        const QImage righe = Schermata(lista->List()->viewport());
+        EXPECT_FALSE(lista->List()->horizontalScrollBar()->isVisible());
+        EXPECT_EQ(lista->List()->horizontalScrollBar()->maximum(), 0);
         ASSERT_FALSE(destre.empty());
         for (const int destra : destre) {
             EXPECT_EQ(destra, visibile);
         }
         for (int i = 0; i < NumeroBevande; ++i) {
-            const QRect riga = lista->visualItemRect(lista->item(i));
+            const QRect riga = lista->List()->visualItemRect(lista->List()->item(i));
             if (riga.top() >= 0 && riga.bottom() < righe.height()) {
                 EXPECT_EQ(riga.width(), visibile);
                 EXPECT_EQ(righe.pixelColor(visibile - 1, riga.bottom()), QColor(0xC0, 0xC0, 0xC0))
@@ -210,9 +230,13 @@ TEST_F(Lista, RowsFillTheVisibleWidthAndTheListNeverScrollsSideways) {
 }
 
 TEST_F(Lista, EntriesAreFortyPixelsHigh) {
-    EXPECT_EQ(Inserimento->CheckListBox1->visualItemRect(Inserimento->CheckListBox1->item(3)).top(),
-              3 * Riga);
-    EXPECT_EQ(Inserimento->CheckListBox1->visualItemRect(Inserimento->CheckListBox1->item(3)).height(), Riga);
+    EXPECT_EQ(
+        Inserimento->CheckListBox1->List()->visualItemRect(Inserimento->CheckListBox1->List()->item(3)).top(),
+        3 * Riga);
+    EXPECT_EQ(Inserimento->CheckListBox1->List()
+                  ->visualItemRect(Inserimento->CheckListBox1->List()->item(3))
+                  .height(),
+              Riga);
 }
 
 } // namespace

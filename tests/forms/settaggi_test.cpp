@@ -51,7 +51,7 @@ TEST_F(Settaggi, AreReadIntoTheControlsAtCreation) {
         // The rest of the set-up ran whatever the weight: the list is laid out and draws.
         EXPECT_EQ(Inserimento->CheckListBox1->Width(), 188);
         Clic(Form1->Image2);
-        EXPECT_FALSE(Schermata(Inserimento->CheckListBox1->viewport()).isNull());
+        EXPECT_FALSE(Schermata(Inserimento->CheckListBox1->List()->viewport()).isNull());
         Termina();
     }
 }

@@ -82,7 +82,7 @@ TEST_F(Tastiera, TabGoesRoundTheDesignedOrderOfTheFrontFormOnly) {
                                           StomacoScelto(),
                                           Inserimento->peso->Widget(),
                                           Inserimento->TrackBar1,
-                                          Inserimento->CheckListBox1,
+                                          Inserimento->CheckListBox1->List(),
                                           Inserimento->Button1,
                                           Inserimento->Image1};
          }},
@@ -171,7 +171,7 @@ TEST_F(Tastiera, PlusAndMinusOnTheListDoWhatTheArrowsDo) {
         Termina();
         AvviaAttivo();
         ApriInserimento();
-        TabFino(Inserimento->CheckListBox1);
+        TabFino(Inserimento->CheckListBox1->List());
         Inserimento->CheckListBox1->SetItemIndex(5);
         for (const Qt::Key tasto : {Qt::Key_Plus, Qt::Key_Plus, Qt::Key_Minus}) {
             Tasto(tasto, tasti.modificatori);
@@ -187,7 +187,7 @@ TEST_F(Tastiera, PlusAndMinusOnTheListDoWhatTheArrowsDo) {
 
 TEST_F(Tastiera, HoldingPlusRepeatsWithTheKey) {
     ApriInserimento();
-    TabFino(Inserimento->CheckListBox1);
+    TabFino(Inserimento->CheckListBox1->List());
     Inserimento->CheckListBox1->SetItemIndex(0);
     for (const bool ripetuto : {false, true, true, true}) {
         QKeyEvent premuto(QEvent::KeyPress, Qt::Key_Plus, Qt::NoModifier, QStringLiteral("+"), ripetuto);
@@ -297,7 +297,7 @@ TEST_F(Tastiera, TheFocusedControlShowsATwoPixelRingWhereItCanBeSeen) {
         {"weight", [] { return Inserimento->peso->Widget(); }, 0, false},
         {"reset", [] { return Inserimento->Button1; }, 0, false},
         {"track bar", [] { return Inserimento->TrackBar1; }, 0, false},
-        {"drink list", [] { return Inserimento->CheckListBox1; }, 1, true},
+        {"drink list", [] { return Inserimento->CheckListBox1->List(); }, 1, true},
     };
     ApriInserimento();
     Inserimento->CheckListBox1->SetItemIndex(1);
@@ -320,7 +320,7 @@ TEST_F(Tastiera, TheFocusedControlShowsATwoPixelRingWhereItCanBeSeen) {
 
 TEST_F(Tastiera, TheRingShowsOnceTheKeyboardIsUsedAndGoesWithATap) {
     ApriInserimento();
-    QWidget* lista = Inserimento->CheckListBox1;
+    QWidget* lista = Inserimento->CheckListBox1->List();
     const QRect zona = Visibile(lista, 1);
     const QRect latoAlto(zona.left(), zona.top(), zona.width(), 2);
     Inserimento->CheckListBox1->SetFocus();

@@ -58,9 +58,10 @@ void Soggetto(bool uomo, bool pieno, const QString& peso) {
 }
 
 void Conta(int indice, int mezzeUnita) {
-    Inserimento->CheckListBox1->scrollToItem(Inserimento->CheckListBox1->item(indice));
-    const QRect riga = Inserimento->CheckListBox1->visualItemRect(Inserimento->CheckListBox1->item(indice));
-    QTest::mouseClick(Inserimento->CheckListBox1->viewport(), Qt::LeftButton, {}, riga.center());
+    Inserimento->CheckListBox1->List()->scrollToItem(Inserimento->CheckListBox1->List()->item(indice));
+    const QRect riga =
+        Inserimento->CheckListBox1->List()->visualItemRect(Inserimento->CheckListBox1->List()->item(indice));
+    QTest::mouseClick(Inserimento->CheckListBox1->List()->viewport(), Qt::LeftButton, {}, riga.center());
     for (int i = 0; i < mezzeUnita; ++i) {
         Clic(Inserimento->UpDown1->Button(platform::btNext));
     }

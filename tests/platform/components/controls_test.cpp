@@ -6,6 +6,7 @@
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
@@ -14,6 +15,9 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <stdexcept>
 
 using namespace platform;
 
@@ -29,7 +33,7 @@ protected:
         QApplication::setActiveWindow(DeviceScreen::Instance());
     }
 
-    QImage GrabbedList() const { return form->ListBox1->viewport()->grab().toImage(); }
+    QImage GrabbedList() const { return form->ListBox1->List()->viewport()->grab().toImage(); }
 
     TApplication app;
     TDemoForm* form = nullptr;
@@ -74,8 +78,100 @@ TEST_F(ControlsTest, FocusOnAListWithoutSelectionSelectsNothing) {
     form->ListBox1->SetFocus();
     QApplication::processEvents();
     EXPECT_EQ(form->ListBox1->ItemIndex(), -1);
-    QTest::mouseClick(form->ListBox1->viewport(), Qt::LeftButton, {}, QPoint(60, 100));
+    QTest::mouseClick(form->ListBox1->List()->viewport(), Qt::LeftButton, {}, QPoint(60, 100));
     EXPECT_EQ(form->ListBox1->ItemIndex(), 2);
+}
+
+struct ListMaking {
+    const char* how;
+    std::function<void(TDemoForm*)> make;
+};
+
+// A list on a form never shown answers for its entries and selection without a list view, and the view
+// made later, however it comes to be made, shows exactly those entries, that selection and the style.
+TEST_F(ControlsTest, AListOnAFormNeverShownKeepsItsEntriesAndSelectionForItsListViewMadeLater) {
+    const ListMaking ways[] = {
+        {"shown with its form", [](TDemoForm* demo) { demo->Show(); }},
+        {"asked for", [](TDemoForm* demo) { demo->ListBox1->List(); }},
+        {"looked into by an accessibility client",
+         [](TDemoForm* demo) { QAccessible::queryAccessibleInterface(demo->ListBox1)->childCount(); }},
+    };
+    for (const ListMaking& way : ways) {
+        SCOPED_TRACE(way.how);
+        TDemoForm* later = nullptr;
+        app.CreateForm(later);
+        TListBox* list = later->ListBox1;
+        list->SetColor(clYellow);
+        list->SetAccessibleName("bevande");
+        EXPECT_EQ(list->Items()->Count(), 3);
+        EXPECT_EQ(list->Items()->Strings(1), "n. 0 Vino");
+        EXPECT_EQ(list->ItemIndex(), -1);
+        list->SetItemIndex(3);
+        EXPECT_EQ(list->ItemIndex(), -1) << "no entry 3";
+        list->SetItemIndex(1);
+        list->Items()->SetStrings(1, "n. 0.5 Vino");
+        EXPECT_EQ(list->Items()->Add("n. 0 Amaro"), 3);
+        EXPECT_EQ(list->ItemIndex(), 1);
+        EXPECT_EQ(list->Items()->Strings(1), "n. 0.5 Vino");
+        EXPECT_THROW(list->Items()->Strings(4), std::out_of_range);
+        EXPECT_THROW(list->Items()->SetStrings(-1, "x"), std::out_of_range);
+        ASSERT_EQ(list->findChild<QListWidget*>(), nullptr) << "no list view before it is needed";
+
+        way.make(later);
+        QListWidget* view = list->findChild<QListWidget*>();
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view, list->List());
+        std::vector<std::string> shown;
+        for (int i = 0; i < view->count(); ++i) {
+            shown.push_back(view->item(i)->text().toStdString());
+        }
+        EXPECT_EQ(shown,
+                  (std::vector<std::string>{"n. 0 Birra", "n. 0.5 Vino", "n. 0 Grappa", "n. 0 Amaro"}));
+        ASSERT_EQ(view->selectedItems().size(), 1);
+        EXPECT_EQ(view->row(view->selectedItems().front()), 1);
+        EXPECT_EQ(list->ItemIndex(), 1);
+        EXPECT_EQ(view->accessibleName().toStdString(), "bevande");
+        EXPECT_EQ(view->visualItemRect(view->item(2)).height(), 40);
+        EXPECT_EQ(view->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        const QImage drawn = view->viewport()->grab().toImage();
+        EXPECT_EQ(drawn.pixelColor(drawn.width() - 2, 20), ToQColor(clYellow));
+        EXPECT_EQ(drawn.pixelColor(drawn.width() - 2, 60), ToQColor(clHighlight));
+    }
+}
+
+TEST_F(ControlsTest, AListClearedBeforeItsListViewIsMadeHasNoSelection) {
+    TDemoForm* later = nullptr;
+    app.CreateForm(later);
+    TListBox* list = later->ListBox1;
+    list->SetItemIndex(2);
+    list->Items()->Clear();
+    EXPECT_EQ(list->Items()->Count(), 0);
+    EXPECT_EQ(list->ItemIndex(), -1);
+    list->Items()->Add("n. 0 Birra");
+    EXPECT_EQ(list->ItemIndex(), -1);
+    later->Show();
+    EXPECT_EQ(list->List()->count(), 1);
+    EXPECT_TRUE(list->List()->selectedItems().isEmpty());
+}
+
+// The up-down's keys reach the list view of an associate set before the view was made, and leave the
+// one it was associated with before.
+TEST_F(ControlsTest, PlusAndMinusClickTheArrowsOfAnAssociateWhoseListIsMadeLater) {
+    TDemoForm* later = nullptr;
+    app.CreateForm(later);
+    later->UpDown1->SetAssociate(later->Edit1);
+    later->UpDown1->SetAssociate(later->ListBox1);
+    EXPECT_EQ(later->ListBox1->findChild<QListWidget*>(), nullptr) << "associating makes no list view";
+    later->Show();
+    QListWidget* view = later->ListBox1->List();
+    later->ListBox1->SetFocus();
+    QTest::keyClick(view, Qt::Key_Plus);
+    QTest::keyClick(view, Qt::Key_Minus, Qt::KeypadModifier);
+    QKeyEvent repeated(QEvent::KeyPress, Qt::Key_Plus, Qt::NoModifier, QStringLiteral("+"), true);
+    QApplication::sendEvent(view, &repeated);
+    QTest::keyClick(later->Edit1->Editor(), Qt::Key_Plus);
+    EXPECT_EQ(later->heard, (Heard{"UpDown1Click next", "UpDown1Click prev", "UpDown1Click next"}));
+    EXPECT_EQ(later->Edit1->Text(), "75+") << "the edit is no longer the associate";
 }
 
 TEST_F(ControlsTest, TheTrackBarReportsOnlyChangesMadeByTheUser) {
@@ -313,7 +409,7 @@ TEST_F(ControlsTest, ControlsExposeTheirRolesNamesAndPressActions) {
     EXPECT_TRUE(QTest::qWaitFor([this] { return !form->heard.empty(); }));
     EXPECT_EQ(form->heard, (Heard{"Image1Click"}));
 
-    QAccessibleInterface* list = Accessible(form->ListBox1);
+    QAccessibleInterface* list = Accessible(form->ListBox1->List());
     ASSERT_GE(list->childCount(), 3);
     std::vector<std::string> entries;
     for (int i = 0; i < list->childCount(); ++i) {

@@ -112,8 +112,8 @@ const ThrowingEvent ThrowingEvents[] = {
      [](TDemoForm* f) {
          ThrowFrom(f->ListBox1->OnClick);
          return [f] {
-             const QRect first = f->ListBox1->visualItemRect(f->ListBox1->item(0));
-             QTest::mouseClick(f->ListBox1->viewport(), Qt::LeftButton, {}, first.center());
+             const QRect first = f->ListBox1->List()->visualItemRect(f->ListBox1->List()->item(0));
+             QTest::mouseClick(f->ListBox1->List()->viewport(), Qt::LeftButton, {}, first.center());
          };
      }},
     {"TrackBar1Change",
@@ -184,16 +184,16 @@ TEST_F(EventsTest, APaintHandlerThatAlwaysThrowsReportsAtOnceAndOpensOneBoxAfter
         event.arm();
         BoxAnswerer answerer;
         testing::internal::CaptureStderr();
-        form->ListBox1->doItemsLayout();
-        form->ListBox1->viewport()->grab();
-        form->ListBox1->viewport()->grab();
+        form->ListBox1->List()->doItemsLayout();
+        form->ListBox1->List()->viewport()->grab();
+        form->ListBox1->List()->viewport()->grab();
         const std::string reported = testing::internal::GetCapturedStderr();
         EXPECT_FALSE(ReportsIn(reported).empty()) << reported;
         EXPECT_TRUE(answerer.texts.empty()) << "no box while painting";
 
         QTest::qWait(50);
         ASSERT_EQ(answerer.texts.size(), 1u);
-        form->ListBox1->viewport()->grab();
+        form->ListBox1->List()->viewport()->grab();
         QTest::qWait(50);
         EXPECT_EQ(answerer.texts.size(), 1u) << "the same message opens no second box";
     }
