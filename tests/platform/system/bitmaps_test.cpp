@@ -158,12 +158,8 @@ TEST(DecodeBmp, ReadsRowsStoredTopDown) {
 TEST(DecodeBmp, LeavesAnyOtherOrDamagedFileToQtsReader) {
     const QByteArray good = Embedded(QStringLiteral(":/bitmaps/VERDE.bmp"));
     ASSERT_FALSE(DecodeBmp(View(good)).isNull());
-    const auto with32 = [&good](int at, qint32 value) {
-        QByteArray bytes = good;
-        qToLittleEndian(value, bytes.data() + at);
-        return bytes;
-    };
-    const auto with16 = [&good](int at, quint16 value) {
+    // The file with one field of its headers changed; the field's width is the value's.
+    const auto with = [&good](int at, auto value) {
         QByteArray bytes = good;
         qToLittleEndian(value, bytes.data() + at);
         return bytes;
@@ -176,18 +172,18 @@ TEST(DecodeBmp, LeavesAnyOtherOrDamagedFileToQtsReader) {
         {"empty", QByteArray()},
         {"headers cut short", good.left(53)},
         {"not a bitmap", QByteArray("XY") + good.mid(2)},
-        {"an older header", with32(14, 12)},
-        {"run-length compressed", with32(30, 1)},
-        {"16 bits", with16(28, 16)},
-        {"two planes", with16(26, 2)},
-        {"no width", with32(18, 0)},
-        {"no height", with32(22, 0)},
-        {"a side too large to hold", with32(18, 1 << 20)},
-        {"a palette over 256 colours", with32(46, 257)},
-        {"pixels before the palette's end", with32(10, 54 + 4)},
-        {"pixels past the end", with32(10, qint32(good.size()) + 1)},
+        {"an older header", with(14, qint32(12))},
+        {"run-length compressed", with(30, qint32(1))},
+        {"16 bits", with(28, quint16(16))},
+        {"two planes", with(26, quint16(2))},
+        {"no width", with(18, qint32(0))},
+        {"no height", with(22, qint32(0))},
+        {"a side too large to hold", with(18, qint32(1 << 20))},
+        {"a palette over 256 colours", with(46, qint32(257))},
+        {"pixels before the palette's end", with(10, qint32(54 + 4))},
+        {"pixels past the end", with(10, qint32(good.size() + 1))},
         {"rows cut short", good.left(good.size() - 1)},
-        {"indices past a two-colour palette", with32(46, 2)},
+        {"indices past a two-colour palette", with(46, qint32(2))},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
