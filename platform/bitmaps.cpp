@@ -119,6 +119,13 @@ QImage Render(const QString& source, int scale) {
 
 // How many stretched copies are kept: the forms stretch one picture, and a zoomed screen draws renders.
 constexpr std::size_t ScaledCopiesKept = 4;
+// A picture stretched larger than any screen is painted scaled, not copied at that size.
+constexpr int LargestScaledCopySide = 4096;
+
+bool KeepsScaledCopy(const QSize& size) {
+    return size.width() > 0 && size.height() > 0 && size.width() <= LargestScaledCopySide &&
+           size.height() <= LargestScaledCopySide;
+}
 
 // A stretched picture is scaled once per size, averaging the pixels it covers, and kept. Drawing it
 // scaled on every paint would sample it anew each time and hand its rows to a pool of threads.
@@ -179,10 +186,13 @@ void DrawBitmap(QPainter* painter, const QRect& target, HBITMAP bitmap, bool smo
     const QString source = BitmapSource(bitmap);
     QImage sharp = scale > 1 && !source.isEmpty() ? Render(source, scale) : QImage();
     if (sharp.isNull()) {
-        if (smooth && ratio == 1.0 && target.size() != image->size())
+        if (smooth && ratio == 1.0 && target.size() != image->size() && KeepsScaledCopy(target.size())) {
             painter->drawImage(target.topLeft(), ScaledSmoothly(*image, target.size()));
-        else
-            painter->drawImage(target, *image);
+            return;
+        }
+        if (smooth)
+            painter->setRenderHint(QPainter::SmoothPixmapTransform);
+        painter->drawImage(target, *image);
         return;
     }
     if (ratio == scale && target.size() == image->size()) {

@@ -124,6 +124,34 @@ TEST(PicturesAtPixelRatio, ADrawnBitmapWithoutRendersIsScaledAsBefore) {
     EXPECT_EQ(DrawnAt(3, &bitmap), image.scaled(12, 12));
 }
 
+// A stretched picture on a plain screen: the average of the pixels each one covers, the same at every
+// paint and for every size; one stretched beyond any screen is painted scaled instead.
+TEST(PicturesAtPixelRatio, AStretchedPictureIsItsPixelsAveragedOverWhatEachCovers) {
+    const QString resource = QStringLiteral(":/pictures/unita.bmp");
+    TBitmap bitmap;
+    bitmap.SetHandle(LoadBitmapResource(resource));
+    const QImage source = QImage(resource).convertToFormat(QImage::Format_RGB32);
+    const auto stretched = [&bitmap](const QSize& size) {
+        QImage device(size, QImage::Format_RGB32);
+        device.fill(Qt::magenta);
+        QPainter painter(&device);
+        DrawBitmap(&painter, QRect(QPoint(), size), bitmap.Handle(), true);
+        return device;
+    };
+    for (const QSize size : {QSize(230, 102), QSize(230, 102), QSize(150, 60), QSize(230, 102)}) {
+        SCOPED_TRACE(size.width());
+        EXPECT_EQ(stretched(size), source.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    }
+    const QSize huge(5000, 20);
+    QImage painted(huge, QImage::Format_RGB32);
+    painted.fill(Qt::magenta);
+    QPainter painter(&painted);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRect(QPoint(), huge), *ImageFromBitmap(bitmap.Handle()));
+    painter.end();
+    EXPECT_EQ(stretched(huge), painted);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
