@@ -2,6 +2,7 @@
 
 #include "platform/bmp.h"
 
+#include <QBuffer>
 #include <QDirIterator>
 #include <QFile>
 #include <QHash>
@@ -63,16 +64,10 @@ QString BitmapPath(const QString& name) {
     return FoldedPaths().value(LookupKey(name));
 }
 
-// The embedded files are stored uncompressed and read in place.
-QImage DecodeEmbedded(const QString& path) {
-    const QResource resource(path);
-    if (!resource.data() || resource.compressionAlgorithm() != QResource::NoCompression)
-        return {};
-    return DecodeBmp({reinterpret_cast<const char*>(resource.data()), std::size_t(resource.size())});
-}
-
-QImage ReadBmp(QIODevice* device) {
-    QImageReader reader(device, "bmp");
+// Qt reads a bitmap of any other kind.
+QImage ReadBmp(QByteArray bytes) {
+    QBuffer buffer(&bytes);
+    QImageReader reader(&buffer, "bmp");
     reader.setAutoDetectImageFormat(false);
     return reader.read();
 }
@@ -154,17 +149,21 @@ QImage ScaledSmoothly(const QImage& image, const QSize& size) {
 } // namespace
 
 HBITMAP LoadBitmapResource(const QString& path) {
-    if (QImage image = DecodeEmbedded(path); !image.isNull())
-        return BitmapFromImage(std::move(image), path);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return nullptr;
-    const QByteArray header = file.peek(BitCountOffset + 2);
-    QImage image = ReadBmp(&file);
-    if (image.isNull())
-        return nullptr;
-    if (StoredBitCount(header) == DirectColourBits)
-        image.convertTo(QImage::Format_RGB888);
+    // The embedded files are stored uncompressed, so mapping one reads it in place.
+    const uchar* mapped = file.map(0, file.size());
+    const QByteArray bytes =
+        mapped ? QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), file.size()) : file.readAll();
+    QImage image = DecodeBmp({bytes.constData(), std::size_t(bytes.size())});
+    if (image.isNull()) {
+        image = ReadBmp(bytes);
+        if (image.isNull())
+            return nullptr;
+        if (StoredBitCount(bytes) == DirectColourBits)
+            image.convertTo(QImage::Format_RGB888);
+    }
     return BitmapFromImage(std::move(image), path);
 }
 
