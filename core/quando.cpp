@@ -2,6 +2,7 @@
 
 #include "core/calcolo.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -63,9 +64,27 @@ std::string GrammiLitro(std::int64_t mg, std::size_t decimali, const FormatSetti
 }
 
 std::string RigaTempo(std::int64_t limite, std::int64_t minuti, std::string_view prima,
-                      const FormatSettings& fmt) {
-    const std::string quando = minuti == 0 ? std::string(Subito) : "tra " + TestoDurata(minuti);
+                      const FormatSettings& fmt, const std::optional<Orologio>& orologio) {
+    std::string quando;
+    if (orologio) {
+        quando = TestoOrario(orologio->ultimoBicchiere, minuti, orologio->adesso);
+    } else {
+        quando = minuti == 0 ? std::string(Subito) : "tra " + TestoDurata(minuti);
+    }
     return std::string(prima) + GrammiLitro(limite, 1, fmt) + " g/L: " + quando;
+}
+
+std::string DaQuando(const std::optional<Orologio>& orologio, bool stimato) {
+    if (!orologio || !stimato) {
+        return "Tempi dall'ultimo bicchiere";
+    }
+    return "Ultimo bicchiere " + GiornoPassato(orologio->ultimoBicchiere, orologio->adesso) + "alle " +
+           TestoOra(orologio->ultimoBicchiere);
+}
+
+// Minutes after the last drink at which the falling line reaches `mg`.
+double MinutiA(std::int64_t livelloMg, std::int64_t mg) {
+    return double(MinutiAssorbimento) + double((livelloMg - mg) * MinutiOra) / double(SmaltimentoOrario);
 }
 
 } // namespace
@@ -91,24 +110,69 @@ std::string TestoDurata(std::int64_t minuti) {
     return testo;
 }
 
-std::string TestoQuando(double livello, const FormatSettings& fmt) {
+std::string TestoQuando(double livello, const FormatSettings& fmt, const std::optional<Orologio>& orologio) {
     constexpr std::string_view ACapo = "\r\n";
     std::string testo = "Tasso stimato: " + TestoLivello(livello, fmt);
     testo += ACapo;
-    if (const std::optional<TempiGuida> tempi = QuandoGuidare(livello)) {
-        testo += RigaTempo(LimiteGuida, tempi->minutiSottoLimite, "Sotto ", fmt);
+    const std::optional<RigheTempi> tempi = TempiScritti(livello, fmt, orologio);
+    if (tempi) {
+        testo += tempi->sottoLimite;
         testo += ACapo;
-        testo += RigaTempo(0, tempi->minutiAZero, "A ", fmt);
+        testo += tempi->aZero;
     } else {
         testo += FuoriStima;
     }
     testo += ACapo;
     testo += LimiteZero;
     testo += ACapo;
-    testo += "Tempi dall'ultimo bicchiere, con uno smaltimento prudente di " +
+    testo += DaQuando(orologio, tempi.has_value()) + ", con uno smaltimento prudente di " +
              GrammiLitro(SmaltimentoOrario, 2, fmt) +
              " g/L all'ora. Ognuno smaltisce l'alcol in modo diverso: se hai bevuto, non guidare.";
     return testo;
+}
+
+std::optional<RigheTempi> TempiScritti(double livello, const FormatSettings& fmt,
+                                       const std::optional<Orologio>& orologio) {
+    const std::optional<TempiGuida> tempi = QuandoGuidare(livello);
+    if (!tempi) {
+        return std::nullopt;
+    }
+    return RigheTempi{RigaTempo(LimiteGuida, tempi->minutiSottoLimite, "Sotto ", fmt, orologio),
+                      RigaTempo(0, tempi->minutiAZero, "A ", fmt, orologio)};
+}
+
+std::string RigaUltimoBicchiere(const Orologio& orologio) {
+    return "Ultimo bicchiere: " + GiornoPassato(orologio.ultimoBicchiere, orologio.adesso) +
+           TestoOra(orologio.ultimoBicchiere);
+}
+
+std::vector<TrattoLivello> LineaLivello(double livello, double limite, double fine) {
+    const std::optional<std::int64_t> mg = Milligrammi(livello);
+    const std::optional<std::int64_t> limiteMg = Milligrammi(limite);
+    if (!mg || *mg > LimiteStima || !limiteMg) {
+        return {};
+    }
+    const double grammi = double(*mg) / MilligrammiPerGrammo;
+    const PuntoLivello assorbito{double(MinutiAssorbimento), grammi};
+    const PuntoLivello azzerato{MinutiA(*mg, 0), 0};
+    const bool sopra = *mg > *limiteMg;
+    std::vector<TrattoLivello> tratti{{{0, grammi}, assorbito, sopra}};
+    if (sopra && *limiteMg > 0) {
+        const PuntoLivello alLimite{MinutiA(*mg, *limiteMg), double(*limiteMg) / MilligrammiPerGrammo};
+        tratti.push_back({assorbito, alLimite, true});
+        tratti.push_back({alLimite, azzerato, false});
+    } else if (*mg > 0) {
+        tratti.push_back({assorbito, azzerato, sopra});
+    }
+    if (fine > tratti.back().a.minuti) {
+        tratti.push_back({tratti.back().a, {fine, 0}, false});
+    }
+    return tratti;
+}
+
+std::int64_t FineGrafico(const TempiGuida& tempi) {
+    constexpr std::int64_t Dopo = 60;
+    return std::max(tempi.minutiAZero, MinutiAssorbimento) + Dopo;
 }
 
 std::optional<double> LivelloMostrato(std::string_view display, const FormatSettings& fmt) {

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "core/conversioni.h"
+#include "core/orari.h"
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace bevometro {
 
@@ -25,9 +27,52 @@ std::optional<TempiGuida> QuandoGuidare(double livello);
 // "subito", "50 min", "1 h", "2 h 30 min".
 std::string TestoDurata(std::int64_t minuti);
 
+// The last drink and the present moment, for answers on the clock.
+struct Orologio {
+    Momento ultimoBicchiere;
+    Momento adesso;
+};
+
 // The answer to "when can I drive?" for `livello`: five lines (four beyond any estimate) separated by
-// CR LF, numbers with `fmt`'s decimal separator.
-std::string TestoQuando(double livello, const FormatSettings& fmt);
+// CR LF, numbers with `fmt`'s decimal separator. With an `orologio`, the times are clock times and the
+// last line says when the last drink was.
+std::string TestoQuando(double livello, const FormatSettings& fmt,
+                        const std::optional<Orologio>& orologio = std::nullopt);
+
+// The two lines of the times, "Sotto 0.5 g/L: …" and "A 0.0 g/L: …", durations or (with an `orologio`)
+// clock times; none beyond any estimate.
+struct RigheTempi {
+    std::string sottoLimite;
+    std::string aZero;
+};
+std::optional<RigheTempi> TempiScritti(double livello, const FormatSettings& fmt,
+                                       const std::optional<Orologio>& orologio);
+
+// "Ultimo bicchiere: 23:00" ("ieri 23:00" for a drink before midnight).
+std::string RigaUltimoBicchiere(const Orologio& orologio);
+
+// A corner of the level's line: minutes after the last drink, and the level in g/L.
+struct PuntoLivello {
+    double minuti = 0;
+    double livello = 0;
+    bool operator==(const PuntoLivello&) const = default;
+};
+
+// A straight piece of the level's line, and whether it lies above the driver's limit.
+struct TrattoLivello {
+    PuntoLivello da;
+    PuntoLivello a;
+    bool sopraLimite = false;
+    bool operator==(const TrattoLivello&) const = default;
+};
+
+// The line of the level shown, from the last drink to `fine` minutes after it: flat until the drinks
+// are absorbed, then falling as fast as QuandoGuidare lets it fall, then at zero. Split where it crosses
+// `limite` (g/L): above it or at or under it. Empty beyond any estimate.
+std::vector<TrattoLivello> LineaLivello(double livello, double limite, double fine);
+
+// Where the level's chart ends, in minutes after the last drink: a while after the level reaches zero.
+std::int64_t FineGrafico(const TempiGuida& tempi);
 
 // The level that a level display ("0.580 g/L", "INF g/L") shows; none for any other text ("...").
 std::optional<double> LivelloMostrato(std::string_view display, const FormatSettings& fmt);
