@@ -24,12 +24,17 @@ struct Risultato {
     std::string err;
 };
 
-Risultato InProcesso(std::vector<std::string> argomenti, const FormatSettings& fmt = Punto) {
+Risultato InProcesso(std::vector<std::string> argomenti, const FormatSettings& fmt = Punto,
+                     std::optional<Momento> orologio = std::nullopt) {
     std::ostringstream out;
     std::ostringstream err;
-    const int stato = Esegui(argomenti, fmt, out, err);
+    const int stato = Esegui(argomenti, fmt, out, err, orologio);
     return {stato, out.str(), err.str()};
 }
+
+// The system clock at 23:10 on 15 December 2026.
+const Momento Sera = std::chrono::local_days(std::chrono::year(2026) / std::chrono::December / 15) +
+                     std::chrono::minutes(23 * 60 + 10);
 
 TEST(BevometroCalc, BadInputIsOneLineOnStandardErrorAndStatusTwo) {
     const struct {
@@ -160,20 +165,22 @@ TEST(BevometroCalc, JsonCarriesTheValuesOfEachPath) {
                                 "\"verdetto\":\"Sei idoneo alla guida\",\"testo\":\"Hai bevuto: \\r\\nn. 1 "
                                 "Birra speciale 8%vol\\r\\n================\\r\\n"))
         << normale.out;
-    EXPECT_TRUE(normale.out.ends_with("\"bevuto\":\"n. 1 Birra speciale 8%vol\\r\\n\","
-                                      "\"minuti_sotto_limite\":0,\"minuti_a_zero\":400}\n"))
+    EXPECT_TRUE(normale.out.ends_with(
+        "\"bevuto\":\"n. 1 Birra speciale 8%vol\\r\\n\","
+        "\"minuti_sotto_limite\":0,\"minuti_a_zero\":400,\"ora_sotto_limite\":null,\"ora_a_zero\":null}\n"))
         << normale.out;
 
     EXPECT_EQ(InProcesso({"--json", "--peso", "904"}).out,
               "{\"livello\":null,\"display\":\"...\",\"immagine\":\"Gradobanda\",\"verdetto\":\"Gradobanda\","
               "\"testo\":\"i mitici Gradobanda da Ancona\",\"bevuto\":null,\"minuti_sotto_limite\":null,"
-              "\"minuti_a_zero\":null}\n");
+              "\"minuti_a_zero\":null,\"ora_sotto_limite\":null,\"ora_a_zero\":null}\n");
     EXPECT_EQ(InProcesso({"--json", "--peso", "900", "vino=1"}).out,
               "{\"livello\":null,\"display\":\"...\",\"immagine\":null,\"verdetto\":null,\"testo\":null,"
-              "\"bevuto\":null,\"minuti_sotto_limite\":null,\"minuti_a_zero\":null}\n");
+              "\"bevuto\":null,\"minuti_sotto_limite\":null,\"minuti_a_zero\":null,\"ora_sotto_limite\":null,"
+              "\"ora_a_zero\":null}\n");
 }
 
-// The two times of the level, as the JSON object's last two keys.
+// The times of the level, as the JSON object's last keys.
 std::string TempiJson(const std::vector<std::string>& argomenti) {
     const std::string out = InProcesso(argomenti).out;
     const std::size_t bevuto = out.find(",\"bevuto\":");
@@ -187,13 +194,19 @@ TEST(BevometroCalc, JsonTellsTheMinutesUntilTheLimitAndUntilZero) {
         std::string tempi;
     } casi[] = {
         {{"--json", "--donna", "--pieno", "--peso", "50", "3=2"},
-         "\"minuti_sotto_limite\":150,\"minuti_a_zero\":450}\n"},
-        {{"--json", "--uomo", "--peso", "80"}, "\"minuti_sotto_limite\":0,\"minuti_a_zero\":0}\n"},
+         "\"minuti_sotto_limite\":150,\"minuti_a_zero\":450,\"ora_sotto_limite\":null,\"ora_a_zero\":null}"
+         "\n"},
+        {{"--json", "--uomo", "--peso", "80"},
+         "\"minuti_sotto_limite\":0,\"minuti_a_zero\":0,\"ora_sotto_limite\":null,\"ora_a_zero\":null}\n"},
         {{"--json", "--donna", "--vuoto", "--peso", "65", "5=3.5"},
-         "\"minuti_sotto_limite\":1440,\"minuti_a_zero\":1740}\n"},
+         "\"minuti_sotto_limite\":1440,\"minuti_a_zero\":1740,\"ora_sotto_limite\":null,\"ora_a_zero\":null}"
+         "\n"},
         {{"--json", "--donna", "--vuoto", "--peso", "45", "5=90"},
-         "\"minuti_sotto_limite\":null,\"minuti_a_zero\":null}\n"},
-        {{"--json", "--peso", "901", "vino=1"}, "\"minuti_sotto_limite\":null,\"minuti_a_zero\":null}\n"},
+         "\"minuti_sotto_limite\":null,\"minuti_a_zero\":null,\"ora_sotto_limite\":null,\"ora_a_zero\":null}"
+         "\n"},
+        {{"--json", "--peso", "901", "vino=1"},
+         "\"minuti_sotto_limite\":null,\"minuti_a_zero\":null,\"ora_sotto_limite\":null,\"ora_a_zero\":null}"
+         "\n"},
     };
     for (const auto& c : casi) {
         EXPECT_EQ(TempiJson(c.argomenti), c.tempi) << c.argomenti.back();
@@ -223,6 +236,103 @@ TEST(BevometroCalc, QuandoAppendsTheBoxAfterAnEmptyLine) {
     EXPECT_EQ(InProcesso({"--quando", "--peso", "904"}).out, InProcesso({"--peso", "904"}).out)
         << "no level, nothing to add";
     EXPECT_EQ(InProcesso({"--quando", "--json", "3=2"}).out, InProcesso({"--json", "3=2"}).out);
+}
+
+TEST(BevometroCalc, TheLastDrinkGivesClockTimesInQuandoAndJson) {
+    const std::vector<std::string> donna = {"--donna", "--pieno", "--peso", "50", "3=2"};
+    const auto con = [&](std::vector<std::string> altri) {
+        std::vector<std::string> argomenti = donna;
+        argomenti.insert(argomenti.end(), altri.begin(), altri.end());
+        return InProcesso(argomenti, Virgola, Sera);
+    };
+    const Risultato semplice = con({});
+    EXPECT_EQ(
+        con({"--quando", "--ultimo", "23:00"}).out,
+        semplice.out +
+            "\nTasso stimato: 0,580 g/L\nSotto 0,5 g/L: domani alle 01:30\nA 0,0 g/L: domani alle 06:30\n"
+            "(limite per neopatentati, conducenti sotto i 21 anni e professionali)\n"
+            "Ultimo bicchiere alle 23:00, con uno smaltimento prudente di 0,10 g/L all'ora. Ognuno "
+            "smaltisce l'alcol in modo diverso: se hai bevuto, non guidare.\n");
+
+    const struct {
+        std::vector<std::string> orari;
+        std::string righe;
+    } casi[] = {
+        {{"--ultimo=22:15"}, "Sotto 0,5 g/L: domani alle 00:45\nA 0,0 g/L: domani alle 05:45\n"},
+        {{"--ultimo", "23:15"}, "Sotto 0,5 g/L: subito\nA 0,0 g/L: subito\n"},
+        {{"--ultimo", "23:00", "--adesso", "02:00"}, "Sotto 0,5 g/L: subito\nA 0,0 g/L: alle 06:30\n"},
+        {{"--adesso", "02:00", "--ultimo", "1:30"}, "Sotto 0,5 g/L: alle 04:00\nA 0,0 g/L: alle 09:00\n"},
+        {{"--ultimo", "22:00", "--adesso=23:59"},
+         "Sotto 0,5 g/L: domani alle 00:30\nA 0,0 g/L: domani alle 05:30\n"},
+        {{"--adesso", "02:00"}, "Sotto 0,5 g/L: tra 2 h 30 min\nA 0,0 g/L: tra 7 h 30 min\n"},
+    };
+    for (const auto& c : casi) {
+        std::vector<std::string> argomenti = c.orari;
+        argomenti.push_back("--quando");
+        const std::string out = con(argomenti).out;
+        EXPECT_NE(out.find("\nTasso stimato: 0,580 g/L\n" + c.righe), std::string::npos) << out;
+    }
+    EXPECT_NE(con({"--quando", "--ultimo", "23:00", "--adesso", "02:00"})
+                  .out.find("Ultimo bicchiere ieri alle 23:00"),
+              std::string::npos);
+}
+
+TEST(BevometroCalc, JsonEndsWithTheClockTimesAfterTheMinutes) {
+    const struct {
+        std::vector<std::string> argomenti;
+        std::string tempi;
+    } casi[] = {
+        {{"--json", "--donna", "--pieno", "--peso", "50", "3=2", "--ultimo", "23:00"},
+         "\"minuti_sotto_limite\":150,\"minuti_a_zero\":450,\"ora_sotto_limite\":\"2026-12-16T01:30\","
+         "\"ora_a_zero\":\"2026-12-16T06:30\"}\n"},
+        {{"--json", "--donna", "--pieno", "--peso", "50", "3=2", "--ultimo", "23:30", "--adesso", "00:10"},
+         "\"minuti_sotto_limite\":150,\"minuti_a_zero\":450,\"ora_sotto_limite\":\"2026-12-15T02:00\","
+         "\"ora_a_zero\":\"2026-12-15T07:00\"}\n"},
+        {{"--json", "--uomo", "--peso", "80", "--ultimo", "21:00"},
+         "\"minuti_sotto_limite\":0,\"minuti_a_zero\":0,\"ora_sotto_limite\":\"2026-12-15T21:00\","
+         "\"ora_a_zero\":\"2026-12-15T21:00\"}\n"},
+        {{"--json", "--donna", "--pieno", "--peso", "50", "3=2"},
+         "\"minuti_sotto_limite\":150,\"minuti_a_zero\":450,\"ora_sotto_limite\":null,\"ora_a_zero\":null}"
+         "\n"},
+        {{"--json", "--donna", "--vuoto", "--peso", "45", "5=90", "--ultimo", "23:00"},
+         "\"minuti_sotto_limite\":null,\"minuti_a_zero\":null,\"ora_sotto_limite\":null,\"ora_a_zero\":null}"
+         "\n"},
+        {{"--json", "--peso", "901", "vino=1", "--ultimo", "23:00"},
+         "\"minuti_sotto_limite\":null,\"minuti_a_zero\":null,\"ora_sotto_limite\":null,\"ora_a_zero\":null}"
+         "\n"},
+    };
+    for (const auto& c : casi) {
+        const std::string out = InProcesso(c.argomenti, Punto, Sera).out;
+        const std::size_t tempi = out.find("\"minuti_sotto_limite\":");
+        ASSERT_NE(tempi, std::string::npos) << out;
+        EXPECT_EQ(out.substr(tempi), c.tempi) << c.argomenti.back();
+    }
+}
+
+TEST(BevometroCalc, AMalformedTimeIsBadInput) {
+    const struct {
+        std::vector<std::string> argomenti;
+        std::string errore;
+    } casi[] = {
+        {{"--ultimo", "24:00"},
+         "bevometro-calc: invalid time \"24:00\" for --ultimo: HH:MM from 00:00 to 23:59 is expected (try "
+         "--help)\n"},
+        {{"--ultimo", "23:00", "--adesso=7.30"},
+         "bevometro-calc: invalid time \"7.30\" for --adesso: HH:MM from 00:00 to 23:59 is expected (try "
+         "--help)\n"},
+        {{"--ultimo="},
+         "bevometro-calc: invalid time \"\" for --ultimo: HH:MM from 00:00 to 23:59 is expected (try "
+         "--help)\n"},
+        {{"--ultimo"}, "bevometro-calc: --ultimo needs a value, the time HH:MM (try --help)\n"},
+        {{"--ultimo", "23:00", "--adesso"},
+         "bevometro-calc: --adesso needs a value, the time HH:MM (try --help)\n"},
+    };
+    for (const auto& c : casi) {
+        const Risultato r = InProcesso(c.argomenti, Punto, Sera);
+        EXPECT_EQ(r.stato, 2) << c.argomenti.back();
+        EXPECT_EQ(r.err, c.errore);
+        EXPECT_EQ(r.out, "");
+    }
 }
 
 TEST(BevometroCalc, QuandoLeavesBadInputAsItWas) {

@@ -9,6 +9,7 @@
 #include <clocale>
 #include <cmath>
 #include <cstring>
+#include <ctime>
 #include <optional>
 
 namespace bevometro::calc {
@@ -17,6 +18,8 @@ namespace {
 
 constexpr std::string_view NomeProgramma = "bevometro-calc";
 constexpr std::string_view OpzionePeso = "--peso";
+constexpr std::string_view OpzioneUltimo = "--ultimo";
+constexpr std::string_view OpzioneAdesso = "--adesso";
 constexpr std::string_view ProvaAiuto = " (try --help)";
 // Far beyond any evening; larger counts only lead to levels that mean nothing or overflow.
 constexpr double QuantitaMassima = 1000;
@@ -166,17 +169,29 @@ void ScriviCampoJson(std::ostream& out, std::string_view chiave, const std::opti
     }
 }
 
-void ScriviMinutiJson(std::ostream& out, std::string_view chiave, std::optional<std::int64_t> minuti) {
+// The minutes of a time, or null when the level has none.
+void ScriviMinutiJson(std::ostream& out, std::string_view chiave, bool stimato, std::int64_t minuti) {
     ScriviStringaJson(out, chiave);
     out << ':';
-    if (minuti) {
-        out << *minuti;
+    if (stimato) {
+        out << minuti;
     } else {
         out << "null";
     }
 }
 
-void ScriviJson(std::ostream& out, const EsitoCalcolo& esito, const std::optional<std::string>& bevuto) {
+// The clock time of a time, or null without a last drink or a time.
+void ScriviOraJson(std::ostream& out, std::string_view chiave, bool stimato, std::int64_t minuti,
+                   const std::optional<Orologio>& orologio) {
+    std::optional<std::string> ora;
+    if (stimato && orologio) {
+        ora = TestoIso(orologio->ultimoBicchiere + std::chrono::minutes(minuti));
+    }
+    ScriviCampoJson(out, chiave, ora);
+}
+
+void ScriviJson(std::ostream& out, const EsitoCalcolo& esito, const std::optional<std::string>& bevuto,
+                const std::optional<Orologio>& orologio) {
     out << "{\"livello\":";
     if (esito.livello && std::isfinite(*esito.livello)) {
         char buf[32];
@@ -196,11 +211,16 @@ void ScriviJson(std::ostream& out, const EsitoCalcolo& esito, const std::optiona
     out << ',';
     ScriviCampoJson(out, "bevuto", bevuto);
     const std::optional<TempiGuida> tempi = esito.livello ? QuandoGuidare(*esito.livello) : std::nullopt;
+    const bool stimato = tempi.has_value();
+    const TempiGuida minuti = tempi.value_or(TempiGuida{});
     out << ',';
-    ScriviMinutiJson(out, "minuti_sotto_limite",
-                     tempi ? std::optional(tempi->minutiSottoLimite) : std::nullopt);
+    ScriviMinutiJson(out, "minuti_sotto_limite", stimato, minuti.minutiSottoLimite);
     out << ',';
-    ScriviMinutiJson(out, "minuti_a_zero", tempi ? std::optional(tempi->minutiAZero) : std::nullopt);
+    ScriviMinutiJson(out, "minuti_a_zero", stimato, minuti.minutiAZero);
+    out << ',';
+    ScriviOraJson(out, "ora_sotto_limite", stimato, minuti.minutiSottoLimite, orologio);
+    out << ',';
+    ScriviOraJson(out, "ora_a_zero", stimato, minuti.minutiAZero, orologio);
     out << "}\n";
 }
 
@@ -232,17 +252,22 @@ void ScriviSemplice(std::ostream& out, const EsitoCalcolo& esito) {
 std::string Uso() {
     std::string uso =
         "Usage: bevometro-calc [--uomo|--donna] [--vuoto|--pieno] [--peso KG] [--json] [--quando]\n"
-        "                      [DRINK=COUNT...]\n"
+        "                      [--ultimo HH:MM [--adesso HH:MM]] [DRINK=COUNT...]\n"
         "Estimates the blood alcohol level (g/L) from the drinks taken in the last 60 to 100 minutes.\n"
         "\n"
         "  --uomo, --donna   sex (default: donna)\n"
         "  --vuoto, --pieno  empty or full stomach (default: pieno)\n"
         "  --peso KG         body weight in whole kilograms (default: 75)\n"
         "  --json            one JSON object with livello, display, immagine, verdetto, testo, bevuto,\n"
-        "                    minuti_sotto_limite, minuti_a_zero (null with no level or beyond any estimate)\n"
+        "                    minuti_sotto_limite, minuti_a_zero (null with no level or beyond any "
+        "estimate),\n"
+        "                    ora_sotto_limite, ora_a_zero (YYYY-MM-DDTHH:MM, null without --ultimo)\n"
         "  --quando          after the plain result, when driving is allowed: the time from the last drink\n"
         "                    until the level is at most 0.5 g/L, and until it is 0.0 g/L (the limit for\n"
         "                    new, young and professional drivers)\n"
+        "  --ultimo HH:MM    the last drink, today or, when later than now, yesterday: --quando tells\n"
+        "                    clock times\n"
+        "  --adesso HH:MM    now, today (default: the system clock)\n"
         "  --help            this text\n"
         "  DRINK=COUNT       DRINK is a number 1 to 15 or a name below (any case); COUNT is a\n"
         "                    non-negative multiple of 0.5, with a full stop or the locale's separator\n"
@@ -257,6 +282,35 @@ std::string Uso() {
     uso += "\nExit status: 0 on success, 1 when the output cannot be written, 2 on bad input.\n";
     return uso;
 }
+
+namespace {
+
+std::chrono::minutes OraValida(std::string_view opzione, std::string_view testo) {
+    const std::optional<std::chrono::minutes> ora = LeggiOra(testo);
+    if (!ora) {
+        throw ErroreUso("invalid time " + Citato(testo) + " for " + std::string(opzione) +
+                        ": HH:MM from 00:00 to 23:59 is expected");
+    }
+    return *ora;
+}
+
+// The value of `opzione` given as "--opzione VALUE" or "--opzione=VALUE"; none for another argument.
+std::optional<std::string_view> ValoreDi(std::string_view opzione, std::span<const std::string> argomenti,
+                                         std::size_t& i, std::string_view nomeValore) {
+    const std::string_view a = argomenti[i];
+    if (a == opzione) {
+        if (i + 1 == argomenti.size()) {
+            throw ErroreUso(std::string(opzione) + " needs a value, " + std::string(nomeValore));
+        }
+        return argomenti[++i];
+    }
+    if (a.starts_with(std::string(opzione) + "=")) {
+        return a.substr(opzione.size() + 1);
+    }
+    return std::nullopt;
+}
+
+} // namespace
 
 Opzioni AnalizzaArgomenti(std::span<const std::string> argomenti, const FormatSettings& fmt) {
     Opzioni opzioni;
@@ -273,13 +327,12 @@ Opzioni AnalizzaArgomenti(std::span<const std::string> argomenti, const FormatSe
             opzioni.json = true;
         } else if (a == "--quando") {
             opzioni.quando = true;
-        } else if (a == OpzionePeso) {
-            if (i + 1 == argomenti.size()) {
-                throw ErroreUso("--peso needs a value, the weight in whole kilograms");
-            }
-            opzioni.pesoTesto = argomenti[++i];
-        } else if (a.starts_with(std::string(OpzionePeso) + "=")) {
-            opzioni.pesoTesto = a.substr(OpzionePeso.size() + 1);
+        } else if (const auto peso = ValoreDi(OpzionePeso, argomenti, i, "the weight in whole kilograms")) {
+            opzioni.pesoTesto = *peso;
+        } else if (const auto ultimo = ValoreDi(OpzioneUltimo, argomenti, i, "the time HH:MM")) {
+            opzioni.ultimo = OraValida(OpzioneUltimo, *ultimo);
+        } else if (const auto adesso = ValoreDi(OpzioneAdesso, argomenti, i, "the time HH:MM")) {
+            opzioni.adesso = OraValida(OpzioneAdesso, *adesso);
         } else if (a.starts_with("-")) {
             throw ErroreUso("unknown option " + Citato(a));
         } else if (a.find('=') != std::string_view::npos) {
@@ -306,10 +359,31 @@ int Consegna(std::ostream& out, std::ostream& err) {
     return EsitoErroreScrittura;
 }
 
+Momento OrologioDiSistema() {
+    const std::time_t adesso = std::time(nullptr);
+    std::tm locale{};
+    localtime_r(&adesso, &locale);
+    using namespace std::chrono;
+    return local_days(year(locale.tm_year + 1900) / month(unsigned(locale.tm_mon + 1)) /
+                      day(unsigned(locale.tm_mday))) +
+           hours(locale.tm_hour) + minutes(locale.tm_min);
+}
+
+// The last drink and now, when the last drink is given.
+std::optional<Orologio> OrologioDa(const Opzioni& opzioni, std::optional<Momento> sistema) {
+    if (!opzioni.ultimo) {
+        return std::nullopt;
+    }
+    const Momento oggi = sistema ? *sistema : OrologioDiSistema();
+    const Momento adesso =
+        opzioni.adesso ? std::chrono::floor<std::chrono::days>(oggi) + *opzioni.adesso : oggi;
+    return Orologio{OraPassata(*opzioni.ultimo, adesso), adesso};
+}
+
 } // namespace
 
 int Esegui(std::span<const std::string> argomenti, const FormatSettings& fmt, std::ostream& out,
-           std::ostream& err) {
+           std::ostream& err, std::optional<Momento> orologio) {
     Opzioni opzioni;
     try {
         opzioni = AnalizzaArgomenti(argomenti, fmt);
@@ -334,13 +408,14 @@ int Esegui(std::span<const std::string> argomenti, const FormatSettings& fmt, st
         ScriviErrore(err, "the drinks and the weight give no finite level", ProvaAiuto);
         return EsitoInputErrato;
     }
+    const std::optional<Orologio> ore = OrologioDa(opzioni, orologio);
     if (opzioni.json) {
-        ScriviJson(out, esito, esito.livello ? std::optional<std::string>(bevuto) : std::nullopt);
+        ScriviJson(out, esito, esito.livello ? std::optional<std::string>(bevuto) : std::nullopt, ore);
     } else {
         ScriviSemplice(out, esito);
         if (opzioni.quando && esito.livello) {
             out << '\n';
-            ScriviTesto(out, TestoQuando(*esito.livello, fmt));
+            ScriviTesto(out, TestoQuando(*esito.livello, fmt, ore));
             out << '\n';
         }
     }

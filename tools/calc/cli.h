@@ -2,8 +2,11 @@
 
 #include "core/catalogo.h"
 #include "core/conversioni.h"
+#include "core/orari.h"
 
 #include <array>
+#include <chrono>
+#include <optional>
 #include <ostream>
 #include <span>
 #include <stdexcept>
@@ -25,6 +28,9 @@ struct Opzioni {
     bool json = false;
     bool quando = false;
     bool aiuto = false;
+    // Times of day: the last drink, and now in place of the system clock.
+    std::optional<std::chrono::minutes> ultimo;
+    std::optional<std::chrono::minutes> adesso;
 };
 
 inline constexpr int EsitoOk = 0;
@@ -35,9 +41,10 @@ inline constexpr int EsitoInputErrato = 2;
 Opzioni AnalizzaArgomenti(std::span<const std::string> argomenti, const FormatSettings& fmt);
 
 // Runs the tool: parses, computes, writes the result to `out` or one line to `err`; returns the exit
-// status. Every error line starts with the program's name; `out` is flushed and checked.
+// status. Every error line starts with the program's name; `out` is flushed and checked. `orologio` is
+// the system clock's present moment, the day of the times of day given; without it the clock is read.
 int Esegui(std::span<const std::string> argomenti, const FormatSettings& fmt, std::ostream& out,
-           std::ostream& err);
+           std::ostream& err, std::optional<Momento> orologio = std::nullopt);
 
 std::string Uso();
 
