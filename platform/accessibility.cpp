@@ -111,6 +111,9 @@ QAccessibleInterface* AccessibleFor(const QString&, QObject* object) {
     if (auto* screen = qobject_cast<DeviceScreen*>(object)) {
         return new QAccessibleWidget(screen, QAccessible::Window);
     }
+    if (auto* box = qobject_cast<TPaintBox*>(object)) {
+        return new QAccessibleWidget(box, QAccessible::Chart);
+    }
     return nullptr;
 }
 

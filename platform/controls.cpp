@@ -230,6 +230,11 @@ void TControl::SetAccessibleName(const std::string& name) {
     (made ? made : widget_)->setAccessibleName(ToQString(name));
 }
 
+void TControl::SetAccessibleDescription(const std::string& description) {
+    QWidget* made = MadeWidget();
+    (made ? made : widget_)->setAccessibleDescription(ToQString(description));
+}
+
 void TControl::InstallInputFilter(QObject* filter) {
     widget_->installEventFilter(filter);
 }

@@ -59,6 +59,8 @@ using TMeasureItemEvent = std::function<void(TControl* Control, int Index, int& 
 using TDrawItemEvent =
     std::function<void(TControl* Control, int Index, const TRect& Rect, TOwnerDrawState State)>;
 using TUDClickEvent = std::function<void(TObject* Sender, TUDBtnType Button)>;
+// `Key` is a virtual-key code (VK_LEFT ...); a handler that uses the key sets it to 0.
+using TKeyEvent = std::function<void(TObject* Sender, WORD& Key, TShiftState Shift)>;
 
 // Where an event is fired from. A handler that throws while the control paints or measures itself must
 // not open a modal box inside the paint: its error goes to standard error at once and its box comes
@@ -109,6 +111,7 @@ public:
     // never shown, the widget takes it when the form is first shown (or its widget is asked for).
     TFont* Font();
     void SetAccessibleName(const std::string& name);
+    void SetAccessibleDescription(const std::string& description);
 
     // The control's Qt widget, up to date with every property; a control that makes its widget on
     // demand makes it now.
@@ -489,6 +492,32 @@ private:
     // Text given while the editor is hidden or not made: laying out a long text nobody sees yet would
     // slow the start-up.
     std::optional<QString> pendingText_;
+};
+
+// A control that its owner draws: OnPaint draws on Canvas, in device pixels, each time the control is
+// painted; the canvas's lines and text are vectors, drawn at the host's resolution whatever the zoom.
+// With a tab stop it takes the focus, and the keys it does not use go on to its form.
+class TPaintBox : public QWidget, public TControl {
+    Q_OBJECT
+public:
+    explicit TPaintBox(TControl* parent);
+
+    // The canvas of the paint under way, valid inside OnPaint; nullptr otherwise.
+    TCanvas* Canvas() const { return canvas_; }
+    // Background filled before OnPaint; a clear one (clDefault) lets the parent show through.
+    TColor Color() const { return color_; }
+    void SetColor(TColor color);
+    // Paints the control again with what OnPaint draws now.
+    void Invalidate();
+
+    TNotifyEvent OnPaint;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    TCanvas* canvas_ = nullptr;
+    TColor color_ = clDefault;
 };
 
 class TMainMenu;

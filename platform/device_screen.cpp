@@ -578,7 +578,9 @@ bool DeviceScreen::MenuBarKey(QKeyEvent* key) {
     }
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
-        return false;
+        // The bar would keep the key to itself.
+        LeaveMenuBar();
+        return true;
     default:
         if (key->key() == Qt::Key_Escape || key->key() == Qt::Key_F10) {
             LeaveMenuBar();

@@ -2,6 +2,7 @@
 
 #include "platform/accessibility.h"
 #include "platform/app_icon.h"
+#include "platform/control_palette.h"
 #include "platform/device_metrics.h"
 #include "platform/device_screen.h"
 #include "platform/utf8.h"
@@ -10,6 +11,7 @@
 #include <QApplication>
 #include <QIcon>
 #include <QIconEngine>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QMessageBox>
@@ -373,15 +375,53 @@ bool TForm::focusNextPrevChild(bool next) {
         return QFrame::focusNextPrevChild(next);
     }
     const std::vector<QWidget*> stops = TabStops();
-    if (stops.empty()) {
-        return true;
-    }
     const auto at = std::find(stops.begin(), stops.end(), QApplication::focusWidget());
     const int count = int(stops.size());
     int index = at == stops.end() ? (next ? 0 : count - 1) : int(at - stops.begin()) + (next ? 1 : -1);
+    if (menuTabStop_ && at != stops.end() && (index == count || index < 0)) {
+        screen->FocusMenuBar();
+        return true;
+    }
+    if (stops.empty()) {
+        return true;
+    }
     index = (index + count) % count;
     stops[std::size_t(index)]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     return true;
+}
+
+namespace {
+
+WORD VirtualKey(int key) {
+    switch (key) {
+    case Qt::Key_Left:
+        return VK_LEFT;
+    case Qt::Key_Up:
+        return VK_UP;
+    case Qt::Key_Right:
+        return VK_RIGHT;
+    case Qt::Key_Down:
+        return VK_DOWN;
+    default:
+        return 0;
+    }
+}
+
+TShiftState ShiftState(Qt::KeyboardModifiers modifiers) {
+    return FlagIf(modifiers & Qt::ShiftModifier, ssShift) | FlagIf(modifiers & Qt::AltModifier, ssAlt) |
+           FlagIf(modifiers & Qt::ControlModifier, ssCtrl);
+}
+
+} // namespace
+
+void TForm::keyPressEvent(QKeyEvent* event) {
+    WORD key = VirtualKey(event->key());
+    if (key == 0 || !OnKeyDown) {
+        QFrame::keyPressEvent(event);
+        return;
+    }
+    FireEvent(TEventContext::Input, OnKeyDown, this, key, ShiftState(event->modifiers()));
+    event->setAccepted(key == 0);
 }
 
 void TForm::DoCreate() {

@@ -63,6 +63,10 @@ public:
     // The menu item that Escape chooses while the form is in front (its "back"); none by default.
     TMenuItem* CancelItem() const { return cancelItem_; }
     void SetCancelItem(TMenuItem* item) { cancelItem_ = item; }
+    // Whether Tab goes on from the form's last control (Backtab from its first) to the menu bar, for a
+    // form whose commands are its menu's items; off by default.
+    bool MenuTabStop() const { return menuTabStop_; }
+    void SetMenuTabStop(bool tabStop) { menuTabStop_ = tabStop; }
     // The controls that Tab visits, in tab order: of a set of radio buttons only the checked one.
     std::vector<QWidget*> TabStops() const;
     // Where the focus goes when the form comes to the front: the control that had it when the form was
@@ -77,6 +81,8 @@ public:
     TNotifyEvent OnCreate;
     TNotifyEvent OnDestroy;
     TNotifyEvent OnDeactivate;
+    // The arrow keys that reach the form: pressed on it, or on a control that does not use them.
+    TKeyEvent OnKeyDown;
 
     // SystemWindow
     std::u16string windowTitle() const override;
@@ -96,6 +102,7 @@ public:
 protected:
     void BoundsChanged() override;
     void ZoomChanged() override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     int borderWidth() const;
@@ -111,6 +118,7 @@ private:
     HWND handle_ = nullptr;
     bool destroyed_ = false;
     bool prepared_ = false;
+    bool menuTabStop_ = false;
 };
 
 // The application object. `Application` is the process's one, replaced for their lifetime by

@@ -2,6 +2,8 @@
 
 #include "platform/system.h"
 
+#include <QPoint>
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -111,6 +113,24 @@ private:
     TBrushStyle style_ = bsSolid;
 };
 
+enum TPenStyle { psSolid, psDash };
+
+// What lines are drawn with; the width is in device pixels.
+class TPen {
+public:
+    TColor Color() const { return color_; }
+    void SetColor(TColor color) { color_ = color; }
+    int Width() const { return width_; }
+    void SetWidth(int width) { width_ = width < 1 ? 1 : width; }
+    TPenStyle Style() const { return style_; }
+    void SetStyle(TPenStyle style) { style_ = style; }
+
+private:
+    TColor color_ = clBlack;
+    int width_ = 1;
+    TPenStyle style_ = psSolid;
+};
+
 // A bitmap object that holds at most one bitmap handle and owns it: a new handle releases the one it
 // replaces (DeleteObject), and so does the destructor.
 class TBitmap {
@@ -141,13 +161,26 @@ private:
     TBitmap bitmap_;
 };
 
-// Drawing on a QPainter that the owning control lends for one paint (an owner-drawn list item).
+// Drawing on a QPainter that the owning control lends for one paint (an owner-drawn list item, a paint
+// box), in device pixels: the painter takes them to the host's. Lines and text are drawn as vectors at
+// the host's resolution; a line along an axis covers whole host pixels, so it stays sharp at any zoom.
 class TCanvas {
 public:
     explicit TCanvas(QPainter* painter);
 
     TBrush* Brush() { return &brush_; }
     TFont* Font() { return &font_; }
+    TPen* Pen() { return &pen_; }
+    // The pen's place: where the next LineTo starts.
+    void MoveTo(int x, int y);
+    // A line from the pen's place to (x, y), both ends included; the pen moves there. A line along an
+    // axis covers the pixels from its place on, Width() of them across; a sloping one is centred on the
+    // pixels' centres and smoothed.
+    void LineTo(int x, int y);
+    // The text in the font, its cell's top-left corner at (x, y), over the brush unless it is clear.
+    void TextOut(int x, int y, const std::string& text);
+    int TextWidth(const std::string& text) const;
+    int TextHeight(const std::string& text) const;
     // Fills with the brush colour; a clear brush fills nothing.
     void FillRect(const TRect& rect);
     // Draws the bitmap at its own size with its top-left corner at (x, y); an empty bitmap draws nothing.
@@ -157,9 +190,13 @@ public:
     HDC Handle();
 
 private:
+    void FillStraight(QPoint from, QPoint to);
+
     QPainter* painter_;
     TBrush brush_;
     TFont font_;
+    TPen pen_;
+    QPoint penPos_;
 };
 
 } // namespace platform

@@ -12,6 +12,7 @@ using UINT = unsigned int;
 using LPCWSTR = const char16_t*;
 using LPWSTR = char16_t*;
 using DWORD = std::uint32_t;
+using WORD = std::uint16_t;
 
 using HWND = struct HWND__*;
 using HINSTANCE = struct HINSTANCE__*;
@@ -27,6 +28,10 @@ struct RECT {
 };
 
 inline constexpr int SW_RESTORE = 9;
+inline constexpr WORD VK_LEFT = 0x25;
+inline constexpr WORD VK_UP = 0x26;
+inline constexpr WORD VK_RIGHT = 0x27;
+inline constexpr WORD VK_DOWN = 0x28;
 inline constexpr DWORD ERROR_SUCCESS = 0;
 inline constexpr DWORD ERROR_TIMEOUT = 1460;
 inline constexpr UINT SPI_GETWORKAREA = 48;
