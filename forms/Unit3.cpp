@@ -7,6 +7,7 @@
 #include "forms/Unit1.h"
 #include "forms/Unit4.h"
 #include "forms/formato.h"
+#include "forms/orologio.h"
 #include "settings/posizione.h"
 #include "settings/settaggi.h"
 
@@ -22,6 +23,8 @@ using namespace platform;
 TInserimento* Inserimento = nullptr;
 std::string bevuto;
 std::unique_ptr<TBitmap> immagine;
+std::optional<Momento> ultimoBicchiere;
+Momento momentoCalcolo;
 
 namespace {
 
@@ -87,6 +90,10 @@ void MostraEsito(const EsitoCalcolo& esito) {
 
 void ImpostaFileSettaggi(const std::filesystem::path& file) {
     fileSettaggi = file;
+}
+
+Momento UltimoBicchiere() {
+    return ultimoBicchiere.value_or(momentoCalcolo);
 }
 
 TInserimento::TInserimento() {
@@ -199,6 +206,8 @@ TInserimento::TInserimento() {
 }
 
 void TInserimento::FormCreate(TObject*) {
+    ultimoBicchiere.reset();
+    momentoCalcolo = Adesso();
     const Settaggi settaggi = SettaggiSalvati();
     (settaggi.uomo ? RadioButton1 : RadioButton2)->SetChecked(true);
     (settaggi.pieno ? RadioButton4 : RadioButton3)->SetChecked(true);
@@ -244,6 +253,7 @@ void TInserimento::TrackBar1Change(TObject*) {
 void TInserimento::Image1Click(TObject*) {
     const std::string pesoTesto = peso->Text();
     const std::vector<std::string> voci = Voci();
+    momentoCalcolo = Adesso();
     try {
         MostraEsito(Calcola({pesoTesto, RadioButton1->Checked(), RadioButton4->Checked(), voci}, Formato(),
                             TestoDaTabella, bevuto));
@@ -275,6 +285,7 @@ void TInserimento::Button1Click(TObject*) {
     for (int i = 0; i < int(voci.size()); ++i) {
         CheckListBox1->Items()->SetStrings(i, voci[std::size_t(i)]);
     }
+    ultimoBicchiere.reset();
 }
 
 void TInserimento::UpDown1Click(TObject*, TUDBtnType Button) {
@@ -283,6 +294,7 @@ void TInserimento::UpDown1Click(TObject*, TUDBtnType Button) {
         const double quantita = LeggiQuantita(voce);
         if (Button == btNext) {
             CheckListBox1->Items()->SetStrings(indice, ComponiVoce(voce, quantita + MezzaUnita));
+            ultimoBicchiere = Adesso();
         } else if (quantita > 0) {
             CheckListBox1->Items()->SetStrings(indice, ComponiVoce(voce, quantita - MezzaUnita));
         }

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "core/orari.h"
 #include "platform/forms.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -71,6 +73,12 @@ extern std::string bevuto;
 // The picture that the drink list draws with, one drink at a time: made by the form's Create handler and
 // freed by its Destroy handler.
 extern std::unique_ptr<platform::TBitmap> immagine;
+
+// The last drink: the moment of the latest increase of a count in this run, or where the user moved it;
+// a reset forgets it. Without one, the last drink is the moment of the last calculation.
+extern std::optional<Momento> ultimoBicchiere;
+extern Momento momentoCalcolo;
+Momento UltimoBicchiere();
 
 // Where the entry form reads and writes the settings; beside the executable unless set otherwise.
 void ImpostaFileSettaggi(const std::filesystem::path& file);

@@ -2,7 +2,10 @@
 
 #include "core/quando.h"
 #include "forms/Unit1.h"
+#include "forms/Unit3.h"
+#include "forms/Unit5.h"
 #include "forms/formato.h"
+#include "forms/orologio.h"
 
 namespace bevometro {
 
@@ -75,6 +78,11 @@ Trisultato::Trisultato() {
     MenuItem2->SetEnabled(false);
     MenuItem2->OnClick = [this](TObject* sender) { MenuItem2Click(sender); };
 
+    MenuItem3 = new TMenuItem(MainMenu1);
+    MenuItem3->SetCaption("grafico");
+    MenuItem3->SetEnabled(false);
+    MenuItem3->OnClick = [this](TObject* sender) { MenuItem3Click(sender); };
+
     SetWidth(240);
     SetHeight(210);
     SetBorderStyle(bsSingle);
@@ -92,8 +100,18 @@ void Trisultato::MenuItem1Click(TObject*) {
 
 void Trisultato::MenuItem2Click(TObject*) {
     if (const std::optional<double> livello = LivelloMostrato()) {
-        ShowMessage(TestoQuando(*livello, Formato()));
+        ShowMessage(TestoQuando(*livello, Formato(), Orologio{UltimoBicchiere(), Adesso()}));
     }
+}
+
+void Trisultato::MenuItem3Click(TObject*) {
+    if (!LivelloMostrato()) {
+        return;
+    }
+    if (!grafico) {
+        Application->CreateForm(grafico);
+    }
+    MostraInPrimoPiano(grafico);
 }
 
 void Trisultato::FormCreate(TObject*) {
@@ -114,7 +132,9 @@ void Trisultato::FormDeactivate(TObject*) {
 
 void Trisultato::setVisible(bool visible) {
     if (visible) {
-        MenuItem2->SetEnabled(LivelloMostrato().has_value());
+        const bool livello = LivelloMostrato().has_value();
+        MenuItem2->SetEnabled(livello);
+        MenuItem3->SetEnabled(livello);
     }
     TForm::setVisible(visible);
 }

@@ -7,7 +7,8 @@
 namespace bevometro {
 
 // The result: level, verdict picture and line, and the report of effects and sanctions. It hides on
-// "back" and whenever it loses activation; "quando" tells, for the level shown, when driving is allowed.
+// "back" and whenever it loses activation; "quando" tells, for the level shown, when driving is allowed,
+// and "grafico" draws the level through the hours after the last drink.
 class Trisultato : public platform::TForm {
 public:
     Trisultato();
@@ -20,16 +21,18 @@ public:
     platform::TMemo* Memo1;
     platform::TMenuItem* MenuItem1;
     platform::TMenuItem* MenuItem2;
+    platform::TMenuItem* MenuItem3;
 
     void MenuItem1Click(platform::TObject* Sender);
     void MenuItem2Click(platform::TObject* Sender);
+    void MenuItem3Click(platform::TObject* Sender);
     void FormCreate(platform::TObject* Sender);
     void FormDeactivate(platform::TObject* Sender);
 
-    // "quando" is offered exactly while the form shows a level.
+    // "quando" and "grafico" are offered exactly while the form shows a level.
     void setVisible(bool visible) override;
 
-private:
+    // The level that the form shows; none for "..." or before the first calculation.
     std::optional<double> LivelloMostrato() const;
 };
 

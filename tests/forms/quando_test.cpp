@@ -1,5 +1,6 @@
 #include "tests/forms/programma.h"
 
+#include "forms/orologio.h"
 #include "platform/device_screen.h"
 #include "platform/system.h"
 
@@ -28,12 +29,21 @@ std::string Numero(const std::string& interi, const std::string& decimali) {
     return interi + platform::DecimalSeparator() + decimali;
 }
 
+// 23:00 on 15 December 2026, the device clock of these tests.
+const Momento Sera =
+    std::chrono::local_days(std::chrono::year(2026) / std::chrono::December / 15) + std::chrono::hours(23);
+
 class Quando : public Programma {
 protected:
     void SetUp() override {
         Programma::SetUp();
+        ImpostaOrologio([] { return Sera; });
         Avvia();
         Clic(Form1->Image2);
+    }
+    void TearDown() override {
+        Programma::TearDown();
+        ImpostaOrologio({});
     }
 
     // The subject and one drink's count set on the entry form, then the calculate command.
@@ -54,7 +64,7 @@ protected:
 
     static QAction* VoceQuando() {
         const QList<QAction*> voci = DeviceScreen::Instance()->MenuBar()->actions();
-        return voci.size() == 2 ? voci[1] : nullptr;
+        return voci.size() == 3 ? voci[1] : nullptr;
     }
 
     // The box's lines, checking on the way that the result stays in front of the device, with the box.
@@ -111,10 +121,10 @@ TEST_F(Quando, TheBoxTellsWhenTheLevelIsUnderTheLimitAndAtZero) {
     EXPECT_EQ(ChiediQuando(),
               (std::vector<std::string>{
                   "Tasso stimato: " + Numero("0", "580") + " g/L",
-                  "Sotto " + Numero("0", "5") + " g/L: tra 2 h 30 min",
-                  "A " + Numero("0", "0") + " g/L: tra 7 h 30 min",
+                  "Sotto " + Numero("0", "5") + " g/L: domani alle 01:30",
+                  "A " + Numero("0", "0") + " g/L: domani alle 06:30",
                   "(limite per neopatentati, conducenti sotto i 21 anni e professionali)",
-                  "Tempi dall'ultimo bicchiere, con uno smaltimento prudente di " + Numero("0", "10") +
+                  "Ultimo bicchiere alle 23:00, con uno smaltimento prudente di " + Numero("0", "10") +
                       " g/L all'ora. Ognuno smaltisce l'alcol in modo diverso: se hai bevuto, non guidare.",
               }));
     EXPECT_EQ(risultato->Label3->Caption(), Numero("0", "580") + " g/L");
@@ -133,7 +143,7 @@ TEST_F(Quando, ALevelOfExactlyTheLimitMayDriveAtOnce) {
     const std::vector<std::string> righe = ChiediQuando();
     ASSERT_EQ(righe.size(), 5u);
     EXPECT_EQ(righe[1], "Sotto " + Numero("0", "5") + " g/L: subito");
-    EXPECT_EQ(righe[2], "A " + Numero("0", "0") + " g/L: tra 6 h 40 min");
+    EXPECT_EQ(righe[2], "A " + Numero("0", "0") + " g/L: domani alle 05:40");
 
     Calcola(false, false, "80");
     EXPECT_EQ(ChiediQuando()[2], "A " + Numero("0", "0") + " g/L: subito");

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "core/quando.h"
+#include "platform/forms.h"
+
+#include <optional>
+
+namespace bevometro {
+
+// The level through the hours after the last drink, for the level that the result form shows: made the
+// first time it is asked for. "prima" and "dopo" (Left and Right) move the last drink by a quarter of an
+// hour; "back" (Escape) goes back to the result.
+class Tgrafico : public platform::TForm {
+public:
+    Tgrafico();
+    ~Tgrafico() override;
+
+    platform::TPaintBox* PaintBox1;
+    platform::TLabel* Label1;
+    platform::TLabel* Label2;
+    platform::TLabel* Label3;
+    platform::TMainMenu* MainMenu1;
+    platform::TMenuItem* MenuItem1;
+    platform::TMenuItem* MenuItem2;
+    platform::TMenuItem* MenuItem3;
+
+    void FormCreate(platform::TObject* Sender);
+    void FormKeyDown(platform::TObject* Sender, platform::WORD& Key, platform::TShiftState Shift);
+    void MenuItem1Click(platform::TObject* Sender);
+    void MenuItem2Click(platform::TObject* Sender);
+    void MenuItem3Click(platform::TObject* Sender);
+    void PaintBox1Paint(platform::TObject* Sender);
+
+    // The driver's limit in g/L: the line is red above it and green at or under it.
+    void ImpostaLimite(double limite);
+
+    // Where the chart puts a moment (minutes after the last drink) and a level, in the paint box's
+    // device pixels, for the level shown now.
+    int XMinuti(double minuti) const;
+    int YLivello(double livello) const;
+
+    void setVisible(bool visible) override;
+
+private:
+    struct Scala {
+        platform::TRect area;
+        double fine;
+        double massimo;
+    };
+    Scala ScalaGrafico() const;
+    Orologio Ore() const;
+    // The three lines under the chart, also the chart's accessible description.
+    void Aggiorna();
+    void SpostaUltimoBicchiere(int passi);
+    void DisegnaOre(platform::TCanvas* canvas, const Scala& scala, const Orologio& ore);
+    void DisegnaAssi(platform::TCanvas* canvas, const Scala& scala);
+    void DisegnaLinea(platform::TCanvas* canvas, const Scala& scala, double livello);
+    void DisegnaSegni(platform::TCanvas* canvas, const TempiGuida& tempi, const Orologio& ore);
+
+    double limite_;
+};
+
+extern Tgrafico* grafico;
+
+} // namespace bevometro

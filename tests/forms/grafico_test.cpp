@@ -1,0 +1,311 @@
+#include "tests/forms/programma.h"
+
+#include "forms/Unit5.h"
+#include "forms/orologio.h"
+#include "platform/device_screen.h"
+#include "platform/system.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QMenuBar>
+#include <QTest>
+
+namespace bevometro::test {
+namespace {
+
+using namespace std::chrono;
+using platform::DeviceScreen;
+using platform::TForm;
+
+Momento Alle(int ore, int minuti, int giorno = 15) {
+    return local_days(year(2026) / December / giorno) + hours(ore) + std::chrono::minutes(minuti);
+}
+
+// The device clock, set by each test.
+Momento adesso = Alle(23, 0);
+
+std::string Numero(const std::string& interi, const std::string& decimali) {
+    return interi + platform::DecimalSeparator() + decimali;
+}
+
+class Grafico : public Programma {
+protected:
+    void SetUp() override {
+        Programma::SetUp();
+        adesso = Alle(23, 0);
+        ImpostaOrologio([] { return adesso; });
+        Avvia();
+        DeviceScreen::Instance()->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(DeviceScreen::Instance()));
+        Clic(Form1->Image2);
+    }
+    void TearDown() override {
+        DeviceScreen::Instance()->resize(240, 320);
+        QApplication::processEvents();
+        Programma::TearDown();
+        ImpostaOrologio({});
+    }
+
+    // Selects drink `bevanda` and presses the up arrow `volte` times at `quando`.
+    static void Bevi(int bevanda, int volte, Momento quando) {
+        adesso = quando;
+        Inserimento->CheckListBox1->SetItemIndex(bevanda);
+        for (int i = 0; i < volte; ++i) {
+            Clic(Inserimento->UpDown1->Button(platform::btNext));
+        }
+    }
+    // A woman of 50 kg, full stomach: two beers give 0.580 g/L.
+    static void DonnaDueBirre(Momento quando) {
+        Inserimento->RadioButton2->SetChecked(true);
+        Inserimento->RadioButton4->SetChecked(true);
+        Inserimento->peso->SetText("50");
+        Bevi(2, 4, quando);
+    }
+    static void CalcolaAlle(Momento quando) {
+        adesso = quando;
+        Clic(Inserimento->Image1);
+    }
+    static void ApriGrafico() {
+        risultato->MenuItem3->trigger();
+        QApplication::processEvents();
+    }
+    static TForm* Attiva() { return DeviceScreen::Instance()->ActiveForm(); }
+    static QWidget* Fuoco() { return QApplication::focusWidget(); }
+    static void Tasto(Qt::Key tasto, Qt::KeyboardModifiers modificatori = Qt::NoModifier) {
+        QTest::keyClick(Fuoco() ? Fuoco() : DeviceScreen::Instance(), tasto, modificatori);
+        QApplication::processEvents();
+    }
+    static std::string UltimaRiga(const std::string& testo) { return testo.substr(testo.rfind('\n') + 1); }
+    // The last line of the "quando" box, which names the last drink.
+    static std::string UltimoNelRiquadro() {
+        const std::string riga = UltimaRiga(RispondiAlMessaggio([] { risultato->MenuItem2->trigger(); }));
+
+        return riga.substr(0, riga.find(','));
+    }
+};
+
+TEST_F(Grafico, TheLastDrinkFollowsIncreasesAndForgetsItOnReset) {
+    DonnaDueBirre(Alle(21, 0));
+    CalcolaAlle(Alle(23, 0));
+    EXPECT_EQ(UltimoNelRiquadro(), "Ultimo bicchiere alle 21:00") << "the increase, not the calculation";
+
+    risultato->MenuItem1->trigger();
+    Bevi(5, 1, Alle(22, 10));
+    Bevi(5, 0, Alle(22, 40));
+    Clic(Inserimento->UpDown1->Button(platform::btPrev));
+    CalcolaAlle(Alle(23, 0));
+    EXPECT_EQ(UltimoNelRiquadro(), "Ultimo bicchiere alle 22:10") << "a decrease leaves it";
+
+    risultato->MenuItem1->trigger();
+    Clic(Inserimento->Button1);
+    CalcolaAlle(Alle(23, 20));
+    EXPECT_EQ(UltimoNelRiquadro(), "Ultimo bicchiere alle 23:20") << "after reset: the calculation";
+
+    risultato->MenuItem1->trigger();
+    adesso = Alle(23, 30);
+    Inserimento->CheckListBox1->SetItemIndex(1);
+    QTest::keyClick(Inserimento->CheckListBox1->List(), Qt::Key_Plus);
+    CalcolaAlle(Alle(23, 50));
+    EXPECT_EQ(UltimoNelRiquadro(), "Ultimo bicchiere alle 23:30") << "+ on the list is an increase";
+}
+
+TEST_F(Grafico, TheFormIsMadeWhenFirstAskedForFromTheResultsMenu) {
+    EXPECT_EQ(grafico, nullptr) << "not at start-up";
+    CalcolaAlle(Alle(23, 0));
+    EXPECT_EQ(grafico, nullptr);
+    const QList<QAction*> voci = DeviceScreen::Instance()->MenuBar()->actions();
+    ASSERT_EQ(voci.size(), 3);
+    EXPECT_EQ(voci[2]->text().toStdString(), "grafico");
+    EXPECT_EQ(voci[2]->isEnabled(), voci[1]->isEnabled());
+
+    ApriGrafico();
+    ASSERT_NE(grafico, nullptr);
+    TForm* primo = grafico;
+    EXPECT_EQ(Attiva(), grafico);
+    EXPECT_EQ(grafico->Caption(), "grafico");
+    std::vector<std::string> menu;
+    for (QAction* voce : DeviceScreen::Instance()->MenuBar()->actions()) {
+        menu.push_back(voce->text().toStdString());
+    }
+    EXPECT_EQ(menu, (std::vector<std::string>{"back", "prima", "dopo"}));
+
+    grafico->MenuItem1->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(Attiva(), risultato) << "back returns to the result";
+    EXPECT_TRUE(grafico->isHidden());
+    ApriGrafico();
+    EXPECT_EQ(grafico, primo) << "made once";
+
+    grafico->MenuItem1->trigger();
+    risultato->MenuItem1->trigger();
+    QApplication::processEvents();
+    Inserimento->peso->SetText("904");
+    CalcolaAlle(Alle(23, 0));
+    EXPECT_FALSE(risultato->MenuItem3->Enabled()) << "no level, no chart";
+    EXPECT_FALSE(risultato->MenuItem2->Enabled());
+}
+
+TEST_F(Grafico, ThreeLinesUnderTheChartAndItsAccessibleDescription) {
+    DonnaDueBirre(Alle(23, 0));
+    CalcolaAlle(Alle(23, 10));
+    ApriGrafico();
+    EXPECT_EQ(grafico->Label1->Caption(), "Ultimo bicchiere: 23:00");
+    EXPECT_EQ(grafico->Label2->Caption(), "Sotto " + Numero("0", "5") + " g/L: domani alle 01:30");
+    EXPECT_EQ(grafico->Label3->Caption(), "A " + Numero("0", "0") + " g/L: domani alle 06:30");
+    QAccessibleInterface* grafo = QAccessible::queryAccessibleInterface(grafico->PaintBox1);
+    ASSERT_NE(grafo, nullptr);
+    EXPECT_EQ(grafo->role(), QAccessible::Chart);
+    EXPECT_EQ(grafo->text(QAccessible::Name).toStdString(), "grafico del tasso");
+    EXPECT_EQ(grafo->text(QAccessible::Description).toStdString(), grafico->Label1->Caption() + "\n" +
+                                                                       grafico->Label2->Caption() + "\n" +
+                                                                       grafico->Label3->Caption());
+
+    grafico->MenuItem2->trigger();
+    EXPECT_EQ(grafo->text(QAccessible::Description).toStdString(),
+              "Ultimo bicchiere: 22:45\nSotto " + Numero("0", "5") + " g/L: domani alle 01:15\nA " +
+                  Numero("0", "0") + " g/L: domani alle 06:15")
+        << "the description follows the last drink";
+}
+
+struct Passo {
+    const char* comando;
+    std::function<void()> esegui;
+};
+
+// "prima" and Left move the last drink back a quarter of an hour, "dopo" and Right forward; never after
+// now, never more than 24 hours back.
+TEST_F(Grafico, PrimaAndDopoMoveTheLastDrinkByAQuarterWithinADay) {
+    const std::vector<Passo> indietro = {{"prima", [] { grafico->MenuItem2->trigger(); }},
+                                         {"Left", [] { Tasto(Qt::Key_Left); }}};
+    const std::vector<Passo> avanti = {{"dopo", [] { grafico->MenuItem3->trigger(); }},
+                                       {"Right", [] { Tasto(Qt::Key_Right); }}};
+    for (std::size_t i = 0; i < indietro.size(); ++i) {
+        SCOPED_TRACE(std::string(indietro[i].comando) + "/" + avanti[i].comando);
+        DonnaDueBirre(Alle(22, 0));
+        CalcolaAlle(Alle(23, 0));
+        ApriGrafico();
+        ASSERT_EQ(Fuoco(), grafico->PaintBox1);
+        const auto ultimo = [] { return grafico->Label1->Caption(); };
+        ASSERT_EQ(ultimo(), "Ultimo bicchiere: 22:00");
+        indietro[i].esegui();
+        EXPECT_EQ(ultimo(), "Ultimo bicchiere: 21:45");
+        for (const char* atteso : {"22:00", "22:15", "22:30", "22:45", "23:00", "23:00"}) {
+            avanti[i].esegui();
+            EXPECT_EQ(ultimo(), std::string("Ultimo bicchiere: ") + atteso) << "forward, up to now";
+        }
+        for (int passo = 0; passo < 95; ++passo) {
+            indietro[i].esegui();
+        }
+        EXPECT_EQ(ultimo(), "Ultimo bicchiere: ieri 23:15");
+        indietro[i].esegui();
+        EXPECT_EQ(ultimo(), "Ultimo bicchiere: ieri 23:00") << "24 hours back";
+        indietro[i].esegui();
+        EXPECT_EQ(ultimo(), "Ultimo bicchiere: ieri 23:00") << "not further";
+        EXPECT_EQ(grafico->Label2->Caption(), "Sotto " + Numero("0", "5") + " g/L: subito");
+
+        grafico->MenuItem1->trigger();
+        EXPECT_EQ(UltimoNelRiquadro(), "Ultimo bicchiere ieri alle 23:00") << "the box keeps the moved time";
+        risultato->MenuItem1->trigger();
+        Clic(Inserimento->Button1);
+    }
+}
+
+TEST_F(Grafico, TabReachesTheMenuBarAndEscapeGoesBackOneFormAtATime) {
+    DonnaDueBirre(Alle(22, 0));
+    CalcolaAlle(Alle(23, 0));
+    ApriGrafico();
+    ASSERT_EQ(Fuoco(), grafico->PaintBox1);
+    QMenuBar* barra = DeviceScreen::Instance()->MenuBar();
+    Tasto(Qt::Key_Tab);
+    EXPECT_EQ(Fuoco(), barra);
+    EXPECT_EQ(barra->activeAction(), grafico->MenuItem1);
+    Tasto(Qt::Key_Right);
+    EXPECT_EQ(barra->activeAction(), grafico->MenuItem2);
+    Tasto(Qt::Key_Return);
+    EXPECT_EQ(grafico->Label1->Caption(), "Ultimo bicchiere: 21:45") << "\"prima\" chosen on the bar";
+    EXPECT_EQ(Fuoco(), grafico->PaintBox1);
+    Tasto(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(Fuoco(), barra);
+    Tasto(Qt::Key_Tab);
+    EXPECT_EQ(Fuoco(), grafico->PaintBox1) << "Tab on the bar goes back to the chart";
+
+    Tasto(Qt::Key_Escape);
+    EXPECT_EQ(Attiva(), risultato);
+    EXPECT_EQ(FormeVisibili().front(), risultato);
+    EXPECT_TRUE(grafico->isHidden());
+    Tasto(Qt::Key_Escape);
+    EXPECT_EQ(Attiva(), Inserimento) << "then the result's own back";
+    EXPECT_TRUE(risultato->isHidden());
+    EXPECT_EQ(grafico->Label1->Caption(), "Ultimo bicchiere: 21:45");
+}
+
+// Rows of `immagine` at column range [da, a) where pixels of `colore` lie.
+std::vector<int> RigheDiColore(const QImage& immagine, int da, int a, const QColor& colore) {
+    std::vector<int> righe;
+    for (int y = 0; y < immagine.height(); ++y) {
+        for (int x = da; x < a; ++x) {
+            if (immagine.pixelColor(x, y) == colore) {
+                righe.push_back(y);
+                break;
+            }
+        }
+    }
+    return righe;
+}
+
+TEST_F(Grafico, TheLevelAndTheDashedLineLieOnTheScalesRowsAtOneAndTwoTimes) {
+    DonnaDueBirre(Alle(22, 0));
+    CalcolaAlle(Alle(23, 0));
+    ApriGrafico();
+    const int asse = grafico->YLivello(0);
+    const int livello = grafico->YLivello(0.58);
+    const int mezzo = grafico->YLivello(0.5);
+    ASSERT_LT(livello, mezzo);
+    EXPECT_NEAR(double(asse - mezzo) / (asse - livello), 0.5 / 0.58, 0.02) << "one linear scale";
+    const int inizio = grafico->XMinuti(0) + 2;
+    const int assorbito = grafico->XMinuti(100) - 2;
+
+    for (const int scala : {1, 2}) {
+        SCOPED_TRACE(scala);
+        DeviceScreen::Instance()->resize(240 * scala, 320 * scala);
+        QApplication::processEvents();
+        const QImage immagine = Schermata(grafico->PaintBox1);
+        ASSERT_EQ(immagine.height(), grafico->PaintBox1->Height() * scala);
+        std::vector<int> rosse;
+        std::vector<int> tratteggio;
+        for (int riga = 0; riga < 2 * scala; ++riga) {
+            rosse.push_back(livello * scala + riga);
+        }
+        for (int riga = 0; riga < scala; ++riga) {
+            tratteggio.push_back(mezzo * scala + riga);
+        }
+        for (int riga = 0; riga < scala; ++riga) {
+            tratteggio.push_back(asse * scala + riga);
+        }
+        EXPECT_EQ(RigheDiColore(immagine, inizio * scala, assorbito * scala, QColor(Qt::red)), rosse)
+            << "the flat level, two device pixels thick";
+        EXPECT_EQ(RigheDiColore(immagine, inizio * scala, assorbito * scala, QColor(Qt::black)), tratteggio)
+            << "the dashed line at 0.5 and the time axis, one device pixel each";
+    }
+}
+
+TEST_F(Grafico, TheLineIsGreenAtOrUnderTheDriversLimit) {
+    DonnaDueBirre(Alle(22, 0));
+    CalcolaAlle(Alle(23, 0));
+    ApriGrafico();
+    const int inizio = grafico->XMinuti(0) + 2;
+    const int assorbito = grafico->XMinuti(100) - 2;
+    const auto colori = [&] {
+        const QImage immagine = Schermata(grafico->PaintBox1);
+        return std::pair{RigheDiColore(immagine, inizio, assorbito, QColor(Qt::red)).size(),
+                         RigheDiColore(immagine, inizio, assorbito, QColor(0, 128, 0)).size()};
+    };
+    EXPECT_EQ(colori(), (std::pair<std::size_t, std::size_t>{2, 0})) << "0.580 over 0.5";
+    grafico->ImpostaLimite(0.6);
+    EXPECT_EQ(colori(), (std::pair<std::size_t, std::size_t>{0, 2})) << "0.580 under 0.6";
+    grafico->ImpostaLimite(0.58);
+    EXPECT_EQ(colori(), (std::pair<std::size_t, std::size_t>{0, 2})) << "at the limit";
+}
+
+} // namespace
+} // namespace bevometro::test
