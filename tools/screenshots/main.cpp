@@ -5,6 +5,8 @@
 #include "forms/Unit2.h"
 #include "forms/Unit3.h"
 #include "forms/Unit4.h"
+#include "forms/Unit5.h"
+#include "forms/orologio.h"
 #include "platform/device_screen.h"
 
 #include <QApplication>
@@ -27,6 +29,9 @@ using platform::DeviceScreen;
 QString cartellaUscita;
 int scritte = 0;
 bool fallito = false;
+// The device clock of the pictures, so that they show the same times on every run.
+Momento adesso =
+    std::chrono::local_days(std::chrono::year(2026) / std::chrono::December / 12) + std::chrono::hours(22);
 
 void Salva(const QImage& immagine, const QString& nome) {
     const QString file = QDir(cartellaUscita).filePath(nome + QStringLiteral(".png"));
@@ -122,7 +127,22 @@ void Copione() {
     Conta(5, 4);
     Clic(Inserimento->Image1);
     Salva(Schermo(), QStringLiteral("04-risultato-ebbrezza"));
+    Indietro();
+
+    // The evening of the "quando" pictures: two beers, the last at 23:00, asked at 23:10.
+    Clic(Inserimento->Button1);
+    Soggetto(false, true, QStringLiteral("50"));
+    adesso += std::chrono::hours(1);
+    Conta(2, 4);
+    adesso += std::chrono::minutes(10);
+    Clic(Inserimento->Image1);
     SalvaConMessaggio(QStringLiteral("07-quando"), [] { risultato->MenuItem2->trigger(); });
+    risultato->MenuItem3->trigger();
+    Salva(Schermo(), QStringLiteral("10-grafico"));
+    DeviceScreen::Instance()->resize(360, 720);
+    Salva(Schermo(), QStringLiteral("11-grafico-telefono"));
+    DeviceScreen::Instance()->resize(240, 320);
+    grafico->MenuItem1->trigger();
     Indietro();
 
     Soggetto(false, false, QStringLiteral("abc"));
@@ -151,6 +171,7 @@ int main(int argc, char** argv) {
     QTemporaryDir privata;
     setenv("XDG_RUNTIME_DIR", privata.path().toLocal8Bit().constData(), 1);
     ImpostaFileSettaggi(privata.filePath(QStringLiteral("bevometro.ini")).toStdString());
+    ImpostaOrologio([] { return adesso; });
 
     if (!PreparaBevometro()) {
         std::fprintf(stderr, "the program did not start\n");
