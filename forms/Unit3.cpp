@@ -24,9 +24,10 @@ TInserimento* Inserimento = nullptr;
 std::string bevuto;
 std::unique_ptr<TBitmap> immagine;
 std::optional<Momento> ultimoBicchiere;
-Momento momentoCalcolo;
 
 namespace {
+
+Momento momentoCalcolo;
 
 std::filesystem::path fileSettaggi;
 

@@ -77,7 +77,6 @@ extern std::unique_ptr<platform::TBitmap> immagine;
 // The last drink: the moment of the latest increase of a count in this run, or where the user moved it;
 // a reset forgets it. Without one, the last drink is the moment of the last calculation.
 extern std::optional<Momento> ultimoBicchiere;
-extern Momento momentoCalcolo;
 Momento UltimoBicchiere();
 
 // Where the entry form reads and writes the settings; beside the executable unless set otherwise.
