@@ -73,7 +73,11 @@ for _ in $(seq 100); do
     sleep 0.1
 done
 display=$(head -n1 "$scratch/display")
-[ -n "$display" ] || fail "Xvfb did not start: $(cat "$scratch/xvfb.log")"
+for _ in $(seq 50); do
+    [ -n "$display" ] && xprop -display ":$display" -root >/dev/null 2>&1 && break
+    sleep 0.1
+done
+xprop -display ":$display" -root >/dev/null 2>&1 || fail "Xvfb did not start: $(cat "$scratch/xvfb.log")"
 x_runtime=$scratch/x-runtime
 mkdir -m 0700 "$x_runtime"
 env -u WAYLAND_DISPLAY HOME="$scratch/x-home" XDG_RUNTIME_DIR="$x_runtime" QT_QPA_PLATFORM=xcb \
