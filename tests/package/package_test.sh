@@ -66,7 +66,7 @@ echo "== the running window matches its desktop entry"
 # A dock groups a window under its entry by the X11 class, which must be what the entry names.
 wm_class=$(sed -n 's/^StartupWMClass=//p' "$root/usr/share/applications/$app_id.desktop")
 [ -n "$wm_class" ] || fail "the desktop entry has no StartupWMClass"
-Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$scratch/display" >"$scratch/xvfb.log" 2>&1 &
+Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp -noreset 3>"$scratch/display" >"$scratch/xvfb.log" 2>&1 &
 xvfb=$!
 for _ in $(seq 100); do
     [ -s "$scratch/display" ] && break
@@ -95,7 +95,7 @@ kill "$xvfb"
 wait "$xvfb" || true
 echo "$class"
 [ "$(sed -n 's/^WM_CLASS(STRING) = "[^"]*", "\([^"]*\)"$/\1/p' <<<"$class")" = "$wm_class" ] ||
-    fail "the window's class (${class:-no window}) is not StartupWMClass=$wm_class"
+    fail "the window's class (${class:-no window}) is not StartupWMClass=$wm_class; X server log: $(cat "$scratch/xvfb.log")"
 
 echo "== --help and --version of both programs, without a display"
 version=$(dpkg-deb -f "$deb" Version)
