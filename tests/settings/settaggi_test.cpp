@@ -428,8 +428,8 @@ TEST(ScriviSettaggi, CartellaInSolaLetturaConIlFileScrivibile) {
     EXPECT_EQ(cartella.Nomi(), std::vector<std::string>{"bevometro.ini"});
 }
 
-// The file rewritten in place on a full disk: the new text, longer than the old, does not fit. The issue
-// seen was a file cut to its first 4 KiB of comments, and the defaults read at the next start.
+// The file rewritten in place on a full disk: the new text, longer than the old, does not fit. A save
+// cut short would leave the comments without [settaggi], and the next start would read the defaults.
 TEST(ScriviSettaggi, CartellaInSolaLetturaEDiscoPienoLascianoIlFileComEra) {
     Cartella cartella;
     const auto file = cartella / "bevometro.ini";
