@@ -28,6 +28,7 @@ struct Opzioni {
     bool json = false;
     bool quando = false;
     bool aiuto = false;
+    bool versione = false;
     // Times of day: the last drink, and now in place of the system clock.
     std::optional<std::chrono::minutes> ultimo;
     std::optional<std::chrono::minutes> adesso;
