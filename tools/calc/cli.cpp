@@ -247,8 +247,8 @@ void ScriviSemplice(std::ostream& out, const EsitoCalcolo& esito) {
 
 std::string Uso() {
     std::string uso =
-        "Usage: bevometro-calc [--uomo|--donna] [--vuoto|--pieno] [--peso KG] [--limite 0.5|0.0] [--json]\n"
-        "                      [--quando] [DRINK=COUNT...]\n"
+        "Usage: bevometro-calc [--uomo|--donna] [--vuoto|--pieno] [--peso KG] [--limite 0.5|0.0]\n"
+        "                      [--json] [--quando] [DRINK=COUNT...]\n"
         "Estimates the blood alcohol level (g/L) from the drinks taken in the last 60 to 100 minutes.\n"
         "\n"
         "  --uomo, --donna   sex (default: donna)\n"
