@@ -110,20 +110,20 @@ std::string TestoDurata(std::int64_t minuti) {
     return testo;
 }
 
-std::string TestoQuando(double livello, const FormatSettings& fmt, const std::optional<Orologio>& orologio) {
-    constexpr std::string_view ACapo = "\r\n";
+std::string TestoQuando(double livello, const FormatSettings& fmt, Limite limite,
+                        const std::optional<Orologio>& orologio) {
+    const std::string ACapo = "\r\n";
     std::string testo = "Tasso stimato: " + TestoLivello(livello, fmt);
     testo += ACapo;
+    // The note on who the 0.0 g/L limit is for stays under the line of that limit.
     const std::optional<RigheTempi> tempi = TempiScritti(livello, fmt, orologio);
     if (tempi) {
-        testo += tempi->sottoLimite;
-        testo += ACapo;
-        testo += tempi->aZero;
+        const std::string aZero = tempi->aZero + ACapo + std::string(LimiteZero);
+        testo +=
+            limite == Limite::Zero ? aZero + ACapo + tempi->sottoLimite : tempi->sottoLimite + ACapo + aZero;
     } else {
-        testo += FuoriStima;
+        testo += std::string(FuoriStima) + ACapo + std::string(LimiteZero);
     }
-    testo += ACapo;
-    testo += LimiteZero;
     testo += ACapo;
     testo += DaQuando(orologio, tempi.has_value()) + ", con uno smaltimento prudente di " +
              GrammiLitro(SmaltimentoOrario, 2, fmt) +
@@ -146,9 +146,9 @@ std::string RigaUltimoBicchiere(const Orologio& orologio) {
            TestoOra(orologio.ultimoBicchiere);
 }
 
-std::vector<TrattoLivello> LineaLivello(double livello, double limite, double fine) {
+std::vector<TrattoLivello> LineaLivello(double livello, Limite limite, double fine) {
     const std::optional<std::int64_t> mg = Milligrammi(livello);
-    const std::optional<std::int64_t> limiteMg = Milligrammi(limite);
+    const std::optional<std::int64_t> limiteMg = Milligrammi(Soglia(limite));
     if (!mg || *mg > LimiteStima || !limiteMg) {
         return {};
     }

@@ -2,6 +2,7 @@
 
 #include "core/conversioni.h"
 #include "core/orari.h"
+#include "core/verdetto.h"
 
 #include <cstdint>
 #include <optional>
@@ -34,9 +35,9 @@ struct Orologio {
 };
 
 // The answer to "when can I drive?" for `livello`: five lines (four beyond any estimate) separated by
-// CR LF, numbers with `fmt`'s decimal separator. With an `orologio`, the times are clock times and the
-// last line says when the last drink was.
-std::string TestoQuando(double livello, const FormatSettings& fmt,
+// CR LF, numbers with `fmt`'s decimal separator. The time under the driver's `limite` comes first. With
+// an `orologio`, the times are clock times and the last line says when the last drink was.
+std::string TestoQuando(double livello, const FormatSettings& fmt, Limite limite,
                         const std::optional<Orologio>& orologio = std::nullopt);
 
 // The two lines of the times, "Sotto 0.5 g/L: …" and "A 0.0 g/L: …", durations or (with an `orologio`)
@@ -68,8 +69,8 @@ struct TrattoLivello {
 
 // The line of the level shown, from the last drink to `fine` minutes after it: flat until the drinks
 // are absorbed, then falling as fast as QuandoGuidare lets it fall, then at zero. Split where it crosses
-// `limite` (g/L): above it or at or under it. Empty beyond any estimate.
-std::vector<TrattoLivello> LineaLivello(double livello, double limite, double fine);
+// the driver's `limite`: above it or at or under it. Empty beyond any estimate.
+std::vector<TrattoLivello> LineaLivello(double livello, Limite limite, double fine);
 
 // Where the level's chart ends, in minutes after the last drink: a while after the level reaches zero.
 std::int64_t FineGrafico(const TempiGuida& tempi);

@@ -100,7 +100,8 @@ void Trisultato::MenuItem1Click(TObject*) {
 
 void Trisultato::MenuItem2Click(TObject*) {
     if (const std::optional<double> livello = LivelloMostrato()) {
-        ShowMessage(TestoQuando(*livello, Formato(), Orologio{UltimoBicchiere(), Adesso()}));
+        ShowMessage(TestoQuando(*livello, Formato(), Inserimento->LimiteScelto(),
+                                Orologio{UltimoBicchiere(), Adesso()}));
     }
 }
 

@@ -17,7 +17,6 @@ Tgrafico* grafico = nullptr;
 
 namespace {
 
-constexpr double LimitePredefinito = 0.5;
 constexpr double LivelloSegnato = 0.5;
 constexpr int AltezzaRiga = 15;
 constexpr int MargineRighe = 4;
@@ -64,8 +63,7 @@ int PassoOre(double pixelOra) {
 
 } // namespace
 
-Tgrafico::Tgrafico()
-    : limite_(LimitePredefinito) {
+Tgrafico::Tgrafico() {
     PaintBox1 = new TPaintBox(this);
     PaintBox1->SetBounds(0, 0, 238, 221);
     PaintBox1->SetColor(clWhite);
@@ -84,8 +82,6 @@ Tgrafico::Tgrafico()
         label->Font()->SetHeight(-11);
         label->Font()->SetColor(clBlack);
     }
-    Label2->Font()->SetColor(clMaroon);
-    Label3->Font()->SetColor(clGreen);
 
     MainMenu1 = new TMainMenu(this);
     MenuItem1 = new TMenuItem(MainMenu1);
@@ -153,11 +149,6 @@ void Tgrafico::MenuItem3Click(TObject*) {
     SpostaUltimoBicchiere(1);
 }
 
-void Tgrafico::ImpostaLimite(double limite) {
-    limite_ = limite;
-    PaintBox1->Invalidate();
-}
-
 void Tgrafico::setVisible(bool visible) {
     if (visible) {
         Aggiorna();
@@ -179,8 +170,10 @@ void Tgrafico::Aggiorna() {
     const std::optional<double> livello = risultato->LivelloMostrato();
     const std::optional<RigheTempi> tempi = livello ? TempiScritti(*livello, Formato(), ore) : std::nullopt;
     Label1->SetCaption(RigaUltimoBicchiere(ore));
-    Label2->SetCaption(tempi ? tempi->sottoLimite : "Nessuna stima");
-    Label3->SetCaption(tempi ? tempi->aZero : "");
+    // The time of the driver's own limit first, as "quando" gives it.
+    const bool zero = Inserimento->LimiteScelto() == Limite::Zero;
+    Label2->SetCaption(tempi ? (zero ? tempi->aZero : tempi->sottoLimite) : "Nessuna stima");
+    Label3->SetCaption(tempi ? (zero ? tempi->sottoLimite : tempi->aZero) : "");
     std::string descrizione = Label1->Caption() + "\n" + Label2->Caption();
     if (tempi) {
         descrizione += "\n" + Label3->Caption();
@@ -282,7 +275,7 @@ void Tgrafico::DisegnaLinea(TCanvas* canvas, const Scala& scala, double livello)
     constexpr int Spessore = 2;
     canvas->Pen()->SetWidth(Spessore);
     canvas->Pen()->SetStyle(psSolid);
-    for (const TrattoLivello& tratto : LineaLivello(livello, limite_, scala.fine)) {
+    for (const TrattoLivello& tratto : LineaLivello(livello, Inserimento->LimiteScelto(), scala.fine)) {
         canvas->Pen()->SetColor(tratto.sopraLimite ? clRed : clGreen);
         Linea(canvas, XMinuti(tratto.da.minuti), YLivello(tratto.da.livello), XMinuti(tratto.a.minuti),
               YLivello(tratto.a.livello));

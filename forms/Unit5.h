@@ -8,8 +8,9 @@
 namespace bevometro {
 
 // The level through the hours after the last drink, for the level that the result form shows: made the
-// first time it is asked for. "prima" and "dopo" (Left and Right) move the last drink by a quarter of an
-// hour; "back" (Escape) goes back to the result.
+// first time it is asked for. The line is red above the driver's limit chosen on the entry form and green
+// at or under it. "prima" and "dopo" (Left and Right) move the last drink by a quarter of an hour; "back"
+// (Escape) goes back to the result.
 class Tgrafico : public platform::TForm {
 public:
     Tgrafico();
@@ -30,9 +31,6 @@ public:
     void MenuItem2Click(platform::TObject* Sender);
     void MenuItem3Click(platform::TObject* Sender);
     void PaintBox1Paint(platform::TObject* Sender);
-
-    // The driver's limit in g/L: the line is red above it and green at or under it.
-    void ImpostaLimite(double limite);
 
     // Where the chart puts a moment (minutes after the last drink) and a level, in the paint box's
     // device pixels, for the level shown now.
@@ -56,8 +54,6 @@ private:
     void DisegnaAssi(platform::TCanvas* canvas, const Scala& scala);
     void DisegnaLinea(platform::TCanvas* canvas, const Scala& scala, double livello);
     void DisegnaSegni(platform::TCanvas* canvas, const TempiGuida& tempi, const Orologio& ore);
-
-    double limite_;
 };
 
 extern Tgrafico* grafico;

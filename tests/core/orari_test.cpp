@@ -100,56 +100,66 @@ TEST(OreIntere, TheWholeHoursOfTheClockOnTheChartsSpan) {
 TEST(TestoQuando, OnTheClockWithTheLastDrink) {
     const FormatSettings punto{"."};
     const Orologio orologio{Alle(23, 0), Alle(23, 10)};
-    const std::string testo = TestoQuando(0.58, punto, orologio);
+    const std::string testo = TestoQuando(0.58, punto, Limite::Ordinario, orologio);
     EXPECT_EQ(testo, "Tasso stimato: 0.580 g/L\r\n"
                      "Sotto 0.5 g/L: domani alle 01:30\r\n"
                      "A 0.0 g/L: domani alle 06:30\r\n"
                      "(limite per neopatentati, conducenti sotto i 21 anni e professionali)\r\n"
                      "Ultimo bicchiere alle 23:00, con uno smaltimento prudente di 0.10 g/L all'ora. "
                      "Ognuno smaltisce l'alcol in modo diverso: se hai bevuto, non guidare.");
-    const std::string ieri = TestoQuando(0.58, FormatSettings{","}, Orologio{Alle(23, 0), Alle(2, 0, 16)});
+    const std::string ieri =
+        TestoQuando(0.58, FormatSettings{","}, Limite::Ordinario, Orologio{Alle(23, 0), Alle(2, 0, 16)});
     EXPECT_NE(ieri.find("Sotto 0,5 g/L: subito\r\nA 0,0 g/L: alle 06:30\r\n"), std::string::npos) << ieri;
     EXPECT_NE(ieri.find("\r\nUltimo bicchiere ieri alle 23:00, con uno smaltimento prudente di 0,10 g/L"),
               std::string::npos)
         << ieri;
-    EXPECT_EQ(TestoQuando(100.001, punto, orologio), TestoQuando(100.001, punto))
+    EXPECT_EQ(TestoQuando(100.001, punto, Limite::Ordinario, orologio),
+              TestoQuando(100.001, punto, Limite::Ordinario))
         << "beyond any estimate the lines stay as they are without a clock";
+    EXPECT_NE(
+        TestoQuando(0.58, punto, Limite::Zero, orologio)
+            .find(
+                "\r\nA 0.0 g/L: domani alle 06:30\r\n(limite per neopatentati, conducenti sotto i 21 anni e "
+                "professionali)\r\nSotto 0.5 g/L: domani alle 01:30\r\nUltimo bicchiere alle 23:00, "),
+        std::string::npos)
+        << "the driver's limit first, on the clock too";
 }
 
 TEST(LineaLivello, CornersOfTheLineAndWhereItCrossesTheLimit) {
     const struct {
         double livello;
-        double limite;
+        Limite limite;
         std::vector<TrattoLivello> tratti;
     } casi[] = {
         {0.58,
-         0.5,
+         Limite::Ordinario,
          {{{0, 0.58}, {100, 0.58}, true},
           {{100, 0.58}, {148, 0.5}, true},
           {{148, 0.5}, {448, 0}, false},
           {{448, 0}, {510, 0}, false}}},
         {0.58,
-         0.0,
+         Limite::Zero,
          {{{0, 0.58}, {100, 0.58}, true}, {{100, 0.58}, {448, 0}, true}, {{448, 0}, {510, 0}, false}}},
         {0.5,
-         0.5,
+         Limite::Ordinario,
          {{{0, 0.5}, {100, 0.5}, false}, {{100, 0.5}, {400, 0}, false}, {{400, 0}, {460, 0}, false}}},
         {2.73,
-         0.5,
+         Limite::Ordinario,
          {{{0, 2.73}, {100, 2.73}, true},
           {{100, 2.73}, {1438, 0.5}, true},
           {{1438, 0.5}, {1738, 0}, false},
           {{1738, 0}, {1800, 0}, false}}},
-        {0, 0.5, {{{0, 0}, {100, 0}, false}, {{100, 0}, {160, 0}, false}}},
+        {0, Limite::Ordinario, {{{0, 0}, {100, 0}, false}, {{100, 0}, {160, 0}, false}}},
     };
     for (const auto& c : casi) {
         const std::optional<TempiGuida> tempi = QuandoGuidare(c.livello);
         ASSERT_TRUE(tempi);
         const double fine = double(FineGrafico(*tempi));
-        EXPECT_EQ(LineaLivello(c.livello, c.limite, fine), c.tratti) << c.livello << " limit " << c.limite;
+        EXPECT_EQ(LineaLivello(c.livello, c.limite, fine), c.tratti)
+            << c.livello << (c.limite == Limite::Zero ? " under 0.0" : " under 0.5");
     }
-    EXPECT_TRUE(LineaLivello(100.001, 0.5, 100).empty());
-    EXPECT_TRUE(LineaLivello(-1, 0.5, 100).empty());
+    EXPECT_TRUE(LineaLivello(100.001, Limite::Ordinario, 100).empty());
+    EXPECT_TRUE(LineaLivello(-1, Limite::Zero, 100).empty());
 }
 
 } // namespace

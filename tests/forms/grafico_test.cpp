@@ -289,22 +289,46 @@ TEST_F(Grafico, TheLevelAndTheDashedLineLieOnTheScalesRowsAtOneAndTwoTimes) {
     }
 }
 
-TEST_F(Grafico, TheLineIsGreenAtOrUnderTheDriversLimit) {
-    DonnaDueBirre(Alle(22, 0));
-    CalcolaAlle(Alle(23, 0));
-    ApriGrafico();
-    const int inizio = grafico->XMinuti(0) + 2;
-    const int assorbito = grafico->XMinuti(100) - 2;
-    const auto colori = [&] {
-        const QImage immagine = Schermata(grafico->PaintBox1);
-        return std::pair{RigheDiColore(immagine, inizio, assorbito, QColor(Qt::red)).size(),
-                         RigheDiColore(immagine, inizio, assorbito, QColor(0, 128, 0)).size()};
+// The flat part of the line is red above the limit chosen on the entry form, green at or under it; the
+// lines under the chart give the time of that limit first.
+TEST_F(Grafico, TheLineFollowsTheDriversLimit) {
+    const QColor verde(0, 128, 0);
+    const struct {
+        const char* caso;
+        int mezzeBirre;
+        bool limiteZero;
+        QColor colore;
+    } casi[] = {
+        {"0.580 over 0.5", 4, false, Qt::red},
+        {"0.290 under 0.5", 2, false, verde},
+        {"0.290 over 0.0", 2, true, Qt::red},
     };
-    EXPECT_EQ(colori(), (std::pair<std::size_t, std::size_t>{2, 0})) << "0.580 over 0.5";
-    grafico->ImpostaLimite(0.6);
-    EXPECT_EQ(colori(), (std::pair<std::size_t, std::size_t>{0, 2})) << "0.580 under 0.6";
-    grafico->ImpostaLimite(0.58);
-    EXPECT_EQ(colori(), (std::pair<std::size_t, std::size_t>{0, 2})) << "at the limit";
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.caso);
+        Clic(Inserimento->Button1);
+        if ((Inserimento->LimiteScelto() == Limite::Zero) != c.limiteZero) {
+            Inserimento->MenuItem3->trigger();
+        }
+        Inserimento->RadioButton2->SetChecked(true);
+        Inserimento->RadioButton4->SetChecked(true);
+        Inserimento->peso->SetText("50");
+        Bevi(2, c.mezzeBirre, Alle(22, 0));
+        CalcolaAlle(Alle(23, 0));
+        ApriGrafico();
+        const int inizio = grafico->XMinuti(0) + 2;
+        const int assorbito = grafico->XMinuti(100) - 2;
+        const int livello = grafico->YLivello(c.mezzeBirre == 4 ? 0.58 : 0.29);
+        const QImage immagine = Schermata(grafico->PaintBox1);
+        const QColor altro = c.colore == verde ? QColor(Qt::red) : verde;
+        EXPECT_EQ(RigheDiColore(immagine, inizio, assorbito, c.colore),
+                  (std::vector<int>{livello, livello + 1}));
+        EXPECT_EQ(RigheDiColore(immagine, inizio, assorbito, altro), std::vector<int>{});
+        const std::string primaRiga = grafico->Label2->Caption();
+        EXPECT_EQ(primaRiga.substr(0, 2), c.limiteZero ? "A " : "So") << primaRiga;
+        grafico->MenuItem1->trigger();
+        risultato->MenuItem1->trigger();
+        QApplication::processEvents();
+    }
 }
 
 } // namespace

@@ -20,6 +20,7 @@ constexpr std::string_view NomeProgramma = "bevometro-calc";
 constexpr std::string_view OpzionePeso = "--peso";
 constexpr std::string_view OpzioneUltimo = "--ultimo";
 constexpr std::string_view OpzioneAdesso = "--adesso";
+constexpr std::string_view OpzioneLimite = "--limite";
 constexpr std::string_view ProvaAiuto = " (try --help)";
 // Far beyond any evening; larger counts only lead to levels that mean nothing or overflow.
 constexpr double QuantitaMassima = 1000;
@@ -128,6 +129,17 @@ void AggiungiBevanda(Opzioni& opzioni, std::string_view argomento, std::array<bo
     opzioni.voci[*indice] = ComponiVoce(opzioni.voci[*indice], QuantitaValida(nome, conteggio, fmt), fmt);
 }
 
+// The limit as given: 0.5 or 0.0, with a full stop or a comma, or 0.
+Limite LimiteDa(std::string_view valore) {
+    if (valore == "0.5" || valore == "0,5") {
+        return Limite::Ordinario;
+    }
+    if (valore == "0.0" || valore == "0,0" || valore == "0") {
+        return Limite::Zero;
+    }
+    throw ErroreUso("invalid limit " + Citato(valore) + ": 0.5 or 0.0 is expected");
+}
+
 void ScriviStringaJson(std::ostream& out, std::string_view testo) {
     out << '"';
     for (char c : testo) {
@@ -191,7 +203,7 @@ void ScriviOraJson(std::ostream& out, std::string_view chiave, bool stimato, std
 }
 
 void ScriviJson(std::ostream& out, const EsitoCalcolo& esito, const std::optional<std::string>& bevuto,
-                const std::optional<Orologio>& orologio) {
+                const std::optional<Orologio>& orologio, Limite limite) {
     out << "{\"livello\":";
     if (esito.livello && std::isfinite(*esito.livello)) {
         char buf[32];
@@ -221,6 +233,9 @@ void ScriviJson(std::ostream& out, const EsitoCalcolo& esito, const std::optiona
     ScriviOraJson(out, "ora_sotto_limite", stimato, minuti.minutiSottoLimite, orologio);
     out << ',';
     ScriviOraJson(out, "ora_a_zero", stimato, minuti.minutiAZero, orologio);
+    out << ',';
+    ScriviStringaJson(out, "limite");
+    out << ':' << (limite == Limite::Zero ? "0.0" : "0.5");
     out << "}\n";
 }
 
@@ -251,17 +266,21 @@ void ScriviSemplice(std::ostream& out, const EsitoCalcolo& esito) {
 
 std::string Uso() {
     std::string uso =
-        "Usage: bevometro-calc [--uomo|--donna] [--vuoto|--pieno] [--peso KG] [--json] [--quando]\n"
-        "                      [--ultimo HH:MM [--adesso HH:MM]] [DRINK=COUNT...]\n"
+        "Usage: bevometro-calc [--uomo|--donna] [--vuoto|--pieno] [--peso KG] [--limite 0.5|0.0]\n"
+        "                      [--json] [--quando] [--ultimo HH:MM [--adesso HH:MM]] [DRINK=COUNT...]\n"
         "Estimates the blood alcohol level (g/L) from the drinks taken in the last 60 to 100 minutes.\n"
         "\n"
         "  --uomo, --donna   sex (default: donna)\n"
         "  --vuoto, --pieno  empty or full stomach (default: pieno)\n"
         "  --peso KG         body weight in whole kilograms (default: 75)\n"
+        "  --limite LIMIT    the driver's limit in g/L: 0.5 (default) or 0.0, for drivers in their first\n"
+        "                    three years of licence, under 21 or professional (also 0, 0,5 and 0,0); the\n"
+        "                    verdict and the picture follow it, and --quando gives its time first\n"
         "  --json            one JSON object with livello, display, immagine, verdetto, testo, bevuto,\n"
         "                    minuti_sotto_limite, minuti_a_zero (null with no level or beyond any "
         "estimate),\n"
         "                    ora_sotto_limite, ora_a_zero (YYYY-MM-DDTHH:MM, null without --ultimo)\n"
+        "                    and limite (0.5 or 0.0)\n"
         "  --quando          after the plain result, when driving is allowed: the time from the last drink\n"
         "                    until the level is at most 0.5 g/L, and until it is 0.0 g/L (the limit for\n"
         "                    new, young and professional drivers)\n"
@@ -336,6 +355,8 @@ Opzioni AnalizzaArgomenti(std::span<const std::string> argomenti, const FormatSe
             opzioni.ultimo = OraValida(OpzioneUltimo, *ultimo);
         } else if (const auto adesso = ValoreDi(OpzioneAdesso, argomenti, i, "the time HH:MM")) {
             opzioni.adesso = OraValida(OpzioneAdesso, *adesso);
+        } else if (const auto limite = ValoreDi(OpzioneLimite, argomenti, i, "0.5 or 0.0")) {
+            opzioni.limite = LimiteDa(*limite);
         } else if (a.starts_with("-")) {
             throw ErroreUso("unknown option " + Citato(a));
         } else if (a.find('=') != std::string_view::npos) {
@@ -405,7 +426,7 @@ int Esegui(std::span<const std::string> argomenti, const FormatSettings& fmt, st
     std::string bevuto;
     EsitoCalcolo esito;
     try {
-        esito = Calcola({opzioni.pesoTesto, opzioni.uomo, opzioni.pieno, opzioni.voci}, fmt,
+        esito = Calcola({opzioni.pesoTesto, opzioni.uomo, opzioni.pieno, opzioni.voci, opzioni.limite}, fmt,
                         CaricaTestoIncorporato, bevuto);
     } catch (const Exception& e) {
         ScriviErrore(err, MessaggioErrore(e), ProvaAiuto);
@@ -417,12 +438,13 @@ int Esegui(std::span<const std::string> argomenti, const FormatSettings& fmt, st
     }
     const std::optional<Orologio> ore = OrologioDa(opzioni, orologio);
     if (opzioni.json) {
-        ScriviJson(out, esito, esito.livello ? std::optional<std::string>(bevuto) : std::nullopt, ore);
+        ScriviJson(out, esito, esito.livello ? std::optional<std::string>(bevuto) : std::nullopt, ore,
+                   opzioni.limite);
     } else {
         ScriviSemplice(out, esito);
         if (opzioni.quando && esito.livello) {
             out << '\n';
-            ScriviTesto(out, TestoQuando(*esito.livello, fmt, ore));
+            ScriviTesto(out, TestoQuando(*esito.livello, fmt, opzioni.limite, ore));
             out << '\n';
         }
     }

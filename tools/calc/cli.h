@@ -3,6 +3,7 @@
 #include "core/catalogo.h"
 #include "core/conversioni.h"
 #include "core/orari.h"
+#include "core/verdetto.h"
 
 #include <array>
 #include <chrono>
@@ -27,6 +28,7 @@ struct Opzioni {
     std::array<std::string, NumeroBevande> voci = VociIniziali();
     bool json = false;
     bool quando = false;
+    Limite limite = Limite::Ordinario;
     bool aiuto = false;
     bool versione = false;
     // Times of day: the last drink, and now in place of the system clock.

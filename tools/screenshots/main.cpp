@@ -138,9 +138,9 @@ void Copione() {
     Clic(Inserimento->Image1);
     SalvaConMessaggio(QStringLiteral("07-quando"), [] { risultato->MenuItem2->trigger(); });
     risultato->MenuItem3->trigger();
-    Salva(Schermo(), QStringLiteral("10-grafico"));
+    Salva(Schermo(), QStringLiteral("12-grafico"));
     DeviceScreen::Instance()->resize(360, 720);
-    Salva(Schermo(), QStringLiteral("11-grafico-telefono"));
+    Salva(Schermo(), QStringLiteral("13-grafico-telefono"));
     DeviceScreen::Instance()->resize(240, 320);
     grafico->MenuItem1->trigger();
     Indietro();
@@ -152,6 +152,21 @@ void Copione() {
     Inserimento->MenuItem1->trigger();
     Clic(Form1->Image3);
     Salva(Schermo(), QStringLiteral("06-guida"));
+
+    // A new driver: two normal beers are within 0.5 g/L but over her limit of 0.0 g/L.
+    guida->MenuItem1->trigger();
+    Clic(Form1->Image2);
+    Clic(Inserimento->Button1);
+    Soggetto(false, true, QStringLiteral("75"));
+    Conta(2, 4);
+    Inserimento->MenuItem3->trigger();
+    Salva(Schermo(), QStringLiteral("10-limite-zero"));
+    Clic(Inserimento->Image1);
+    Salva(Schermo(), QStringLiteral("11-risultato-limite-zero"));
+    risultato->MenuItem3->trigger();
+    Salva(Schermo(), QStringLiteral("14-grafico-limite-zero"));
+    grafico->MenuItem1->trigger();
+    Indietro();
 }
 
 } // namespace
