@@ -94,7 +94,7 @@ constexpr double FractionalZooms[] = {1.5, 1.25, 1.03125};
 TEST_F(FractionalZoom, RectanglesThatTouchOnTheDeviceTouchOnTheHostAndNoneShrinksToNothing) {
     for (const double zoom : FractionalZooms) {
         SetZoom(zoom);
-        for (int at = 0; at < device::ScreenHeight; ++at) {
+        for (int at = 0; at < device::ScreenHeight(); ++at) {
             for (const int side : {1, 2, 3}) {
                 SCOPED_TRACE(testing::Message() << "zoom " << zoom << ", at " << at << ", side " << side);
                 const QRect rect = ZoomedRect(QRect(at, at, side, side));
@@ -111,7 +111,7 @@ TEST_F(FractionalZoom, RectanglesThatTouchOnTheDeviceTouchOnTheHostAndNoneShrink
 TEST_F(FractionalZoom, EveryHostPixelOfADevicePixelLeadsBackToIt) {
     for (const double zoom : FractionalZooms) {
         SetZoom(zoom);
-        for (int at = 0; at < device::ScreenHeight; ++at) {
+        for (int at = 0; at < device::ScreenHeight(); ++at) {
             const QRect drawn = ZoomedRect(QRect(at, at, 1, 1));
             for (int host = drawn.left(); host <= drawn.right(); ++host) {
                 for (const double inside : {0.0, 0.5, 0.99}) {
