@@ -157,12 +157,12 @@ void Copione() {
 
 // On the phone the window starts maximised and the device is as tall as the screen allows.
 void CopioneTelefono() {
-    Salva(Schermo(), QStringLiteral("09-menu-telefono"));
+    Salva(Schermo(), QStringLiteral("09-telefono-1-menu"));
     ContaBevande();
-    Salva(Schermo(), QStringLiteral("10-inserimento-telefono"));
+    Salva(Schermo(), QStringLiteral("09-telefono-2-inserimento"));
     CalcolaEbbrezza();
-    Salva(Schermo(), QStringLiteral("11-risultato-telefono"));
-    SalvaConMessaggio(QStringLiteral("12-quando-telefono"), [] { risultato->MenuItem2->trigger(); });
+    Salva(Schermo(), QStringLiteral("09-telefono-3-risultato"));
+    SalvaConMessaggio(QStringLiteral("09-telefono-4-quando"), [] { risultato->MenuItem2->trigger(); });
 }
 
 // A phone's screen of 360 x 720 logical pixels, whose shell shows windows without frames.
