@@ -2,6 +2,7 @@
 // maximised: the device screen is 240 x 480, drawn at 1.5x, and the forms lay themselves out for it.
 #include "tests/forms/programma.h"
 
+#include "forms/Unit5.h"
 #include "platform/device_metrics.h"
 #include "platform/device_screen.h"
 #include "platform/zoom.h"
@@ -204,6 +205,34 @@ TEST_F(Telefono, IMessaggiStannoNelDispositivoAllaSuaScalaConLeRigheBreviIntere)
         SCOPED_TRACE(riga.toStdString());
         EXPECT_LE(metriche.horizontalAdvance(riga), quando.larghezzaTesto);
     }
+}
+
+// The chart, made on the taller screen, takes all the height the lines under it leave.
+TEST_F(Telefono, IlGraficoSiAllungaDi160ELeRigheRestanoInFondo) {
+    Clic(Form1->Image2);
+    Inserimento->peso->SetText("50");
+    platform::TStrings* voci = Inserimento->CheckListBox1->Items();
+    voci->SetStrings(2, Inserimento->ComponiVoce(voci->Strings(2), 2));
+    Clic(Inserimento->Image1);
+    risultato->MenuItem3->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(FormeVisibili().front(), grafico);
+    const struct {
+        const char* nome;
+        TControl* controllo;
+        QRect atteso;
+    } posti[] = {
+        {"grafico", grafico, {0, 26, 238, 426}},
+        {"PaintBox1", grafico->PaintBox1, {0, 0, 238, 217 + InPiu}},
+        {"Label1", grafico->Label1, {4, 217 + InPiu, 230, 15}},
+        {"Label3", grafico->Label3, {4, 247 + InPiu, 230, 15}},
+    };
+    for (const auto& posto : posti) {
+        SCOPED_TRACE(posto.nome);
+        const TControl* c = posto.controllo;
+        EXPECT_EQ(QRect(c->Left(), c->Top(), c->Width(), c->Height()), posto.atteso);
+    }
+    EXPECT_EQ(grafico->YLivello(0), 217 + InPiu - 14) << "the time axis above the hours";
 }
 
 } // namespace
