@@ -4,8 +4,8 @@
 #include "forms/Unit2.h"
 #include "forms/Unit3.h"
 #include "forms/Unit4.h"
-#include "platform/forms.h"
-#include "platform/system.h"
+#include "platform/components/forms.h"
+#include "platform/system/system.h"
 #include "resources/version.h"
 
 #include <QApplication>

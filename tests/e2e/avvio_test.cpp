@@ -1,6 +1,6 @@
-#include "platform/device_screen.h"
-#include "platform/forms.h"
-#include "platform/system.h"
+#include "platform/components/forms.h"
+#include "platform/screen/device_screen.h"
+#include "platform/system/system.h"
 
 #include <QApplication>
 #include <QFile>

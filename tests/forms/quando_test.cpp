@@ -1,7 +1,7 @@
 #include "tests/forms/programma.h"
 
-#include "platform/device_screen.h"
-#include "platform/system.h"
+#include "platform/screen/device_screen.h"
+#include "platform/system/system.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -5,7 +5,7 @@
 #include "forms/Unit2.h"
 #include "forms/Unit3.h"
 #include "forms/Unit4.h"
-#include "platform/device_screen.h"
+#include "platform/screen/device_screen.h"
 
 #include <QApplication>
 #include <QDir>
