@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/components/forms.h"
+#include "platform/components/list_box.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -2,7 +2,6 @@
 
 #include "platform/components/control_palette.h"
 
-#include "platform/components/forms.h"
 #include "platform/screen/zoom.h"
 #include "platform/system/handles.h"
 #include "platform/system/utf8.h"
@@ -54,18 +53,15 @@ std::string ToCrLf(QString text) {
     return text.toStdString();
 }
 
-TForm* FormOf(QWidget* widget) {
+// The control whose client area holds `widget`: a group box's or a form's client area is a plain
+// widget inside its control.
+TControl* ControlHolding(QWidget* widget) {
     for (; widget; widget = widget->parentWidget()) {
-        if (auto* form = dynamic_cast<TForm*>(widget)) {
-            return form;
+        if (auto* control = dynamic_cast<TControl*>(widget)) {
+            return control;
         }
     }
     return nullptr;
-}
-
-bool OnFormNeverShown(QWidget* parent) {
-    const TForm* form = FormOf(parent);
-    return form && !form->Prepared();
 }
 
 // What a line edit keeps of a longer text.
@@ -93,7 +89,7 @@ void SetBackground(QWidget* widget, QPalette::ColorRole role, TColor color) {
 TControl::TControl(QWidget* self)
     : widget_(self)
     , bounds_(self->geometry())
-    , deferring_(OnFormNeverShown(self->parentWidget())) {
+    , deferring_(!ParentPrepared(self->parentWidget())) {
     if (self->parentWidget()) {
         // Every control gets its designed bounds next; without this, showing it would first size it
         // to its empty content, measuring text in a font it may never use.
@@ -201,6 +197,21 @@ void TControl::ApplyFont() {
     ApplyFontColor(ToQColor(font_->Color()));
 }
 
+bool TControl::ParentPrepared(QWidget* parent) {
+    const TControl* control = ControlHolding(parent);
+    return !control || control->Prepared();
+}
+
+bool TControl::Prepared() const {
+    return ParentPrepared(widget_->parentWidget());
+}
+
+void TControl::Prepare() {
+    if (TControl* parent = ControlHolding(widget_->parentWidget())) {
+        parent->Prepare();
+    }
+}
+
 void TControl::ApplyDeferred() {
     deferring_ = false;
     if (fontPending_) {
@@ -211,8 +222,8 @@ void TControl::ApplyDeferred() {
 
 // Whoever reads the widget itself sees every property applied, as on a shown form.
 QWidget* TControl::Widget() const {
-    if (TForm* form = FormOf(widget_->parentWidget())) {
-        form->Prepare();
+    if (TControl* parent = ControlHolding(widget_->parentWidget())) {
+        parent->Prepare();
     }
     auto* self = const_cast<TControl*>(this);
     self->ApplyDeferred();

@@ -1,13 +1,14 @@
 #pragma once
 
+#include "platform/components/events.h"
 #include "platform/drawing/graphics.h"
+#include "platform/screen/zoom.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -60,33 +61,9 @@ using TDrawItemEvent =
     std::function<void(TControl* Control, int Index, const TRect& Rect, TOwnerDrawState State)>;
 using TUDClickEvent = std::function<void(TObject* Sender, TUDBtnType Button)>;
 
-// Where an event is fired from. A handler that throws while the control paints or measures itself must
-// not open a modal box inside the paint: its error goes to standard error at once and its box comes
-// after the event.
-enum class TEventContext { Input, Painting };
-
-// Reports the exception being handled as TApplication::HandleException does; call it inside a catch.
-void ReportEventException(TEventContext context);
-
-// Runs an event handler, if one is set, so that whatever it throws is reported and the program goes
-// on, as the component library the forms are designed for does. False when the handler threw.
-template <class Handler, class... Args>
-bool FireEvent(TEventContext context, const Handler& handler, Args&&... args) {
-    if (!handler) {
-        return true;
-    }
-    try {
-        handler(std::forward<Args>(args)...);
-        return true;
-    } catch (...) {
-        ReportEventException(context);
-        return false;
-    }
-}
-
 // What every control has: place and size in its parent's client area, visibility, an own font, focus
 // and an accessible name.
-class TControl : public TObject {
+class TControl : public TObject, public Zoomable {
 public:
     int Left() const;
     void SetLeft(int left);
@@ -118,8 +95,13 @@ public:
     void EnsureWidget();
     // Applies what was kept for the first show of the control's form.
     void ApplyDeferred();
+    // False while the form that holds the control was never shown: asked of the parent control, up to
+    // the form.
+    virtual bool Prepared() const;
+    // Gives the controls of the control's form what they keep until the form is first shown.
+    virtual void Prepare();
     // Places the widget and sizes its font again for the device screen's current zoom.
-    void ApplyZoom();
+    void ApplyZoom() override;
     // Lets `filter` see the events of the widget that takes the control's keys; a control that makes
     // its widget on demand hands the filter on when the widget is made, without making it now.
     virtual void InstallInputFilter(QObject* filter);
@@ -148,6 +130,7 @@ protected:
     virtual QWidget* MadeWidget() const { return nullptr; }
 
 private:
+    static bool ParentPrepared(QWidget* parent);
     void ApplyFont();
     void ApplyBounds();
 
@@ -308,87 +291,6 @@ public:
 
 protected:
     void ApplyFontColor(const QColor& color) override;
-};
-
-class TListBox;
-
-// The entries of a list box, by index.
-class TStrings {
-public:
-    explicit TStrings(TListBox* list)
-        : list_(list) {}
-
-    int Count() const;
-    std::string Strings(int index) const;
-    // Replaces the text of entry `index`; the selection stays where it is and the entry is redrawn.
-    void SetStrings(int index, const std::string& text);
-    int Add(const std::string& text);
-    void Clear();
-
-private:
-    int CheckedIndex(int index) const;
-
-    TListBox* list_;
-};
-
-enum TListBoxStyle { lbStandard, lbOwnerDrawFixed };
-
-// A single-selection list box. With lbOwnerDrawFixed every entry has one height (ItemHeight, or what
-// OnMeasureItem gives) and is drawn by OnDrawItem on a canvas that arrives with the list's font, the
-// brush in the selection colour (font in the selected-text colour) for the selected entry and in the
-// window colour (font in the window-text colour) for the others. Its list view is made when first needed
-// (shown, or asked for by List, Widget or an accessibility client), since building one is much of what a
-// form built hidden costs at start-up; until then the list box keeps its entries and selection.
-class TListBox : public TFrameControl {
-public:
-    explicit TListBox(TControl* parent);
-
-    TStrings* Items() { return &items_; }
-    // The canvas of the entry being drawn, valid inside OnDrawItem; nullptr otherwise.
-    TCanvas* Canvas() const { return canvas_; }
-    // -1 when no entry is selected.
-    int ItemIndex() const;
-    void SetItemIndex(int index);
-    TListBoxStyle Style() const { return style_; }
-    void SetStyle(TListBoxStyle style);
-    int ItemHeight() const { return itemHeight_; }
-    void SetItemHeight(int height);
-    TColor Color() const { return color_; }
-    void SetColor(TColor color);
-
-    // The list box's Qt widget, made now if it was not yet.
-    QListWidget* List();
-
-    TMeasureItemEvent OnMeasureItem;
-    TDrawItemEvent OnDrawItem;
-    TNotifyEvent OnClick;
-
-protected:
-    void ApplyFontColor(const QColor& color) override;
-    void ZoomChanged() override;
-    QWidget* CreateWidget() override;
-
-private:
-    friend class OwnerDrawDelegate;
-    friend class TStrings;
-    // In device pixels.
-    int MeasuredHeight(int index);
-    void ApplyStyle();
-    int EntryCount() const;
-    QString Entry(int index) const;
-    void SetEntry(int index, const QString& text);
-    void AddEntry(const QString& text);
-    void ClearEntries();
-
-    TStrings items_;
-    QListWidget* view_ = nullptr;
-    // The entries and the selected one, until the list view is made and holds them.
-    QStringList entries_;
-    int itemIndex_ = -1;
-    TCanvas* canvas_ = nullptr;
-    TListBoxStyle style_ = lbStandard;
-    int itemHeight_ = 0;
-    TColor color_ = clWindow;
 };
 
 // A vertical track bar with its minimum at the top. OnChange fires only for a change made by the user

@@ -8,6 +8,7 @@
 #include "platform/system/utf8.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QIcon>
 #include <QIconEngine>
 #include <QLabel>
@@ -152,6 +153,17 @@ void RaiseModalBox() {
 }
 
 // Closing a box makes its exec() return; the code that opened it goes on.
+// Closing the device's window while a main form is there closes that form, which ends the program.
+bool CloseMainForm() {
+    if (!Application || !Application->MainForm()) {
+        return false;
+    }
+    if (!Application->Terminated()) {
+        Application->MainForm()->Close();
+    }
+    return true;
+}
+
 void CloseModalBoxes() {
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (auto* box = qobject_cast<QDialog*>(window); box && box->isVisible()) {
@@ -161,23 +173,6 @@ void CloseModalBoxes() {
 }
 
 } // namespace
-
-void ReportEventException(TEventContext context) {
-    const auto report = [context](const std::exception& error) {
-        if (context == TEventContext::Painting) {
-            Application->HandlePaintException(error);
-        } else {
-            Application->HandleException(error);
-        }
-    };
-    try {
-        throw;
-    } catch (const std::exception& error) {
-        report(error);
-    } catch (...) {
-        report(std::runtime_error("unknown exception"));
-    }
-}
 
 TForm::TForm()
     : QFrame(DeviceScreen::Instance()->Display())
@@ -197,7 +192,9 @@ TForm::TForm()
               device::WorkAreaRight - device::WorkAreaLeft - 2 * device::BorderWidth,
               device::WorkAreaBottom - device::WorkAreaTop - 2 * device::BorderWidth - device::MenuBarHeight);
     handle_ = RegisterWindow(this);
-    DeviceScreen::Instance()->AddForm(this);
+    DeviceScreen* screen = DeviceScreen::Instance();
+    screen->SetProgramCloser(CloseMainForm);
+    screen->AddForm(this);
 }
 
 TForm::~TForm() {
@@ -263,6 +260,22 @@ void TForm::Close() {
         return;
     }
     Hide();
+}
+
+void TForm::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    Close();
+}
+
+QString TForm::WindowCaption() const {
+    return ToQString(caption_);
+}
+
+std::vector<QAction*> TForm::MenuActions() const {
+    if (!menu_) {
+        return {};
+    }
+    return {menu_->Items().begin(), menu_->Items().end()};
 }
 
 bool TForm::Active() const {
@@ -412,11 +425,19 @@ void TForm::ZoomChanged() {
 TApplication::TApplication()
     : previous_(Application) {
     Application = this;
+    previousReporter_ = SetEventErrorReporter([this](const std::exception& error, TEventContext context) {
+        if (context == TEventContext::Painting) {
+            HandlePaintException(error);
+        } else {
+            HandleException(error);
+        }
+    });
 }
 
 TApplication::~TApplication() {
     DestroyForms();
     Application = previous_;
+    SetEventErrorReporter(std::move(previousReporter_));
 }
 
 void TApplication::SetTitle(const std::string& title) {

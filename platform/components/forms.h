@@ -2,6 +2,7 @@
 
 #include "platform/components/controls.h"
 #include "platform/instance/window_registry.h"
+#include "platform/screen/device_window.h"
 #include "platform/system/fonts.h"
 
 #include <QFrame>
@@ -27,7 +28,9 @@ using TBorderIcons = unsigned;
 // event bindings) in its constructor; the application's CreateForm then sets the caller's reference and
 // only after that fires OnCreate. Width and Height are the outer size; controls sit in the client area
 // inside the 1-pixel border. A form is created hidden.
-class TForm : public QFrame, public TControl, public SystemWindow {
+// Show raises the form as well as showing it (Qt's show() is private here), Close hides it or ends the
+// program (Qt's close() does the same), and SetVisible is Qt's setVisible (neither raises the form).
+class TForm : public QFrame, public TControl, public SystemWindow, public DeviceWindow {
     Q_OBJECT
 public:
     TForm();
@@ -50,15 +53,15 @@ public:
     void Show();
     void Hide();
     // Hides the form; closing the application's main form terminates the application instead.
-    void Close();
+    void Close() override;
     // The form's window handle, for SetForegroundWindow and FindWindowW.
     HWND Handle() const { return handle_; }
     // True while the form is the device's active window.
     bool Active() const;
     // True once the form has been visible, or a control's widget was asked for.
-    bool Prepared() const { return prepared_; }
+    bool Prepared() const override { return prepared_; }
     // Gives the form's controls what they keep until the form is first shown.
-    void Prepare();
+    void Prepare() override;
 
     // The menu item that Escape chooses while the form is in front (its "back"); none by default.
     TMenuItem* CancelItem() const { return cancelItem_; }
@@ -67,8 +70,8 @@ public:
     std::vector<QWidget*> TabStops() const;
     // Where the focus goes when the form comes to the front: the control that had it when the form was
     // last in front, or the first tab stop.
-    QWidget* FocusTarget() const;
-    void RememberFocus(QWidget* control);
+    QWidget* FocusTarget() const override;
+    void RememberFocus(QWidget* control) override;
     // Tab and Backtab go round the form's own tab stops while it is in front.
     bool focusNextPrevChild(bool next) override;
 
@@ -89,15 +92,25 @@ public:
     void DoCreate();
     bool DoDestroy();
     // Run by the device screen when the form stops being the active one.
-    void DoDeactivate();
+    void DoDeactivate() override;
+
+    // DeviceWindow
+    QWidget* WindowWidget() override { return this; }
+    TForm* Form() override { return this; }
+    QString WindowCaption() const override;
+    std::vector<QAction*> MenuActions() const override;
+    QAction* CancelAction() const override { return cancelItem_; }
+    bool TabToNext(bool next) override { return focusNextPrevChild(next); }
 
     void setVisible(bool visible) override;
 
 protected:
     void BoundsChanged() override;
     void ZoomChanged() override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
+    using QFrame::show;
     int borderWidth() const;
 
     QWidget* client_;
@@ -160,8 +173,6 @@ public:
     void SetExceptionBoxes(bool shown) { exceptionBoxes_ = shown; }
 
 private:
-    friend void ReportEventException(TEventContext context);
-
     void Adopt(TForm* form);
     bool ExceptionBoxesShown() const;
     // A paint event's error: on standard error now, its box once the event has returned, and only for a
@@ -180,6 +191,7 @@ private:
     std::optional<bool> exceptionBoxes_;
     std::set<std::string> paintMessagesBoxed_;
     TApplication* previous_;
+    EventErrorReporter previousReporter_;
 };
 
 extern TApplication* Application;

@@ -1,4 +1,4 @@
-#include "platform/components/controls.h"
+#include "platform/components/list_box.h"
 
 #include "platform/components/control_palette.h"
 #include "platform/screen/zoom.h"

@@ -1,6 +1,5 @@
 #include "platform/screen/device_screen.h"
 
-#include "platform/components/forms.h"
 #include "platform/screen/zoom.h"
 #include "platform/system/device_metrics.h"
 #include "platform/system/utf8.h"
@@ -49,9 +48,9 @@ void DeleteScreen() {
     delete screenInstance;
 }
 
-TForm* FormOf(QObject* object) {
+DeviceWindow* FormOf(QObject* object) {
     for (auto* widget = qobject_cast<QWidget*>(object); widget; widget = widget->parentWidget()) {
-        if (auto* form = qobject_cast<TForm*>(widget)) {
+        if (auto* form = dynamic_cast<DeviceWindow*>(widget)) {
             return form;
         }
     }
@@ -73,7 +72,8 @@ QRect FocusRing(const QWidget* focused) {
     }
     QRect ring = focused->rect().adjusted(-outset, -outset, outset, outset);
     // Where the form's edge cuts the control, the ring runs along the cut.
-    if (const TForm* form = FormOf(const_cast<QWidget*>(focused))) {
+    if (DeviceWindow* window = FormOf(const_cast<QWidget*>(focused))) {
+        const QWidget* form = window->WindowWidget();
         ring &= QRect(focused->mapFrom(form, QPoint(0, 0)), form->size());
     }
     return ring;
@@ -82,7 +82,7 @@ QRect FocusRing(const QWidget* focused) {
 // Every widget of the form draws the part of the ring that falls on it: a neighbour that overlaps the
 // control's edge would otherwise hide it.
 bool CarriesFocusRing(QWidget* widget, QWidget* focused) {
-    const TForm* form = FormOf(focused);
+    const DeviceWindow* form = FormOf(focused);
     return form && FormOf(widget) == form;
 }
 
@@ -199,7 +199,7 @@ DeviceScreen::DeviceScreen()
     close_->setAccessibleName(QStringLiteral("chiudi"));
     close_->setToolTip(QStringLiteral("chiudi"));
     connect(close_, &QToolButton::clicked, this, [this] {
-        if (TForm* top = TopForm()) {
+        if (DeviceWindow* top = TopWindow()) {
             top->Close();
         }
     });
@@ -232,30 +232,43 @@ DeviceScreen::~DeviceScreen() {
     qRemovePostRoutine(DeleteScreen);
 }
 
-std::vector<TForm*> DeviceScreen::VisibleForms() const {
-    std::vector<TForm*> visible;
+std::vector<DeviceWindow*> DeviceScreen::VisibleWindows() const {
+    std::vector<DeviceWindow*> visible;
     std::copy_if(zOrder_.begin(), zOrder_.end(), std::back_inserter(visible),
-                 [](TForm* form) { return !form->isHidden(); });
+                 [](DeviceWindow* form) { return !form->WindowWidget()->isHidden(); });
     return visible;
 }
 
-TForm* DeviceScreen::TopForm() const {
-    const auto top =
-        std::find_if(zOrder_.begin(), zOrder_.end(), [](TForm* form) { return !form->isHidden(); });
+DeviceWindow* DeviceScreen::TopWindow() const {
+    const auto top = std::find_if(zOrder_.begin(), zOrder_.end(),
+                                  [](DeviceWindow* form) { return !form->WindowWidget()->isHidden(); });
     return top == zOrder_.end() ? nullptr : *top;
 }
 
-int DeviceScreen::ZRank(const TForm* form) const {
-    const std::vector<TForm*> visible = VisibleForms();
+std::vector<TForm*> DeviceScreen::VisibleForms() const {
+    std::vector<TForm*> forms;
+    for (DeviceWindow* window : VisibleWindows()) {
+        forms.push_back(window->Form());
+    }
+    return forms;
+}
+
+TForm* DeviceScreen::TopForm() const {
+    DeviceWindow* top = TopWindow();
+    return top ? top->Form() : nullptr;
+}
+
+int DeviceScreen::ZRank(const DeviceWindow* form) const {
+    const std::vector<DeviceWindow*> visible = VisibleWindows();
     if (const auto at = std::find(visible.begin(), visible.end(), form); at != visible.end()) {
         return int(at - visible.begin());
     }
     int rank = int(visible.size());
-    for (TForm* other : zOrder_) {
+    for (DeviceWindow* other : zOrder_) {
         if (other == form) {
             return rank;
         }
-        rank += other->isHidden() ? 1 : 0;
+        rank += other->WindowWidget()->isHidden() ? 1 : 0;
     }
     return -1;
 }
@@ -306,8 +319,8 @@ void DeviceScreen::applyZoom(double zoom) {
     PlaceBars();
     const QList<QWidget*> widgets = display_->findChildren<QWidget*>();
     for (QWidget* widget : widgets) {
-        if (auto* control = dynamic_cast<TControl*>(widget)) {
-            control->ApplyZoom();
+        if (auto* zoomable = dynamic_cast<Zoomable*>(widget)) {
+            zoomable->ApplyZoom();
         }
     }
     for (QWidget* widget : widgets) {
@@ -351,12 +364,12 @@ void DeviceScreen::Activate() {
     activateWindow();
 }
 
-void DeviceScreen::AddForm(TForm* form) {
+void DeviceScreen::AddForm(DeviceWindow* form) {
     zOrder_.push_back(form);
     Refresh();
 }
 
-void DeviceScreen::RemoveForm(TForm* form) {
+void DeviceScreen::RemoveForm(DeviceWindow* form) {
     std::erase(zOrder_, form);
     if (active_ == form) {
         active_ = nullptr;
@@ -367,27 +380,27 @@ void DeviceScreen::RemoveForm(TForm* form) {
     Refresh();
 }
 
-void DeviceScreen::BringToTop(TForm* form) {
+void DeviceScreen::BringToTop(DeviceWindow* form) {
     std::erase(zOrder_, form);
     zOrder_.insert(zOrder_.begin(), form);
-    form->raise();
+    form->WindowWidget()->raise();
     Refresh();
 }
 
-void DeviceScreen::FormVisibilityChanged(TForm*) {
+void DeviceScreen::FormVisibilityChanged(DeviceWindow*) {
     if (!VisibleForms().empty() && isHidden()) {
         ShowHost();
     }
     Refresh();
 }
 
-void DeviceScreen::FormCaptionChanged(TForm* form) {
-    if (form == TopForm()) {
+void DeviceScreen::FormCaptionChanged(DeviceWindow* form) {
+    if (form == TopWindow()) {
         Refresh();
     }
 }
 
-void DeviceScreen::FormMenuChanged(TForm* form) {
+void DeviceScreen::FormMenuChanged(DeviceWindow* form) {
     if (form == menuShown_) {
         menuShown_ = nullptr;
     }
@@ -402,9 +415,8 @@ bool DeviceScreen::event(QEvent* event) {
         break;
     case QEvent::Close:
         // Closing the device's window closes the application, as closing its main form does.
-        if (Application && Application->MainForm()) {
+        if (programCloser_ && programCloser_()) {
             event->ignore();
-            CloseProgram();
             return true;
         }
         break;
@@ -431,8 +443,8 @@ bool DeviceScreen::HoldsActivation() const {
 }
 
 void DeviceScreen::CloseProgram() {
-    if (Application && Application->MainForm() && !Application->Terminated()) {
-        Application->MainForm()->Close();
+    if (programCloser_) {
+        programCloser_();
     }
 }
 
@@ -501,8 +513,8 @@ void DeviceScreen::SetFocusVisible(bool visible) {
 }
 
 bool DeviceScreen::KeyForCoveredForm(QObject* receiver) const {
-    const TForm* form = FormOf(receiver);
-    return form && !form->isHidden() && form != TopForm();
+    DeviceWindow* form = FormOf(receiver);
+    return form && !form->WindowWidget()->isHidden() && form != TopWindow();
 }
 
 bool DeviceScreen::DeviceKey(QObject* receiver, QKeyEvent* key) {
@@ -526,10 +538,11 @@ bool DeviceScreen::DeviceKey(QObject* receiver, QKeyEvent* key) {
         FocusMenuBar();
         return true;
     }
-    TForm* top = TopForm();
-    if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier && top && top->CancelItem() &&
-        (receiver == top || top->isAncestorOf(qobject_cast<QWidget*>(receiver)))) {
-        top->CancelItem()->trigger();
+    DeviceWindow* top = TopWindow();
+    if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier && top && top->CancelAction() &&
+        (receiver == top->WindowWidget() ||
+         top->WindowWidget()->isAncestorOf(qobject_cast<QWidget*>(receiver)))) {
+        top->CancelAction()->trigger();
         return true;
     }
     return false;
@@ -550,7 +563,7 @@ void DeviceScreen::FocusMenuBar() {
 
 void DeviceScreen::LeaveMenuBar() {
     menuBar_->setActiveAction(nullptr);
-    FocusForm(TopForm());
+    FocusForm(TopWindow());
 }
 
 // Left and Right go round the items, Enter, Return or Space choose one, Escape or F10 go back to the
@@ -590,30 +603,30 @@ bool DeviceScreen::MenuBarKey(QKeyEvent* key) {
 // Tab from outside the foreground form (the menu bar, a control of a form that was just hidden) goes
 // back to where the form's focus was.
 bool DeviceScreen::focusNextPrevChild(bool next) {
-    TForm* top = TopForm();
-    if (top && top->isAncestorOf(QApplication::focusWidget())) {
-        return top->focusNextPrevChild(next);
+    DeviceWindow* top = TopWindow();
+    if (top && top->WindowWidget()->isAncestorOf(QApplication::focusWidget())) {
+        return top->TabToNext(next);
     }
     FocusForm(top);
     return true;
 }
 
-void DeviceScreen::FocusForm(TForm* form) {
+void DeviceScreen::FocusForm(DeviceWindow* form) {
     if (!form) {
         return;
     }
     QWidget* target = form->FocusTarget();
-    (target ? target : static_cast<QWidget*>(form))->setFocus(Qt::ActiveWindowFocusReason);
+    (target ? target : form->WindowWidget())->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 // Controls of covered forms cannot hold the focus: the user could not see where it is.
 void DeviceScreen::focusChanged(QWidget* now) {
-    TForm* form = FormOf(now);
+    DeviceWindow* form = FormOf(now);
     if (!form) {
         return;
     }
-    if (form != TopForm()) {
-        FocusForm(TopForm());
+    if (form != TopWindow()) {
+        FocusForm(TopWindow());
         return;
     }
     form->RememberFocus(now);
@@ -622,19 +635,19 @@ void DeviceScreen::focusChanged(QWidget* now) {
 // Brings caption, title, menu bar and activation in line with the z-order; the form that stops being
 // the active one hears of it last, when the screen is already consistent.
 void DeviceScreen::Refresh() {
-    TForm* top = TopForm();
-    const QString caption = top ? ToQString(top->Caption()) : QString();
+    DeviceWindow* top = TopWindow();
+    const QString caption = top ? top->WindowCaption() : QString();
     caption_->setText(caption);
     setWindowTitle(caption);
     if (top != menuShown_) {
         ShowMenuOf(top);
     }
 
-    TForm* nowActive = hostActive_ ? top : nullptr;
+    DeviceWindow* nowActive = hostActive_ ? top : nullptr;
     if (nowActive == active_) {
         return;
     }
-    TForm* previous = active_;
+    DeviceWindow* previous = active_;
     active_ = nowActive;
     FocusForm(nowActive);
     if (previous) {
@@ -642,13 +655,13 @@ void DeviceScreen::Refresh() {
     }
 }
 
-void DeviceScreen::ShowMenuOf(TForm* form) {
+void DeviceScreen::ShowMenuOf(DeviceWindow* form) {
     for (QAction* action : menuBar_->actions()) {
         menuBar_->removeAction(action);
     }
     menuShown_ = form;
-    if (form && form->Menu()) {
-        for (TMenuItem* item : form->Menu()->Items()) {
+    if (form) {
+        for (QAction* item : form->MenuActions()) {
             menuBar_->addAction(item);
         }
     }

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "platform/screen/device_window.h"
+
 #include <QAbstractNativeEventFilter>
 #include <QWidget>
 
+#include <functional>
 #include <vector>
 
 class QLabel;
@@ -10,8 +13,6 @@ class QMenuBar;
 class QToolButton;
 
 namespace platform {
-
-class TForm;
 
 // The handheld's display and window manager: one top-level window of 240 x 320 with a top bar (the
 // foreground form's caption and a close button), the work area where forms lie in one z-order, and a
@@ -31,8 +32,8 @@ public:
     // Visible forms from the top down.
     std::vector<TForm*> VisibleForms() const;
     TForm* TopForm() const;
-    TForm* ActiveForm() const { return active_; }
-    int ZRank(const TForm* form) const;
+    TForm* ActiveForm() const { return active_ ? active_->Form() : nullptr; }
+    int ZRank(const DeviceWindow* window) const;
 
     void Minimize();
     void Restore();
@@ -46,13 +47,16 @@ public:
     QToolButton* CloseButton() const { return close_; }
     QMenuBar* MenuBar() const { return menuBar_; }
 
-    // Called by TForm.
-    void AddForm(TForm* form);
-    void RemoveForm(TForm* form);
-    void BringToTop(TForm* form);
-    void FormVisibilityChanged(TForm* form);
-    void FormCaptionChanged(TForm* form);
-    void FormMenuChanged(TForm* form);
+    // Called by the windows that lie on the screen.
+    void AddForm(DeviceWindow* form);
+    void RemoveForm(DeviceWindow* form);
+    void BringToTop(DeviceWindow* form);
+    void FormVisibilityChanged(DeviceWindow* form);
+    void FormCaptionChanged(DeviceWindow* form);
+    void FormMenuChanged(DeviceWindow* form);
+    // What closing the device's window does: the application closes its main form and answers true;
+    // false, or none set, lets the window close.
+    void SetProgramCloser(std::function<bool()> closer) { programCloser_ = std::move(closer); }
     void Activate();
     // Called when the host or a window standing over it (a message box) gains or loses activation.
     void ActivationChanged();
@@ -80,8 +84,10 @@ private:
     QRect MenuBarPlace() const;
     bool HoldsActivation() const;
     void Refresh();
-    void ShowMenuOf(TForm* form);
-    void FocusForm(TForm* form);
+    std::vector<DeviceWindow*> VisibleWindows() const;
+    DeviceWindow* TopWindow() const;
+    void ShowMenuOf(DeviceWindow* form);
+    void FocusForm(DeviceWindow* form);
     void focusChanged(QWidget* now);
     bool KeyForCoveredForm(QObject* receiver) const;
     bool MenuBarKey(QKeyEvent* key);
@@ -90,9 +96,10 @@ private:
     void CloseProgram();
     void SetFocusVisible(bool visible);
 
-    std::vector<TForm*> zOrder_;
-    TForm* active_ = nullptr;
-    TForm* menuShown_ = nullptr;
+    std::vector<DeviceWindow*> zOrder_;
+    DeviceWindow* active_ = nullptr;
+    DeviceWindow* menuShown_ = nullptr;
+    std::function<bool()> programCloser_;
     bool hostActive_ = true;
     bool altAlone_ = false;
     bool focusVisible_ = false;

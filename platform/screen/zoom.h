@@ -29,4 +29,14 @@ void SetApplicationFont(const QFont& font);
 // The font at the zoomed size: its pixel size (or point size) times the zoom, not rounded.
 QFont ZoomedFont(QFont font);
 
+// A widget that takes its zoomed place and font itself: the device screen tells each one when the zoom
+// changes.
+class Zoomable {
+public:
+    virtual void ApplyZoom() = 0;
+
+protected:
+    ~Zoomable() = default;
+};
+
 } // namespace platform
