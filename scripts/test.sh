@@ -9,6 +9,9 @@ echo "== formatting"
 find core settings platform resources forms app tools bench tests \
     \( -name '*.cpp' -o -name '*.h' \) -print0 | xargs -0 -r clang-format --dry-run --Werror
 
+echo "== layers"
+bash scripts/check-layers.sh
+
 echo "== normal build"
 cmake --preset normal >/dev/null
 cmake --build --preset normal
