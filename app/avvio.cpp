@@ -84,21 +84,15 @@ std::string_view IconaIncorporata() {
 
 } // namespace
 
-bool PreparaBevometro(int* esito) {
-    if (esito) {
-        *esito = 0;
-    }
+Preparazione PreparaBevometro() {
     if (const HWND trovata = FindWindowW(nullptr, TitoloFinestra)) {
         ShowWindow(trovata, SW_RESTORE);
         SetForegroundWindow(trovata);
-        return false;
+        return {.pronto = false, .esito = 0};
     }
     if (GetLastError() == ERROR_TIMEOUT) {
         std::fprintf(stderr, "%s: the running copy does not answer\n", TitoloApplicazione);
-        if (esito) {
-            *esito = EsitoCopiaMuta;
-        }
-        return false;
+        return {.pronto = false, .esito = EsitoCopiaMuta};
     }
     Application->SetTitle(TitoloApplicazione);
     RegisterResource("MAINICON", "ICO", IconaIncorporata());
@@ -115,13 +109,12 @@ bool PreparaBevometro(int* esito) {
     guida->Memo1->SetText(std::string(Didascalia) + "\r\n" + guida->Memo1->Text());
     Application->CreateForm(Inserimento);
     Application->CreateForm(risultato);
-    return true;
+    return {.pronto = true};
 }
 
 int AvviaBevometro() {
-    int esito = 0;
-    if (!PreparaBevometro(&esito)) {
-        return esito;
+    if (const Preparazione preparazione = PreparaBevometro(); !preparazione) {
+        return preparazione.esito;
     }
     Application->Run();
     return Application->DestroyFailed() ? EsitoSettaggiNonSalvati : 0;
