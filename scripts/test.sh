@@ -3,7 +3,7 @@
 # AddressSanitizer + UndefinedBehaviorSanitizer together with short fuzzing runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/deps.sh
+bash scripts/deps.sh test
 
 echo "== formatting"
 find core settings platform resources forms app tools bench tests \
