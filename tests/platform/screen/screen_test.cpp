@@ -267,6 +267,23 @@ TEST_F(DeviceScreenTest, TheTopBarCloseButtonClosesTheForegroundForm) {
     EXPECT_TRUE(app.Terminated()) << "closing the main form ends the application";
 }
 
+TEST_F(DeviceScreenTest, QtsCloseOnAFormDoesWhatCloseDoes) {
+    a->Show();
+    b->Show();
+    static_cast<QWidget*>(b)->close();
+    EXPECT_TRUE(b->isHidden());
+    EXPECT_FALSE(app.Terminated());
+    static_cast<QWidget*>(a)->close();
+    EXPECT_TRUE(app.Terminated()) << "closing the main form ends the application";
+    EXPECT_FALSE(a->isHidden());
+}
+
+TEST_F(DeviceScreenTest, ClosingTheHostWindowClosesTheMainForm) {
+    a->Show();
+    screen()->close();
+    EXPECT_TRUE(app.Terminated());
+}
+
 TEST_F(DeviceScreenTest, TheCloseButtonShowsAWhiteCrossOnTheBar) {
     a->Show();
     const QImage button = screen()->CloseButton()->grab().toImage();
