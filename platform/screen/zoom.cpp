@@ -67,8 +67,14 @@ QRect ZoomedRect(const QRect& device) {
                  ZoomedLength(device.top() + device.height()) - top);
 }
 
+// The device pixel whose zoomed edges, rounded as ZoomedRect rounds them, hold the host pixel under the
+// point: a host pixel belongs to the device pixel that covers its centre, one on a boundary to the
+// lower one, as lround gives it.
 QPoint DevicePoint(const QPointF& host) {
-    return QPoint(int(std::floor(host.x() / currentZoom)), int(std::floor(host.y() / currentZoom)));
+    const auto device = [](double pixel) {
+        return int(std::ceil((std::floor(pixel) + 0.5) / currentZoom)) - 1;
+    };
+    return QPoint(device(host.x()), device(host.y()));
 }
 
 QFont ZoomedFont(QFont font) {

@@ -21,7 +21,7 @@ double FittingZoom(QSize host, QSize device);
 // that touch in device pixels touch on the host too.
 int ZoomedLength(int devicePixels);
 QRect ZoomedRect(const QRect& device);
-// Host pixels back to the device pixel under them.
+// Host pixels back to the device pixel under them: the one that ZoomedRect draws on that host pixel.
 QPoint DevicePoint(const QPointF& host);
 // The toolkit's default font, given in device pixels: the toolkit has it zoomed, now and whenever the
 // zoom changes.

@@ -1,4 +1,6 @@
+#include "app/avvio.h"
 #include "platform/components/forms.h"
+#include "platform/instance/window_registry.h"
 #include "platform/screen/device_screen.h"
 #include "platform/system/system.h"
 
@@ -17,6 +19,7 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -145,6 +148,56 @@ TEST_F(Avvio, SecondStartRestoresAndRaisesTheWindowTitledBevometro) {
     EXPECT_FALSE(std::filesystem::exists(seconda.Settaggi()));
 }
 
+// A running copy that cannot answer (stopped, here) is not "no copy": the second start says so and
+// ends with 1, opening no window of its own.
+TEST_F(Avvio, ASecondStartThatGetsNoAnswerEndsWithCodeOneAndSaysWhy) {
+    const Copia prima;
+    auto primo = Avvia(prima);
+    ASSERT_NE(Finestra(*primo), nullptr);
+    const auto pid = static_cast<pid_t>(primo->processId());
+    ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+
+    const Copia seconda;
+    auto secondo = Avvia(seconda);
+    const bool finito = Finito(*secondo);
+    ::kill(pid, SIGCONT);
+    ASSERT_TRUE(finito) << "the second start opened a window of its own";
+    EXPECT_EQ(secondo->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(secondo->exitCode(), 1);
+    EXPECT_EQ(secondo->readAllStandardError().toStdString(), "Bevometro: the running copy does not answer\n");
+    EXPECT_FALSE(std::filesystem::exists(seconda.Settaggi()));
+    Chiudi(*primo);
+    EXPECT_EQ(primo->exitCode(), 0);
+}
+
+// The found window, as the system sees it: what the second start asks of it, in order.
+class FinestraTrovata : public platform::SystemWindow {
+public:
+    FinestraTrovata()
+        : handle_(platform::RegisterWindow(this)) {}
+    ~FinestraTrovata() override { platform::UnregisterWindow(handle_); }
+    std::u16string windowTitle() const override { return bevometro::TitoloFinestra; }
+    int ZRank() const override { return 0; }
+    void RestoreWindow() override { richieste.push_back("restore"); }
+    void ForegroundWindow() override { richieste.push_back("foreground"); }
+
+    std::vector<std::string> richieste;
+
+private:
+    platform::HWND handle_;
+};
+
+// Bringing a window to the front does not restore it on every system: the start restores it first.
+TEST_F(Avvio, ASecondStartRestoresTheFoundWindowThenBringsItToTheFront) {
+    platform::TApplication applicazione;
+    FinestraTrovata trovata;
+    int esito = -1;
+    EXPECT_FALSE(bevometro::PreparaBevometro(&esito));
+    EXPECT_EQ(esito, 0);
+    EXPECT_EQ(trovata.richieste, (std::vector<std::string>{"restore", "foreground"}));
+    EXPECT_EQ(applicazione.MainForm(), nullptr) << "no form created";
+}
+
 TEST_F(Avvio, SettingsWrittenAtTheEndOfOneRunAreReadAtTheNext) {
     const Copia copia;
     auto primo = Avvia(copia);
@@ -199,6 +252,8 @@ TEST_F(Avvio, ABurstOfStartsOpensNoSecondWindow) {
         if (partenza->exitCode() != 0) {
             EXPECT_EQ(partenza->exitCode(), 1);
             EXPECT_EQ(errori, "Bevometro: the running copy does not answer\n");
+        } else {
+            EXPECT_EQ(errori, "") << "an exit with 0 found the first copy";
         }
     }
     EXPECT_FALSE(std::filesystem::exists(altre.Settaggi())) << "no start created its forms";

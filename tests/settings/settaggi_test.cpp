@@ -128,6 +128,41 @@ TEST(LeggiSettaggi, FileOltreIlLimite) {
     EXPECT_EQ(letto, inizio);
 }
 
+struct CasoLimite {
+    const char* nome;
+    std::size_t dimensione;
+    bool letto;
+};
+
+// The settings at the very end, so that only a file read whole gives them.
+TEST(LeggiSettaggi, FileDiEsattamenteIlLimiteLettoUnByteInPiuNo) {
+    constexpr std::size_t Limite = 64 * 1024 * 1024;
+    const std::string settaggi = "[settaggi]\r\nuomo=1\r\nvuoto=1\r\npeso=82\r\n";
+    const std::string riga = "chiave=" + std::string(1000, 'v') + "\r\n";
+    for (const CasoLimite& caso :
+         {CasoLimite{"al limite", Limite, true}, CasoLimite{"un byte in più", Limite + 1, false}}) {
+        SCOPED_TRACE(caso.nome);
+        Cartella cartella;
+        const auto file = cartella / "bevometro.ini";
+        std::string testo = "[altro]\r\n";
+        while (testo.size() + riga.size() + settaggi.size() + 4 <= caso.dimensione) {
+            testo += riga;
+        }
+        testo += "; " + std::string(caso.dimensione - testo.size() - settaggi.size() - 4, 'x') + "\r\n";
+        testo += settaggi;
+        ASSERT_EQ(testo.size(), caso.dimensione);
+        Scrivi(file, testo);
+        const Settaggi letti{true, false, "82"};
+        EXPECT_EQ(LeggiSettaggi(file), caso.letto ? letti : Predefiniti);
+        if (caso.letto) {
+            EXPECT_NO_THROW(ScriviSettaggi(file, letti)) << "the same settings keep the file at the limit";
+        } else {
+            EXPECT_THROW(ScriviSettaggi(file, letti), ErroreSettaggi);
+        }
+        EXPECT_EQ(std::filesystem::file_size(file), caso.dimensione);
+    }
+}
+
 TEST(ScriviSettaggi, FileNuovo) {
     Cartella cartella;
     ScriviSettaggi(cartella / "bevometro.ini", {true, true, "75"});

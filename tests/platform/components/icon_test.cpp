@@ -107,6 +107,7 @@ TEST(ApplicationIcon, AFileThatIsNotAWellFormedIconGivesANullIcon) {
         {"empty", QByteArray()},
         {"header cut short", good.left(5)},
         {"a cursor, not an icon", QByteArray("\0\0\2\0\1\0", 6) + good.mid(6)},
+        {"reserved first word not 0", QByteArray("\1\0\1\0\1\0", 6) + good.mid(6)},
         {"directory longer than the file", good.left(6 + 15)},
         {"image past the end", withEntry32(12, quint32(good.size()))},
         {"image longer than the file", withEntry32(8, quint32(good.size()))},

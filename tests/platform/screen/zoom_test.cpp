@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <vector>
 
 using namespace platform;
 
@@ -54,6 +56,63 @@ TEST(Zoom, OnlyAPhoneSizedScreenStartsTheWindowMaximised) {
     for (const ScreenCase& screenCase : cases) {
         EXPECT_EQ(DeviceScreen::StartsMaximised(screenCase.available), screenCase.maximised)
             << screenCase.available.width() << "x" << screenCase.available.height();
+    }
+}
+
+// The helpers alone at zooms that are not whole, where each host edge is a rounding of its own; 1.5
+// unless a test says otherwise.
+class FractionalZoom : public testing::Test {
+protected:
+    void SetUp() override { SetZoom(1.5); }
+    void TearDown() override { SetZoom(1.0); }
+};
+
+struct LengthCase {
+    int device;
+    int host;
+};
+
+TEST_F(FractionalZoom, ALengthAtOneAndAHalfIsRoundedToTheNearestHostPixelAndOnePixelStaysVisible) {
+    for (const auto [device, host] : {LengthCase{0, 0}, LengthCase{1, 2}, LengthCase{2, 3}, LengthCase{3, 5},
+                                      LengthCase{26, 39}, LengthCase{240, 360}}) {
+        EXPECT_EQ(ZoomedLength(device), host) << device;
+    }
+}
+
+// Zooms whose host edges fall between pixels: every half pixel, every quarter, and a window a little
+// wider than the device.
+constexpr double FractionalZooms[] = {1.5, 1.25, 1.03125};
+
+// Rectangles side by side and one above the other, of one to three device pixels, across the screen.
+TEST_F(FractionalZoom, RectanglesThatTouchOnTheDeviceTouchOnTheHostAndNoneShrinksToNothing) {
+    for (const double zoom : FractionalZooms) {
+        SetZoom(zoom);
+        for (int at = 0; at < device::ScreenHeight; ++at) {
+            for (const int side : {1, 2, 3}) {
+                SCOPED_TRACE(testing::Message() << "zoom " << zoom << ", at " << at << ", side " << side);
+                const QRect rect = ZoomedRect(QRect(at, at, side, side));
+                ASSERT_GE(rect.width(), side);
+                ASSERT_GE(rect.height(), side);
+                ASSERT_EQ(rect.right() + 1, ZoomedRect(QRect(at + side, at, 1, 1)).left());
+                ASSERT_EQ(rect.bottom() + 1, ZoomedRect(QRect(at, at + side, 1, 1)).top());
+            }
+        }
+    }
+}
+
+// A tap anywhere on the host pixels drawn for a device pixel reaches that device pixel.
+TEST_F(FractionalZoom, EveryHostPixelOfADevicePixelLeadsBackToIt) {
+    for (const double zoom : FractionalZooms) {
+        SetZoom(zoom);
+        for (int at = 0; at < device::ScreenHeight; ++at) {
+            const QRect drawn = ZoomedRect(QRect(at, at, 1, 1));
+            for (int host = drawn.left(); host <= drawn.right(); ++host) {
+                for (const double inside : {0.0, 0.5, 0.99}) {
+                    ASSERT_EQ(DevicePoint(QPointF(host + inside, host + inside)), QPoint(at, at))
+                        << "zoom " << zoom << ", host " << host + inside;
+                }
+            }
+        }
     }
 }
 
@@ -147,6 +206,40 @@ TEST_F(ZoomedScreen, HoldingAnArrowStillRepeats) {
     QTest::qWait(next->autoRepeatDelay() + 4 * next->autoRepeatInterval());
     QTest::mouseRelease(next, Qt::LeftButton, {}, inside);
     EXPECT_GE(form->heard.size(), 3u);
+}
+
+// Rows whose height does not zoom to whole host pixels: each row is handed the device rectangle
+// that its host rows fall in, rows touch, and every host row of the list is painted by one of them.
+TEST_F(ZoomedScreen, OwnerDrawnRowsOfAnyHeightTouchAndLeaveNoHostRowUnpainted) {
+    for (const int height : {1, 17, 19}) {
+        SCOPED_TRACE(height);
+        TListBox* list = form->ListBox1;
+        // Kept by the handler, which draws again after the test's end.
+        const auto handed = std::make_shared<std::vector<TRect>>(list->Items()->Count());
+        list->OnMeasureItem = [height](TControl*, int, int& measured) { measured = height; };
+        list->OnDrawItem = [handed](TControl* control, int index, const TRect& rect, TOwnerDrawState) {
+            handed->at(index) = rect;
+            TCanvas* canvas = static_cast<TListBox*>(control)->Canvas();
+            canvas->Brush()->SetColor(index % 2 ? clRed : clBlue);
+            canvas->FillRect(rect);
+        };
+        list->List()->doItemsLayout();
+        const QImage rows = list->List()->viewport()->grab().toImage();
+        const int shown = std::min<int>(list->Items()->Count(), rows.height() / ZoomedLength(height));
+        ASSERT_GT(shown, 1);
+        for (int index = 0; index < shown; ++index) {
+            const QRect host = list->List()->visualItemRect(list->List()->item(index));
+            const std::vector<TRect>& rects = *handed;
+            EXPECT_GE(rects[index].Bottom - rects[index].Top, 1) << index;
+            if (index > 0) {
+                EXPECT_EQ(rects[index].Top, rects[index - 1].Bottom) << index;
+            }
+            for (int y = host.top(); y <= host.bottom(); ++y) {
+                EXPECT_EQ(rows.pixelColor(rows.width() / 2, y), QColor(index % 2 ? Qt::red : Qt::blue))
+                    << "row " << index << ", host row " << y;
+            }
+        }
+    }
 }
 
 TEST_F(ZoomedScreen, AccessibilityReportsTheZoomedScreenPlaces) {
