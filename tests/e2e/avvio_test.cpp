@@ -191,9 +191,9 @@ private:
 TEST_F(Avvio, ASecondStartRestoresTheFoundWindowThenBringsItToTheFront) {
     platform::TApplication applicazione;
     FinestraTrovata trovata;
-    int esito = -1;
-    EXPECT_FALSE(bevometro::PreparaBevometro(&esito));
-    EXPECT_EQ(esito, 0);
+    const bevometro::Preparazione preparazione = bevometro::PreparaBevometro();
+    EXPECT_FALSE(preparazione);
+    EXPECT_EQ(preparazione.esito, 0);
     EXPECT_EQ(trovata.richieste, (std::vector<std::string>{"restore", "foreground"}));
     EXPECT_EQ(applicazione.MainForm(), nullptr) << "no form created";
 }
