@@ -1,9 +1,20 @@
 #pragma once
 
+#include <optional>
+#include <ostream>
+#include <span>
+#include <string_view>
+
 namespace bevometro {
 
 // The running program's window title, by which a second start finds it.
 inline constexpr const char16_t* TitoloFinestra = u"Bevometro 2.0";
+
+// The command line, answered before anything needs a display: --help and --version print and give
+// exit code 0 (1 when the output cannot be written), anything else says so on `err` and gives 2.
+// nullopt for no arguments: the program goes on to start.
+std::optional<int> RispondiAgliArgomenti(std::span<const std::string_view> argomenti, std::ostream& out,
+                                         std::ostream& err);
 
 // What the start-up found: the program ready for its event loop, or a process that ends now with `esito`
 // as its exit code.
@@ -14,7 +25,8 @@ struct Preparazione {
 };
 // Everything before the event loop. When another instance is running, restores and raises its window
 // and the process ends with exit code 0, having created no form. When another instance runs but does
-// not answer for 2 seconds, says so on standard error and the process ends with exit code 1.
+// not answer for 2 seconds, or when there is no display to open a window on, says so in one line on
+// standard error and the process ends with exit code 1.
 Preparazione PreparaBevometro();
 
 // The session ending (SIGTERM, SIGHUP) or Ctrl+C closes the program as its close button does, so that

@@ -125,6 +125,31 @@ std::optional<std::string> LeggiTutto(const fs::path& file, Contenuto& contenuto
     return std::nullopt;
 }
 
+fs::path CartellaDi(const fs::path& file) {
+    const fs::path cartella = file.parent_path();
+    return cartella.empty() ? fs::path(".") : cartella;
+}
+
+// A link that another user planted in a folder others may write (a shared, sticky one) would turn the
+// write onto whatever file it names, the victim's own among them. As the kernel's protected links do,
+// a link is followed only when it belongs to this user or to the owner of its folder.
+void VerificaProprietario(const fs::path& file, const fs::path& collegamento) {
+    struct stat link {};
+    if (::lstat(collegamento.c_str(), &link) != 0) {
+        throw ErroreSettaggi(Messaggio(file, Motivo(errno)));
+    }
+    if (link.st_uid == ::geteuid()) {
+        return;
+    }
+    struct stat cartella {};
+    if (::stat(CartellaDi(collegamento).c_str(), &cartella) == 0 && cartella.st_uid == link.st_uid) {
+        return;
+    }
+    throw ErroreSettaggi(Messaggio(file, "\"" + collegamento.string() +
+                                             "\" is a link owned by another user (uid " +
+                                             std::to_string(link.st_uid) + "), not followed"));
+}
+
 // The file that a chain of symbolic links ends at, whether it exists or not, so that writing creates or
 // replaces that file and never the link. A relative target counts from the link's own folder.
 fs::path Destinazione(const fs::path& file) {
@@ -134,6 +159,7 @@ fs::path Destinazione(const fs::path& file) {
         if (!fs::is_symlink(fs::symlink_status(percorso, errore))) {
             return percorso;
         }
+        VerificaProprietario(file, percorso);
         const fs::path obiettivo = fs::read_symlink(percorso, errore);
         if (errore) {
             throw ErroreSettaggi(Messaggio(file, errore.message()));
@@ -141,11 +167,6 @@ fs::path Destinazione(const fs::path& file) {
         percorso = obiettivo.is_absolute() ? obiettivo : percorso.parent_path() / obiettivo;
     }
     throw ErroreSettaggi(Messaggio(file, Motivo(ELOOP)));
-}
-
-fs::path CartellaDi(const fs::path& file) {
-    const fs::path cartella = file.parent_path();
-    return cartella.empty() ? fs::path(".") : cartella;
 }
 
 std::string PrefissoTemporaneo(const fs::path& file) {
@@ -213,8 +234,8 @@ Creazione CreaTemporaneo(const fs::path& file) {
     return creazione;
 }
 
-// Writes the whole text, syncs and closes; returns 0 or the errno of the first failure.
-int ScriviESincronizza(Descrittore& fd, std::string_view testo) {
+// Writes the whole text; returns 0 or the errno of the first failure.
+int ScriviTutto(const Descrittore& fd, std::string_view testo) {
     while (!testo.empty()) {
         const ssize_t scritti = ::write(fd.Numero(), testo.data(), testo.size());
         if (scritti < 0) {
@@ -225,10 +246,22 @@ int ScriviESincronizza(Descrittore& fd, std::string_view testo) {
         }
         testo.remove_prefix(static_cast<std::size_t>(scritti));
     }
+    return 0;
+}
+
+int SincronizzaEChiudi(Descrittore& fd) {
     if (::fsync(fd.Numero()) != 0) {
         return errno;
     }
     return fd.Chiudi() == 0 ? 0 : errno;
+}
+
+// Writes the whole text, syncs and closes; returns 0 or the errno of the first failure.
+int ScriviESincronizza(Descrittore& fd, std::string_view testo) {
+    if (const int errore = ScriviTutto(fd, testo)) {
+        return errore;
+    }
+    return SincronizzaEChiudi(fd);
 }
 
 class Temporaneo {
@@ -276,7 +309,9 @@ void SincronizzaCartella(const fs::path& file) {
 }
 
 // Where the folder refuses a new file but the file itself may be written, it is rewritten in place:
-// not atomic, but the only way left to keep the settings.
+// not atomic, but the only way left to keep the settings. The space for the new text is reserved
+// first, so that a full disk refuses the save before the old content is touched; the new text then
+// goes over the old and the file is cut to its length.
 void RiscriviSulPosto(const fs::path& file, std::string_view testo, const std::string& rifiuto) {
     Descrittore fd(::open(file.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC));
     if (!fd.Valido()) {
@@ -286,10 +321,19 @@ void RiscriviSulPosto(const fs::path& file, std::string_view testo, const std::s
     if (::fstat(fd.Numero(), &info) != 0 || !S_ISREG(info.st_mode)) {
         throw ErroreSettaggi(rifiuto);
     }
-    if (::ftruncate(fd.Numero(), 0) != 0) {
+    const auto lunghezza = static_cast<off_t>(testo.size());
+    if (lunghezza > 0) {
+        if (const int errore = ::posix_fallocate(fd.Numero(), 0, lunghezza)) {
+            throw ErroreSettaggi(Messaggio(file, Motivo(errore)));
+        }
+    }
+    if (const int errore = ScriviTutto(fd, testo)) {
+        throw ErroreSettaggi(Messaggio(file, Motivo(errore)));
+    }
+    if (::ftruncate(fd.Numero(), lunghezza) != 0) {
         throw ErroreSettaggi(Messaggio(file, Motivo(errno)));
     }
-    if (const int errore = ScriviESincronizza(fd, testo)) {
+    if (const int errore = SincronizzaEChiudi(fd)) {
         throw ErroreSettaggi(Messaggio(file, Motivo(errore)));
     }
 }

@@ -64,14 +64,16 @@ protected:
         setenv("XDG_RUNTIME_DIR", runtime_.path().toLocal8Bit().constData(), 1);
     }
 
-    std::unique_ptr<QProcess> Avvia(const Copia& copia) {
+    std::unique_ptr<QProcess> Avvia(const Copia& copia, bool attendi = true) {
         auto processo = std::make_unique<QProcess>();
         QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
         ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         ambiente.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_.path());
         processo->setProcessEnvironment(ambiente);
         processo->start(copia.Eseguibile(), {});
-        EXPECT_TRUE(processo->waitForStarted(AttesaMassimaMs));
+        if (attendi) {
+            EXPECT_TRUE(processo->waitForStarted(AttesaMassimaMs));
+        }
         return processo;
     }
 
@@ -91,6 +93,25 @@ protected:
     static void Chiudi(QProcess& processo) {
         ::kill(static_cast<pid_t>(processo.processId()), SIGTERM);
         EXPECT_TRUE(processo.waitForFinished(AttesaMassimaMs));
+    }
+
+    // The program started with `argomenti` and no display at all (or with `offscreen`), to its end.
+    std::unique_ptr<QProcess> SenzaDisplay(const Copia& copia, const QStringList& argomenti,
+                                           bool offscreen = false) {
+        auto processo = std::make_unique<QProcess>();
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        for (const char* variabile : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+            ambiente.remove(QString::fromLatin1(variabile));
+        }
+        if (offscreen) {
+            ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        }
+        ambiente.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_.path());
+        processo->setProcessEnvironment(ambiente);
+        processo->start(copia.Eseguibile(), argomenti);
+        EXPECT_TRUE(processo->waitForStarted(AttesaMassimaMs));
+        EXPECT_TRUE(Finito(*processo)) << "still running: " << argomenti.join(' ').toStdString();
+        return processo;
     }
 
     static bool Finito(QProcess& processo) {
@@ -260,6 +281,80 @@ TEST_F(Avvio, ABurstOfStartsOpensNoSecondWindow) {
     EXPECT_EQ(primo->state(), QProcess::Running);
     Chiudi(*primo);
     EXPECT_EQ(primo->exitCode(), 0);
+}
+
+// --help and --version answer without a window, with or without a display; anything else is refused.
+TEST_F(Avvio, HelpAndVersionAnswerWithoutAWindow) {
+    const Copia copia;
+    for (const bool offscreen : {false, true}) {
+        SCOPED_TRACE(offscreen ? "offscreen" : "no display");
+        auto aiuto = SenzaDisplay(copia, {QStringLiteral("--help")}, offscreen);
+        EXPECT_EQ(aiuto->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(aiuto->exitCode(), 0);
+        const std::string uso = aiuto->readAllStandardOutput().toStdString();
+        EXPECT_TRUE(uso.starts_with("Usage: bevometro [--help | --version]\n")) << uso;
+        EXPECT_NE(uso.find("bevometro(1)"), std::string::npos) << uso;
+        EXPECT_EQ(aiuto->readAllStandardError().toStdString(), "");
+
+        auto versione = SenzaDisplay(copia, {QStringLiteral("--version")}, offscreen);
+        EXPECT_EQ(versione->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(versione->exitCode(), 0);
+        EXPECT_EQ(versione->readAllStandardOutput().toStdString(), "bevometro " BEVOMETRO_VERSION "\n");
+        EXPECT_EQ(versione->readAllStandardError().toStdString(), "");
+    }
+    auto sconosciuta = SenzaDisplay(copia, {QStringLiteral("--finestra")});
+    EXPECT_EQ(sconosciuta->exitCode(), 2);
+    EXPECT_EQ(sconosciuta->readAllStandardOutput().toStdString(), "");
+    EXPECT_EQ(sconosciuta->readAllStandardError().toStdString(),
+              "bevometro: unknown option \"--finestra\" (try --help)\n");
+    EXPECT_FALSE(std::filesystem::exists(copia.Settaggi()));
+}
+
+TEST_F(Avvio, WithoutADisplayOneLineSaysSoAndTheStatusIsOne) {
+    const Copia copia;
+    auto processo = SenzaDisplay(copia, {});
+    EXPECT_EQ(processo->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(processo->exitCode(), 1);
+    EXPECT_EQ(processo->readAllStandardError().toStdString(),
+              "Bevometro: no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is set)\n");
+    EXPECT_EQ(processo->readAllStandardOutput().toStdString(), "");
+    EXPECT_FALSE(std::filesystem::exists(copia.Settaggi()));
+}
+
+// A double-click that starts the program several times at once, none running yet: one window.
+TEST_F(Avvio, StartsAtTheSameMomentOpenOneWindow) {
+    constexpr int Partenze = 6;
+    const Copia copia;
+    std::vector<std::unique_ptr<QProcess>> partenze;
+    for (int i = 0; i < Partenze; ++i) {
+        partenze.push_back(Avvia(copia, false));
+    }
+    for (auto& partenza : partenze) {
+        ASSERT_TRUE(partenza->waitForStarted(AttesaMassimaMs));
+    }
+    const auto inCorso = [&] {
+        std::vector<QProcess*> vivi;
+        for (auto& partenza : partenze) {
+            if (partenza->state() != QProcess::NotRunning) {
+                vivi.push_back(partenza.get());
+            }
+        }
+        return vivi;
+    };
+    [[maybe_unused]] const bool unaSola =
+        QTest::qWaitFor([&] { return inCorso().size() <= 1; }, AttesaMassimaMs);
+    const std::vector<QProcess*> vivi = inCorso();
+    ASSERT_EQ(vivi.size(), 1u) << "copies running side by side";
+    for (auto& partenza : partenze) {
+        if (partenza.get() != vivi.front()) {
+            EXPECT_EQ(partenza->exitStatus(), QProcess::NormalExit);
+            EXPECT_EQ(partenza->exitCode(), 0);
+            EXPECT_EQ(partenza->readAllStandardError().toStdString(), "");
+        }
+    }
+    EXPECT_NE(Finestra(*vivi.front()), nullptr);
+    Chiudi(*vivi.front());
+    EXPECT_EQ(vivi.front()->exitCode(), 0);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -305,6 +306,66 @@ INSTANTIATE_TEST_SUITE_P(
                          "altrove/nuovo.ini"}),
     [](const auto& info) { return std::string(info.param.nome); });
 
+struct CasoCollegamentoAltrui {
+    const char* nome;
+    uid_t cartella; // owner of the shared sticky folder that holds the link
+    uid_t collegamento;
+    bool seguito;
+};
+
+class CollegamentoAltrui : public testing::TestWithParam<CasoCollegamentoAltrui> {};
+
+// A shared folder (mode 1777, as /tmp) where a portable copy keeps its settings, and a link there to a
+// file of the writer's own. Another user's link would make the writer rewrite that file; the owner of
+// the folder, like the writer, is trusted.
+TEST_P(CollegamentoAltrui, SeguitoSoloSeDelloScrittoreODelProprietarioDellaCartella) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root can make files owned by another user";
+    }
+    constexpr uid_t Root = 0;
+    const auto& caso = GetParam();
+    Cartella cartella;
+    const auto condivisa = cartella / "condivisa";
+    const auto casa = cartella / "casa";
+    std::filesystem::create_directory(condivisa);
+    std::filesystem::create_directory(casa);
+    ASSERT_EQ(::chown(condivisa.c_str(), caso.cartella, caso.cartella), 0);
+    ASSERT_EQ(::chmod(condivisa.c_str(), 01777), 0);
+    const std::string profilo = "export PATH=$HOME/bin:$PATH\n";
+    Scrivi(casa / ".profile", profilo);
+    std::filesystem::create_symlink(casa / ".profile", condivisa / "bevometro.ini");
+    ASSERT_EQ(::lchown((condivisa / "bevometro.ini").c_str(), caso.collegamento, caso.collegamento), 0);
+    ASSERT_EQ(::geteuid(), Root);
+
+    if (caso.seguito) {
+        ScriviSettaggi(condivisa / "bevometro.ini", {true, true, "70"});
+        EXPECT_EQ(Contenuto(casa / ".profile"),
+                  "export PATH=$HOME/bin:$PATH\r\n\r\n[settaggi]\r\nuomo=1\r\nvuoto=0\r\npeso=70\r\n");
+    } else {
+        try {
+            ScriviSettaggi(condivisa / "bevometro.ini", {true, true, "70"});
+            ADD_FAILURE() << "another user's link was followed";
+        } catch (const ErroreSettaggi& errore) {
+            EXPECT_NE(
+                std::string(errore.what()).find("is a link owned by another user (uid 65534), not followed"),
+                std::string::npos)
+                << errore.what();
+        }
+        EXPECT_EQ(Contenuto(casa / ".profile"), profilo);
+    }
+    EXPECT_EQ(std::filesystem::read_symlink(condivisa / "bevometro.ini"), casa / ".profile");
+    EXPECT_EQ(std::filesystem::directory_iterator(condivisa)->path().filename(), "bevometro.ini");
+}
+
+constexpr uid_t Altro = 65534;
+
+INSTANTIATE_TEST_SUITE_P(Casi, CollegamentoAltrui,
+                         testing::Values(CasoCollegamentoAltrui{"DiUnAltroUtente", 0, Altro, false},
+                                         CasoCollegamentoAltrui{"DelloScrittore", Altro, 0, true},
+                                         CasoCollegamentoAltrui{"DelProprietarioDellaCartella", Altro, Altro,
+                                                                true}),
+                         [](const auto& info) { return std::string(info.param.nome); });
+
 TEST(ScriviSettaggi, UnGiroDiCollegamentiEUnErroreCheLoDice) {
     Cartella cartella;
     std::filesystem::create_symlink("b.ini", cartella / "bevometro.ini");
@@ -322,16 +383,24 @@ TEST(ScriviSettaggi, UnGiroDiCollegamentiEUnErroreCheLoDice) {
 }
 
 // Runs the write in a child process that cannot create files in `cartella` (made read-only; a child of
-// root gives up its rights first, since root may write anywhere). Returns the child's exit status: 0
-// when the write succeeded, 1 when it threw.
+// root gives up its rights first, since root may write anywhere). A file size limit, where given, makes
+// any growth of a file fail as a full disk would. Returns the child's exit status: 0 when the write
+// succeeded, 1 when it threw.
 int ScriviDaUtenteSenzaPermessi(const Cartella& cartella, const std::filesystem::path& file,
-                                const Settaggi& settaggi) {
+                                const Settaggi& settaggi, std::optional<rlim_t> limiteFile = std::nullopt) {
     constexpr uid_t Nessuno = 65534;
     ::chmod(cartella.Percorso().c_str(), 0555);
     const pid_t figlio = ::fork();
     if (figlio == 0) {
         if (::geteuid() == 0 && (::setgid(Nessuno) != 0 || ::setuid(Nessuno) != 0)) {
             ::_exit(3);
+        }
+        if (limiteFile) {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limite{*limiteFile, RLIM_INFINITY};
+            if (::setrlimit(RLIMIT_FSIZE, &limite) != 0) {
+                ::_exit(4);
+            }
         }
         try {
             ScriviSettaggi(file, settaggi);
@@ -353,6 +422,27 @@ TEST(ScriviSettaggi, CartellaInSolaLetturaConIlFileScrivibile) {
     ASSERT_EQ(::chmod(file.c_str(), 0666), 0);
     EXPECT_EQ(ScriviDaUtenteSenzaPermessi(cartella, file, {true, false, "90"}), 0);
     EXPECT_EQ(Contenuto(file), "; mio\r\n[settaggi]\r\nuomo=1\r\nvuoto=1\r\npeso=90\r\n");
+    // A shorter text leaves nothing of the longer one behind it.
+    EXPECT_EQ(ScriviDaUtenteSenzaPermessi(cartella, file, {true, false, "9"}), 0);
+    EXPECT_EQ(Contenuto(file), "; mio\r\n[settaggi]\r\nuomo=1\r\nvuoto=1\r\npeso=9\r\n");
+    EXPECT_EQ(cartella.Nomi(), std::vector<std::string>{"bevometro.ini"});
+}
+
+// The file rewritten in place on a full disk: the new text, longer than the old, does not fit. A save
+// cut short would leave the comments without [settaggi], and the next start would read the defaults.
+TEST(ScriviSettaggi, CartellaInSolaLetturaEDiscoPienoLascianoIlFileComEra) {
+    Cartella cartella;
+    const auto file = cartella / "bevometro.ini";
+    std::string vecchio;
+    while (vecchio.size() < 5000) {
+        vecchio += "; una riga di commento che il file tiene\n";
+    }
+    vecchio += "[settaggi]\nuomo=1\nvuoto=1\npeso=82\n";
+    Scrivi(file, vecchio);
+    ASSERT_EQ(::chmod(file.c_str(), 0666), 0);
+    EXPECT_EQ(ScriviDaUtenteSenzaPermessi(cartella, file, {false, true, "70"}, vecchio.size()), 1);
+    EXPECT_EQ(Contenuto(file), vecchio);
+    EXPECT_EQ(LeggiSettaggi(file), (Settaggi{true, false, "82"}));
     EXPECT_EQ(cartella.Nomi(), std::vector<std::string>{"bevometro.ini"});
 }
 

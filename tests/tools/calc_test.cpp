@@ -7,8 +7,13 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
-#include <sys/wait.h>
 #include <vector>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace bevometro::calc {
 namespace {
@@ -253,6 +258,17 @@ TEST(BevometroCalc, HelpListsTheDrinks) {
     EXPECT_NE(r.out.find("minuti_sotto_limite, minuti_a_zero"), std::string::npos);
 }
 
+TEST(BevometroCalc, VersionIsOneLineWithTheProgramsName) {
+    for (const std::vector<std::string>& argomenti :
+         {std::vector<std::string>{"--version"}, {"3=1", "--version"}}) {
+        const Risultato r = InProcesso(argomenti);
+        EXPECT_EQ(r.stato, 0);
+        EXPECT_EQ(r.out, "bevometro-calc " BEVOMETRO_VERSION "\n");
+        EXPECT_EQ(r.err, "");
+    }
+    EXPECT_NE(InProcesso({"--help"}).out.find("\n  --version "), std::string::npos);
+}
+
 std::string TraApici(const std::string& s) {
     std::string out = "'";
     for (char c : s) {
@@ -307,6 +323,56 @@ TEST(BevometroCalcProcess, AFullOutputDeviceIsAnErrorWithStatusOne) {
         EXPECT_TRUE(WIFEXITED(stato) && WEXITSTATUS(stato) == 1) << argomenti;
         EXPECT_EQ(LeggiFile(err), "bevometro-calc: cannot write the output: No space left on device\n")
             << argomenti;
+    }
+}
+
+// The tool started with its standard output on a pipe whose reader is gone, SIGPIPE at its default as a
+// shell leaves it; returns the wait status.
+int SuUnaPipeChiusa(const std::vector<std::string>& argomenti, const std::string& err) {
+    int pipe[2];
+    if (::pipe(pipe) != 0) {
+        return -1;
+    }
+    ::close(pipe[0]);
+    posix_spawn_file_actions_t azioni;
+    posix_spawn_file_actions_init(&azioni);
+    posix_spawn_file_actions_adddup2(&azioni, pipe[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addopen(&azioni, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawnattr_t attributi;
+    posix_spawnattr_init(&attributi);
+    sigset_t predefiniti;
+    sigemptyset(&predefiniti);
+    sigaddset(&predefiniti, SIGPIPE);
+    posix_spawnattr_setsigdefault(&attributi, &predefiniti);
+    posix_spawnattr_setflags(&attributi, POSIX_SPAWN_SETSIGDEF);
+    std::vector<char*> argv{EseguibileCalc.data()};
+    std::vector<std::string> copie = argomenti;
+    for (std::string& a : copie) {
+        argv.push_back(a.data());
+    }
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    const int avviato = posix_spawn(&pid, EseguibileCalc.c_str(), &azioni, &attributi, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&azioni);
+    posix_spawnattr_destroy(&attributi);
+    ::close(pipe[1]);
+    int stato = -1;
+    if (avviato != 0 || ::waitpid(pid, &stato, 0) != pid) {
+        return -1;
+    }
+    return stato;
+}
+
+TEST(BevometroCalcProcess, AClosedPipeIsAnErrorWithStatusOne) {
+    ASSERT_FALSE(EseguibileCalc.empty());
+    const std::string err = testing::TempDir() + "/bevometro-calc-pipe.err";
+    for (const std::vector<std::string>& argomenti :
+         {std::vector<std::string>{"--help"}, {"--json", "3=1"}, {"--version"}}) {
+        SCOPED_TRACE(argomenti.front());
+        const int stato = SuUnaPipeChiusa(argomenti, err);
+        ASSERT_FALSE(WIFSIGNALED(stato)) << "killed by signal " << WTERMSIG(stato);
+        EXPECT_TRUE(WIFEXITED(stato) && WEXITSTATUS(stato) == 1) << stato;
+        EXPECT_EQ(LeggiFile(err), "bevometro-calc: cannot write the output: Broken pipe\n");
     }
 }
 

@@ -244,6 +244,7 @@ std::string Uso() {
         "                    until the level is at most 0.5 g/L, and until it is 0.0 g/L (the limit for\n"
         "                    new, young and professional drivers)\n"
         "  --help            this text\n"
+        "  --version         the version\n"
         "  DRINK=COUNT       DRINK is a number 1 to 15 or a name below (any case); COUNT is a\n"
         "                    non-negative multiple of 0.5, with a full stop or the locale's separator\n"
         "\n"
@@ -265,6 +266,8 @@ Opzioni AnalizzaArgomenti(std::span<const std::string> argomenti, const FormatSe
         const std::string_view a = argomenti[i];
         if (a == "--help" || a == "-h") {
             opzioni.aiuto = true;
+        } else if (a == "--version") {
+            opzioni.versione = true;
         } else if (a == "--uomo" || a == "--donna") {
             opzioni.uomo = a == "--uomo";
         } else if (a == "--vuoto" || a == "--pieno") {
@@ -319,6 +322,10 @@ int Esegui(std::span<const std::string> argomenti, const FormatSettings& fmt, st
     }
     if (opzioni.aiuto) {
         out << Uso();
+        return Consegna(out, err);
+    }
+    if (opzioni.versione) {
+        out << NomeProgramma << ' ' << BEVOMETRO_VERSION << '\n';
         return Consegna(out, err);
     }
     std::string bevuto;

@@ -25,6 +25,7 @@ struct Opzioni {
     bool json = false;
     bool quando = false;
     bool aiuto = false;
+    bool versione = false;
 };
 
 inline constexpr int EsitoOk = 0;
