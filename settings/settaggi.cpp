@@ -24,6 +24,7 @@ constexpr std::string_view ChiaveUomo = "uomo";
 // Stored files say whether the stomach is empty; the program speaks of a full one.
 constexpr std::string_view ChiaveVuoto = "vuoto";
 constexpr std::string_view ChiavePeso = "peso";
+constexpr std::string_view ChiaveLimiteZero = "limitezero";
 constexpr std::string_view SuffissoTemporaneo = ".tmp";
 constexpr std::size_t Blocco = 64 * 1024;
 // Far beyond any settings file; a larger one is read as unreadable rather than exhaust memory.
@@ -48,6 +49,14 @@ bool ComeBooleano(const std::optional<std::string>& valore) {
     }
     const auto inizio = valore->find_first_not_of(" \t");
     return inizio != std::string::npos && (*valore)[inizio] == '1';
+}
+
+// Only "1", blanks around it aside, chooses the 0.0 limit; anything else ("10", "true") leaves 0.5.
+Limite ComeLimite(const std::string& valore) {
+    const auto inizio = valore.find_first_not_of(" \t");
+    const auto fine = valore.find_last_not_of(" \t");
+    const bool zero = inizio != std::string::npos && valore.substr(inizio, fine - inizio + 1) == "1";
+    return zero ? Limite::Zero : Limite::Ordinario;
 }
 
 class Descrittore {
@@ -385,6 +394,9 @@ Settaggi SettaggiDaIni(const IniFile& ini) {
     if (auto pesoTesto = ini.Valore(Sezione, ChiavePeso)) {
         settaggi.pesoTesto = std::move(*pesoTesto);
     }
+    if (const auto limiteZero = ini.Valore(Sezione, ChiaveLimiteZero)) {
+        settaggi.limite = ComeLimite(*limiteZero);
+    }
     return settaggi;
 }
 
@@ -395,6 +407,9 @@ void ScriviSettaggiInIni(IniFile& ini, const Settaggi& settaggi) {
         ini.Rimuovi(Sezione, ChiavePeso);
     } else {
         ini.Imposta(Sezione, ChiavePeso, settaggi.pesoTesto);
+    }
+    if (settaggi.limite) {
+        ini.Imposta(Sezione, ChiaveLimiteZero, *settaggi.limite == Limite::Zero ? "1" : "0");
     }
 }
 

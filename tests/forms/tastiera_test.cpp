@@ -268,6 +268,49 @@ TEST_F(Tastiera, F10RightEnterRunsTheCalculation) {
     EXPECT_EQ(barra->activeAction(), nullptr);
 }
 
+TEST_F(Tastiera, F10RightRightEnterTogglesTheLimitAndLeavesTheBar) {
+    ApriInserimento();
+    QMenuBar* barra = DeviceScreen::Instance()->MenuBar();
+    for (const char* atteso : {"limite 0.0", "limite 0.5"}) {
+        SCOPED_TRACE(atteso);
+        TabFino(Inserimento->peso->Widget());
+        Tasto(Qt::Key_F10);
+        Tasto(Qt::Key_Right);
+        Tasto(Qt::Key_Right);
+        EXPECT_EQ(barra->activeAction(), Inserimento->MenuItem3);
+        Tasto(Qt::Key_Return);
+        EXPECT_EQ(Inserimento->MenuItem3->Caption(), atteso);
+        EXPECT_EQ(Attiva(), Inserimento) << "nothing is calculated";
+        EXPECT_EQ(barra->activeAction(), nullptr);
+        EXPECT_EQ(Fuoco(), Inserimento->peso->Widget()) << "the focus goes back where it was";
+    }
+}
+
+TEST_F(Tastiera, LeftAndRightGoRoundTheThreeItemsOfTheEntryForm) {
+    ApriInserimento();
+    QMenuBar* barra = DeviceScreen::Instance()->MenuBar();
+    const struct {
+        std::vector<Qt::Key> tasti;
+        QAction* voce;
+    } casi[] = {
+        {{Qt::Key_Left}, Inserimento->MenuItem3},
+        {{Qt::Key_Right, Qt::Key_Right, Qt::Key_Right}, Inserimento->MenuItem1},
+        {{Qt::Key_Left, Qt::Key_Left}, Inserimento->MenuItem2},
+        {{Qt::Key_Right, Qt::Key_Right, Qt::Key_Left}, Inserimento->MenuItem2},
+    };
+    for (const auto& c : casi) {
+        Tasto(Qt::Key_F10);
+        for (const Qt::Key tasto : c.tasti) {
+            Tasto(tasto);
+        }
+        EXPECT_EQ(barra->activeAction(), c.voce) << barra->activeAction()->text().toStdString();
+        Tasto(Qt::Key_Escape);
+        EXPECT_EQ(barra->activeAction(), nullptr);
+    }
+    EXPECT_EQ(Inserimento->MenuItem3->Caption(), "limite 0.5") << "moving on the bar chooses nothing";
+    EXPECT_EQ(Attiva(), Inserimento);
+}
+
 struct TastoF10 {
     const char* nome;
     Qt::KeyboardModifiers modificatori;

@@ -79,6 +79,17 @@ INSTANTIATE_TEST_SUITE_P(
                     "[settaggi]\r\nuomo = 1\r\nvuoto =\t 1\r\npeso = 65\r\n",
                     {true, false, " 65"}},
         CasoLettura{"SpaziPrimaDiUnoZero", "[settaggi]\r\nuomo =  0\r\nvuoto = \r\n", {false, true, "75"}},
+        CasoLettura{"LimiteZero", "[settaggi]\r\nlimitezero=1\r\n", {false, true, "75", Limite::Zero}},
+        CasoLettura{
+            "LimiteOrdinario", "[settaggi]\r\nlimitezero=0\r\n", {false, true, "75", Limite::Ordinario}},
+        CasoLettura{
+            "LimiteMaiuscolo", "[SETTAGGI]\r\nLimiteZero = 1 \r\n", {false, true, "75", Limite::Zero}},
+        CasoLettura{
+            "LimiteAltriValori", "[settaggi]\r\nlimitezero=10\r\n", {false, true, "75", Limite::Ordinario}},
+        CasoLettura{
+            "LimiteTrue", "[settaggi]\r\nlimitezero=true\r\n", {false, true, "75", Limite::Ordinario}},
+        CasoLettura{"LimiteVuoto", "[settaggi]\r\nlimitezero=\r\n", {false, true, "75", Limite::Ordinario}},
+        CasoLettura{"LimiteInUnAltraSezione", "[altro]\r\nlimitezero=1\r\n", Predefiniti},
         CasoLettura{"ValoriTrovabiliInMezzoAlRumore",
                     "\x01\x02\x03\r\n=\r\n[settaggi]\r\n\xC3(\r\nvuoto=1\r\n]]]\r\n",
                     {false, false, "75"}}),
@@ -180,6 +191,32 @@ TEST(ScriviSettaggi, AndataERitorno) {
         EXPECT_EQ(LeggiSettaggi(file), settaggi);
     }
     EXPECT_EQ(Contenuto(file), "[settaggi]\r\nuomo=1\r\nvuoto=0\r\npeso= 7x ‘kg’ \r\n");
+}
+
+TEST(ScriviSettaggi, IlLimiteSoloQuandoScelto) {
+    Cartella cartella;
+    const auto file = cartella / "bevometro.ini";
+    for (const Limite limite : {Limite::Zero, Limite::Ordinario, Limite::Zero}) {
+        const Settaggi settaggi{true, false, "64", limite};
+        ScriviSettaggi(file, settaggi);
+        EXPECT_EQ(LeggiSettaggi(file), settaggi);
+    }
+    EXPECT_EQ(Contenuto(file), "[settaggi]\r\nuomo=1\r\nvuoto=1\r\npeso=64\r\nlimitezero=1\r\n");
+
+    const std::string senzaLimite = "[settaggi]\r\nuomo=0\r\nvuoto=0\r\npeso=75\r\n";
+    Scrivi(file, senzaLimite);
+    ScriviSettaggi(file, LeggiSettaggi(file));
+    EXPECT_EQ(Contenuto(file), senzaLimite) << "never chosen, never written";
+
+    Scrivi(file, "[altro]\r\nx=1\r\n\r\n[settaggi]\r\nlimitezero=1\r\nuomo=1\r\n\r\n[dopo]\r\ny=2\r\n");
+    Settaggi letti = LeggiSettaggi(file);
+    EXPECT_EQ(letti.limite, Limite::Zero);
+    ScriviSettaggi(file, letti);
+    EXPECT_EQ(Contenuto(file), "[altro]\r\nx=1\r\n\r\n[settaggi]\r\nlimitezero=1\r\nuomo=1\r\nvuoto=0\r\n"
+                               "peso=75\r\n\r\n[dopo]\r\ny=2\r\n");
+    letti.limite = Limite::Ordinario;
+    ScriviSettaggi(file, letti);
+    EXPECT_NE(Contenuto(file).find("[settaggi]\r\nlimitezero=0\r\n"), std::string::npos) << Contenuto(file);
 }
 
 TEST(ScriviSettaggi, PesoVuotoTogliLaChiave) {

@@ -132,6 +132,18 @@ void Copione() {
     Inserimento->MenuItem1->trigger();
     Clic(Form1->Image3);
     Salva(Schermo(), QStringLiteral("06-guida"));
+
+    // A new driver: two normal beers are within 0.5 g/L but over her limit of 0.0 g/L.
+    guida->MenuItem1->trigger();
+    Clic(Form1->Image2);
+    Clic(Inserimento->Button1);
+    Soggetto(false, true, QStringLiteral("75"));
+    Conta(2, 4);
+    Inserimento->MenuItem3->trigger();
+    Salva(Schermo(), QStringLiteral("10-limite-zero"));
+    Clic(Inserimento->Image1);
+    Salva(Schermo(), QStringLiteral("11-risultato-limite-zero"));
+    Indietro();
 }
 
 } // namespace
