@@ -49,11 +49,10 @@ void SetApplicationFont(const QFont& font) {
 }
 
 double FittingZoom(QSize host, QSize device) {
-    if (device.isEmpty()) {
+    if (device.isEmpty() || host.isEmpty()) {
         return 1.0;
     }
-    return std::max(1.0,
-                    std::min(double(host.width()) / device.width(), double(host.height()) / device.height()));
+    return std::min(double(host.width()) / device.width(), double(host.height()) / device.height());
 }
 
 int ZoomedLength(int devicePixels) {

@@ -14,7 +14,9 @@ namespace platform {
 double Zoom();
 void SetZoom(double zoom);
 
-// The largest zoom at which a screen of `device` size fits into `host`, never below 1.
+// The largest zoom at which a screen of `device` size fits into `host`; 1 for an empty host. The window
+// is never smaller than the designed screen, so only a taller device is drawn below 1x: on a phone turned
+// on its side it is drawn smaller rather than cut.
 double FittingZoom(QSize host, QSize device);
 
 // Device pixels to host pixels. A rectangle's edges are rounded each on its own, so that rectangles

@@ -7,7 +7,9 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QFontInfo>
+#include <QListWidget>
 #include <QMenuBar>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTest>
 #include <QToolButton>
@@ -28,18 +30,23 @@ DeviceScreen* screen() {
 
 struct FitCase {
     QSize window;
+    QSize device;
     double zoom;
 };
 
-TEST(Zoom, TheDeviceTakesTheLargestUniformZoomThatFitsItsWindowButNeverShrinks) {
-    const QSize device(device::ScreenWidth, device::ScreenHeight);
+// The window is never smaller than 240 x 320, so only a taller device is ever drawn below 1x.
+TEST(Zoom, TheDeviceTakesTheLargestUniformZoomThatFitsItsWindow) {
+    const QSize designed(device::ScreenWidth, device::DesignedScreenHeight);
+    const QSize tall(240, 480);
     const FitCase cases[] = {
-        {{240, 320}, 1.0},   {{360, 720}, 1.5},     {{480, 640}, 2.0}, {{1000, 1000}, 3.125},
-        {{720, 360}, 1.125}, {{300, 330}, 1.03125}, {{100, 100}, 1.0},
+        {{240, 320}, designed, 1.0},     {{360, 720}, designed, 1.5},   {{480, 640}, designed, 2.0},
+        {{1000, 1000}, designed, 3.125}, {{720, 360}, designed, 1.125}, {{300, 330}, designed, 1.03125},
+        {{360, 720}, tall, 1.5},         {{720, 360}, tall, 0.75},      {{240, 320}, tall, 2.0 / 3.0},
+        {{0, 0}, designed, 1.0},         {{0, 0}, tall, 1.0},
     };
     for (const FitCase& fit : cases) {
-        EXPECT_DOUBLE_EQ(FittingZoom(fit.window, device), fit.zoom)
-            << fit.window.width() << "x" << fit.window.height();
+        EXPECT_DOUBLE_EQ(FittingZoom(fit.window, fit.device), fit.zoom)
+            << fit.window.width() << "x" << fit.window.height() << " for " << fit.device.height();
     }
 }
 
@@ -87,7 +94,7 @@ constexpr double FractionalZooms[] = {1.5, 1.25, 1.03125};
 TEST_F(FractionalZoom, RectanglesThatTouchOnTheDeviceTouchOnTheHostAndNoneShrinksToNothing) {
     for (const double zoom : FractionalZooms) {
         SetZoom(zoom);
-        for (int at = 0; at < device::ScreenHeight; ++at) {
+        for (int at = 0; at < device::ScreenHeight(); ++at) {
             for (const int side : {1, 2, 3}) {
                 SCOPED_TRACE(testing::Message() << "zoom " << zoom << ", at " << at << ", side " << side);
                 const QRect rect = ZoomedRect(QRect(at, at, side, side));
@@ -104,7 +111,7 @@ TEST_F(FractionalZoom, RectanglesThatTouchOnTheDeviceTouchOnTheHostAndNoneShrink
 TEST_F(FractionalZoom, EveryHostPixelOfADevicePixelLeadsBackToIt) {
     for (const double zoom : FractionalZooms) {
         SetZoom(zoom);
-        for (int at = 0; at < device::ScreenHeight; ++at) {
+        for (int at = 0; at < device::ScreenHeight(); ++at) {
             const QRect drawn = ZoomedRect(QRect(at, at, 1, 1));
             for (int host = drawn.left(); host <= drawn.right(); ++host) {
                 for (const double inside : {0.0, 0.5, 0.99}) {
@@ -127,7 +134,7 @@ protected:
         QApplication::processEvents();
     }
     void TearDown() override {
-        screen()->resize(device::ScreenWidth, device::ScreenHeight);
+        screen()->resize(device::ScreenWidth, device::DesignedScreenHeight);
         QApplication::processEvents();
     }
 
@@ -206,6 +213,46 @@ TEST_F(ZoomedScreen, HoldingAnArrowStillRepeats) {
     QTest::qWait(next->autoRepeatDelay() + 4 * next->autoRepeatInterval());
     QTest::mouseRelease(next, Qt::LeftButton, {}, inside);
     EXPECT_GE(form->heard.size(), 3u);
+}
+
+// The bounding box of what is drawn darker than the controls' faces and frames: the glyph on them.
+QRect Glyph(const QImage& image) {
+    constexpr int GlyphGrey = 140;
+    QRect box;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qGray(image.pixel(x, y)) < GlyphGrey) {
+                box |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    return box;
+}
+
+TEST_F(ZoomedScreen, TheArrowsOfTheUpDownAndOfAScrollBarGrowWithTheZoom) {
+    for (const char* text : {"n. 0 Birra", "n. 0 Vino", "n. 0 Grappa"}) {
+        form->ListBox1->Items()->Add(text);
+    }
+    QScrollBar* bar = form->ListBox1->List()->verticalScrollBar();
+    const auto arrows = [this, bar] {
+        QApplication::processEvents();
+        const QImage upDown = form->UpDown1->Button(btNext)->grab().toImage();
+        const QImage scroll = bar->grab(QRect(0, 0, bar->width(), bar->width())).toImage();
+        return std::pair{Glyph(upDown), Glyph(scroll)};
+    };
+    const auto [upDownZoomed, scrollZoomed] = arrows();
+    ASSERT_TRUE(bar->isVisible());
+    screen()->resize(device::ScreenWidth, device::DesignedScreenHeight);
+    const auto [upDown, scroll] = arrows();
+    // About 1.5 times as large: a few pixels, whose antialiased edges fall one way or the other.
+    for (const auto& [zoomed, plain] : {std::pair{upDownZoomed, upDown}, std::pair{scrollZoomed, scroll}}) {
+        ASSERT_FALSE(plain.isEmpty());
+        for (const auto& [large, small] :
+             {std::pair{zoomed.width(), plain.width()}, std::pair{zoomed.height(), plain.height()}}) {
+            EXPECT_GE(large, 1.25 * small) << large << " against " << small;
+            EXPECT_LE(large, 2.0 * small) << large << " against " << small;
+        }
+    }
 }
 
 // Rows whose height does not zoom to whole host pixels: each row is handed the device rectangle
