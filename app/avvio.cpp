@@ -4,8 +4,8 @@
 #include "forms/Unit2.h"
 #include "forms/Unit3.h"
 #include "forms/Unit4.h"
-#include "platform/forms.h"
-#include "platform/system.h"
+#include "platform/components/forms.h"
+#include "platform/system/system.h"
 #include "resources/version.h"
 
 #include <QApplication>
@@ -140,33 +140,24 @@ std::optional<int> RispondiAgliArgomenti(std::span<const std::string_view> argom
     return 0;
 }
 
-bool PreparaBevometro(int* esito) {
-    if (esito) {
-        *esito = 0;
-    }
+Preparazione PreparaBevometro() {
     // Released when this returns, by then the main form is registered and its program answers.
     StartupLock avvio;
     if (const HWND trovata = FindWindowW(nullptr, TitoloFinestra)) {
         avvio.Release();
         ShowWindow(trovata, SW_RESTORE);
         SetForegroundWindow(trovata);
-        return false;
+        return {.pronto = false, .esito = 0};
     }
     if (GetLastError() == ERROR_TIMEOUT) {
         std::fprintf(stderr, "%s: the running copy does not answer\n", TitoloApplicazione);
-        if (esito) {
-            *esito = EsitoCopiaMuta;
-        }
-        return false;
+        return {.pronto = false, .esito = EsitoCopiaMuta};
     }
     if (!DisplayIndicato()) {
         std::fprintf(stderr,
                      "%s: no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is set)\n",
                      TitoloApplicazione);
-        if (esito) {
-            *esito = EsitoSenzaDisplay;
-        }
-        return false;
+        return {.pronto = false, .esito = EsitoSenzaDisplay};
     }
     Application->SetTitle(TitoloApplicazione);
     RegisterResource("MAINICON", "ICO", IconaIncorporata());
@@ -183,13 +174,12 @@ bool PreparaBevometro(int* esito) {
     guida->Memo1->SetText(std::string(Didascalia) + "\r\n" + guida->Memo1->Text());
     Application->CreateForm(Inserimento);
     Application->CreateForm(risultato);
-    return true;
+    return {.pronto = true};
 }
 
 int AvviaBevometro() {
-    int esito = 0;
-    if (!PreparaBevometro(&esito)) {
-        return esito;
+    if (const Preparazione preparazione = PreparaBevometro(); !preparazione) {
+        return preparazione.esito;
     }
     Application->Run();
     return Application->DestroyFailed() ? EsitoSettaggiNonSalvati : 0;

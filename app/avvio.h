@@ -16,11 +16,18 @@ inline constexpr const char16_t* TitoloFinestra = u"Bevometro 2.0";
 std::optional<int> RispondiAgliArgomenti(std::span<const std::string_view> argomenti, std::ostream& out,
                                          std::ostream& err);
 
+// What the start-up found: the program ready for its event loop, or a process that ends now with `esito`
+// as its exit code.
+struct Preparazione {
+    bool pronto = false;
+    int esito = 0;
+    explicit operator bool() const { return pronto; }
+};
 // Everything before the event loop. When another instance is running, restores and raises its window
-// and returns false: the process then ends with exit code 0, having created no form. When another
-// instance runs but does not answer for 2 seconds, or when there is no display to open a window on,
-// says so in one line on standard error and returns false with `esito` (the exit code) set to 1.
-bool PreparaBevometro(int* esito = nullptr);
+// and the process ends with exit code 0, having created no form. When another instance runs but does
+// not answer for 2 seconds, or when there is no display to open a window on, says so in one line on
+// standard error and the process ends with exit code 1.
+Preparazione PreparaBevometro();
 
 // The session ending (SIGTERM, SIGHUP) or Ctrl+C closes the program as its close button does, so that
 // the settings are saved, but without waiting for a person: an open message box is closed and errors go

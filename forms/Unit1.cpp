@@ -2,7 +2,7 @@
 
 #include "forms/Unit2.h"
 #include "forms/Unit3.h"
-#include "platform/handles.h"
+#include "platform/system/handles.h"
 
 #include <QString>
 

@@ -2,7 +2,8 @@
 
 #include "core/orari.h"
 #include "core/verdetto.h"
-#include "platform/forms.h"
+#include "platform/components/forms.h"
+#include "platform/components/list_box.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/quando.h"
-#include "platform/forms.h"
+#include "platform/components/forms.h"
 
 #include <optional>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/conversioni.h"
-#include "platform/system.h"
+#include "platform/system/system.h"
 
 namespace bevometro {
 

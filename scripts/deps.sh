@@ -1,16 +1,22 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing need; does nothing when all are there.
+# Installs the Debian packages that building and running need; with the argument `test`, also those that
+# the tests, benchmarks and packaging checks need. Does nothing when all are there.
 set -euo pipefail
 
 packages=(
-    cmake ninja-build g++ clang libclang-rt-14-dev clang-format
-    qt6-base-dev qt6-svg-dev libgl-dev libfontconfig-dev libxcb1-dev libx11-dev libxdamage-dev xvfb x11-utils
-    libgtest-dev libgmock-dev libbenchmark-dev
+    cmake ninja-build g++
+    qt6-base-dev qt6-svg-dev qt6-wayland libgl-dev libfontconfig-dev libxcb1-dev
     fonts-dejavu-core fonts-dejavu-extra fonts-liberation2
-    locales
-    dpkg-dev file lintian desktop-file-utils appstream
-    weston qt6-wayland
 )
+if [ "${1:-}" = test ]; then
+    packages+=(
+        clang libclang-rt-14-dev clang-format
+        libgtest-dev libgmock-dev libbenchmark-dev libx11-dev libxdamage-dev xvfb x11-utils
+        locales
+        dpkg-dev file lintian desktop-file-utils appstream
+        weston
+    )
+fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -29,6 +35,6 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 # The command-line tool's tests run it under an Italian locale, whose decimal separator is a comma.
-if ! locale -a 2>/dev/null | grep -qix 'it_IT.utf8'; then
+if [ "${1:-}" = test ] && ! locale -a 2>/dev/null | grep -qix 'it_IT.utf8'; then
     "${as_root[@]}" localedef -i it_IT -f UTF-8 it_IT.UTF-8
 fi

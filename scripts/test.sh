@@ -3,11 +3,14 @@
 # AddressSanitizer + UndefinedBehaviorSanitizer together with short fuzzing runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/deps.sh
+bash scripts/deps.sh test
 
 echo "== formatting"
 find core settings platform resources forms app tools bench tests \
     \( -name '*.cpp' -o -name '*.h' \) -print0 | xargs -0 -r clang-format --dry-run --Werror
+
+echo "== layers"
+bash scripts/check-layers.sh
 
 echo "== normal build"
 cmake --preset normal >/dev/null

@@ -212,32 +212,35 @@ void RimuoviTemporaneiAbbandonati(const fs::path& file) {
     }
 }
 
-// The folder does not let us create a file in it, which may still leave its files writable.
-class CartellaChiusa : public ErroreSettaggi {
-public:
-    using ErroreSettaggi::ErroreSettaggi;
+// A new file beside `file`, named so that no other writer can hold the same one. When the folder does
+// not let us create a file in it, which may still leave its files writable, `fd` is -1 and `rifiuto`
+// says why; any other failure throws.
+struct Creazione {
+    int fd = -1;
+    fs::path percorso;
+    std::string rifiuto;
 };
 
-// A new file beside `file`, named so that no other writer can hold the same one.
-int CreaTemporaneo(const fs::path& file, fs::path& percorso) {
+Creazione CreaTemporaneo(const fs::path& file) {
     static std::atomic<unsigned> contatore{0};
-    int fd = -1;
+    Creazione creazione;
     for (int tentativo = 0; tentativo < TentativiTemporaneo; ++tentativo) {
-        percorso = CartellaDi(file) / (PrefissoTemporaneo(file) + std::to_string(::getpid()) + "." +
-                                       std::to_string(contatore++) + std::string(SuffissoTemporaneo));
-        fd = ::open(percorso.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST) {
+        creazione.percorso =
+            CartellaDi(file) / (PrefissoTemporaneo(file) + std::to_string(::getpid()) + "." +
+                                std::to_string(contatore++) + std::string(SuffissoTemporaneo));
+        creazione.fd = ::open(creazione.percorso.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (creazione.fd >= 0 || errno != EEXIST) {
             break;
         }
     }
-    if (fd < 0) {
+    if (creazione.fd < 0) {
         const std::string motivo = Messaggio(file, "cannot create a new file beside it: " + Motivo(errno));
-        if (errno == EACCES || errno == EPERM || errno == EROFS) {
-            throw CartellaChiusa(motivo);
+        if (errno != EACCES && errno != EPERM && errno != EROFS) {
+            throw ErroreSettaggi(motivo);
         }
-        throw ErroreSettaggi(motivo);
+        creazione.rifiuto = motivo;
     }
-    return fd;
+    return creazione;
 }
 
 // Writes the whole text; returns 0 or the errno of the first failure.
@@ -272,8 +275,10 @@ int ScriviESincronizza(Descrittore& fd, std::string_view testo) {
 
 class Temporaneo {
 public:
-    explicit Temporaneo(const fs::path& file)
-        : fd_(CreaTemporaneo(file, percorso_)) {}
+    // Takes the file that CreaTemporaneo made.
+    explicit Temporaneo(Creazione creato)
+        : percorso_(std::move(creato.percorso))
+        , fd_(creato.fd) {}
     Temporaneo(const Temporaneo&) = delete;
     Temporaneo& operator=(const Temporaneo&) = delete;
     ~Temporaneo() {
@@ -299,7 +304,7 @@ public:
     }
 
 private:
-    fs::path percorso_; // set by the creation of fd_, so declared before it
+    fs::path percorso_;
     Descrittore fd_;
     bool rinominato_ = false;
 };
@@ -316,14 +321,14 @@ void SincronizzaCartella(const fs::path& file) {
 // not atomic, but the only way left to keep the settings. The space for the new text is reserved
 // first, so that a full disk refuses the save before the old content is touched; the new text then
 // goes over the old and the file is cut to its length.
-void RiscriviSulPosto(const fs::path& file, std::string_view testo, const CartellaChiusa& rifiuto) {
+void RiscriviSulPosto(const fs::path& file, std::string_view testo, const std::string& rifiuto) {
     Descrittore fd(::open(file.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC));
     if (!fd.Valido()) {
-        throw rifiuto;
+        throw ErroreSettaggi(rifiuto);
     }
     struct stat info {};
     if (::fstat(fd.Numero(), &info) != 0 || !S_ISREG(info.st_mode)) {
-        throw rifiuto;
+        throw ErroreSettaggi(rifiuto);
     }
     const auto lunghezza = static_cast<off_t>(testo.size());
     if (lunghezza > 0) {
@@ -344,17 +349,16 @@ void RiscriviSulPosto(const fs::path& file, std::string_view testo, const Cartel
 
 void SostituisciFile(const fs::path& file, std::string_view testo, std::optional<mode_t> modo) {
     RimuoviTemporaneiAbbandonati(file);
-    std::optional<Temporaneo> creato;
-    try {
-        creato.emplace(file);
-    } catch (const CartellaChiusa& rifiuto) {
+    Creazione creazione = CreaTemporaneo(file);
+    if (creazione.fd < 0) {
+        // Without a file to rewrite there is nothing left to try.
         if (!modo) {
-            throw;
+            throw ErroreSettaggi(creazione.rifiuto);
         }
-        RiscriviSulPosto(file, testo, rifiuto);
+        RiscriviSulPosto(file, testo, creazione.rifiuto);
         return;
     }
-    Temporaneo& temporaneo = *creato;
+    Temporaneo temporaneo(std::move(creazione));
     if (const int errore = temporaneo.Scrivi(testo, modo)) {
         throw ErroreSettaggi(Messaggio(file, Motivo(errore)));
     }

@@ -5,7 +5,7 @@
 #include "app/avvio.h"
 #include "forms/Unit1.h"
 #include "forms/Unit3.h"
-#include "platform/device_screen.h"
+#include "platform/screen/device_screen.h"
 #include "server_x.h"
 
 #include <QApplication>

@@ -1,8 +1,8 @@
 #include "app/avvio.h"
-#include "platform/device_screen.h"
-#include "platform/forms.h"
-#include "platform/system.h"
-#include "platform/window_registry.h"
+#include "platform/components/forms.h"
+#include "platform/instance/window_registry.h"
+#include "platform/screen/device_screen.h"
+#include "platform/system/system.h"
 
 #include <QApplication>
 #include <QFile>
@@ -212,9 +212,9 @@ private:
 TEST_F(Avvio, ASecondStartRestoresTheFoundWindowThenBringsItToTheFront) {
     platform::TApplication applicazione;
     FinestraTrovata trovata;
-    int esito = -1;
-    EXPECT_FALSE(bevometro::PreparaBevometro(&esito));
-    EXPECT_EQ(esito, 0);
+    const bevometro::Preparazione preparazione = bevometro::PreparaBevometro();
+    EXPECT_FALSE(preparazione);
+    EXPECT_EQ(preparazione.esito, 0);
     EXPECT_EQ(trovata.richieste, (std::vector<std::string>{"restore", "foreground"}));
     EXPECT_EQ(applicazione.MainForm(), nullptr) << "no form created";
 }

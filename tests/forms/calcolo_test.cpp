@@ -1,6 +1,6 @@
 #include "tests/forms/programma.h"
 
-#include "platform/handles.h"
+#include "platform/system/handles.h"
 #include "tests/comune/testi_attesi.h"
 
 #include <QApplication>

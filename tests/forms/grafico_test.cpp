@@ -2,8 +2,8 @@
 
 #include "forms/Unit5.h"
 #include "forms/orologio.h"
-#include "platform/device_screen.h"
-#include "platform/system.h"
+#include "platform/screen/device_screen.h"
+#include "platform/system/system.h"
 
 #include <QAccessible>
 #include <QApplication>

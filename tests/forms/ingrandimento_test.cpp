@@ -1,8 +1,8 @@
 #include "tests/forms/programma.h"
 
-#include "platform/device_metrics.h"
-#include "platform/device_screen.h"
-#include "platform/handles.h"
+#include "platform/screen/device_screen.h"
+#include "platform/system/device_metrics.h"
+#include "platform/system/handles.h"
 
 #include <QAccessible>
 #include <QApplication>

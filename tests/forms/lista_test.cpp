@@ -1,7 +1,7 @@
 #include "tests/forms/programma.h"
 
 #include "core/catalogo.h"
-#include "platform/graphics.h"
+#include "platform/drawing/graphics.h"
 
 #include <QApplication>
 #include <QScrollBar>

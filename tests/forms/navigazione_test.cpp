@@ -1,7 +1,7 @@
 #include "tests/forms/programma.h"
 
-#include "platform/device_screen.h"
-#include "platform/handles.h"
+#include "platform/screen/device_screen.h"
+#include "platform/system/handles.h"
 
 #include <QApplication>
 #include <QTest>

@@ -1,7 +1,7 @@
 #include "tests/forms/programma.h"
 
 #include "app/avvio.h"
-#include "platform/device_screen.h"
+#include "platform/screen/device_screen.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -4,7 +4,7 @@
 #include "forms/Unit2.h"
 #include "forms/Unit3.h"
 #include "forms/Unit4.h"
-#include "platform/forms.h"
+#include "platform/components/forms.h"
 
 #include <QImage>
 #include <QTemporaryDir>

@@ -1,8 +1,8 @@
 #include "tests/forms/programma.h"
 
 #include "forms/orologio.h"
-#include "platform/device_screen.h"
-#include "platform/system.h"
+#include "platform/screen/device_screen.h"
+#include "platform/system/system.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "tests/forms/programma.h"
 
-#include "platform/device_screen.h"
+#include "platform/screen/device_screen.h"
 
 #include <QApplication>
 #include <QMenuBar>

@@ -3,9 +3,9 @@
 #include "tests/forms/programma.h"
 
 #include "forms/Unit5.h"
-#include "platform/device_metrics.h"
-#include "platform/device_screen.h"
-#include "platform/zoom.h"
+#include "platform/screen/device_screen.h"
+#include "platform/screen/zoom.h"
+#include "platform/system/device_metrics.h"
 
 #include <QAccessible>
 #include <QApplication>

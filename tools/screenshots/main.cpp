@@ -8,7 +8,7 @@
 #include "forms/Unit4.h"
 #include "forms/Unit5.h"
 #include "forms/orologio.h"
-#include "platform/device_screen.h"
+#include "platform/screen/device_screen.h"
 
 #include <QApplication>
 #include <QDir>

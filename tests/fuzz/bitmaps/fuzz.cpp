@@ -1,6 +1,6 @@
 // Bitmap files as the reader of embedded pictures gets them: any bytes. What it accepts it must be able
 // to hold to: every pixel comes from the file, and every index names a colour of the palette.
-#include "platform/bmp.h"
+#include "platform/drawing/bmp.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 // Icon files as the reader of the application's icon gets them: any bytes, asked for the sizes a
 // window system asks for. An icon never draws larger than asked, nor larger than an icon image can be.
-#include "platform/app_icon.h"
+#include "platform/drawing/app_icon.h"
 
 #include <QGuiApplication>
 #include <QPixmap>

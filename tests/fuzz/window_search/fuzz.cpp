@@ -1,5 +1,5 @@
 // Requests as another program could send them: any bytes, whole or in pieces of any size.
-#include "platform/window_protocol.h"
+#include "platform/instance/window_protocol.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,6 +1,6 @@
-#include "platform/device_screen.h"
-#include "platform/forms.h"
-#include "platform/handles.h"
+#include "platform/components/forms.h"
+#include "platform/screen/device_screen.h"
+#include "platform/system/handles.h"
 #include "tests/platform/components/demo_form.h"
 
 #include <QAccessible>

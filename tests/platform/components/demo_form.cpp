@@ -1,6 +1,6 @@
 #include "tests/platform/components/demo_form.h"
 
-#include "platform/handles.h"
+#include "platform/system/handles.h"
 
 #include <QImage>
 #include <QString>

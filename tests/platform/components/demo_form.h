@@ -1,6 +1,7 @@
 #pragma once
 
-#include "platform/forms.h"
+#include "platform/components/forms.h"
+#include "platform/components/list_box.h"
 
 #include <string>
 #include <utility>

@@ -1,5 +1,5 @@
-#include "platform/device_screen.h"
-#include "platform/forms.h"
+#include "platform/components/forms.h"
+#include "platform/screen/device_screen.h"
 #include "tests/platform/components/demo_form.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "platform/app_icon.h"
+#include "platform/drawing/app_icon.h"
 #include "tools/svgrender/icofile.h"
 
 #include <QBuffer>

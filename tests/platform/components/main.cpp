@@ -1,4 +1,4 @@
-#include "platform/forms.h"
+#include "platform/components/forms.h"
 
 #include <QApplication>
 

@@ -1,6 +1,6 @@
-#include "platform/drawtext.h"
-#include "platform/handles.h"
-#include "platform/system.h"
+#include "platform/drawing/drawtext.h"
+#include "platform/system/handles.h"
+#include "platform/system/system.h"
 
 #include <gtest/gtest.h>
 
