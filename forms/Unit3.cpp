@@ -248,6 +248,7 @@ void TInserimento::Image1Click(TObject*) {
         MostraEsito(Calcola({pesoTesto, RadioButton1->Checked(), RadioButton4->Checked(), voci}, Formato(),
                             TestoDaTabella, bevuto));
     } catch (const Exception& errore) {
+        MostraEsito(EsitoSenzaLivello());
         ShowMessage(MessaggioErrore(errore));
     }
     MostraInPrimoPiano(risultato);
