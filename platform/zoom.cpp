@@ -52,8 +52,9 @@ double FittingZoom(QSize host, QSize device) {
     if (device.isEmpty()) {
         return 1.0;
     }
-    return std::max(1.0,
-                    std::min(double(host.width()) / device.width(), double(host.height()) / device.height()));
+    return std::clamp(
+        std::min(double(host.width()) / device.width(), double(host.height()) / device.height()), 1.0,
+        LargestZoom);
 }
 
 int ZoomedLength(int devicePixels) {

@@ -14,7 +14,12 @@ namespace platform {
 double Zoom();
 void SetZoom(double zoom);
 
-// The largest zoom at which a screen of `device` size fits into `host`, never below 1.
+// Past this zoom a larger screen shows nothing more: the device screen stays at it, centred, however
+// large its window grows, so that drawing it costs a bounded time and memory.
+inline constexpr double LargestZoom = 8.0;
+
+// The largest zoom at which a screen of `device` size fits into `host`, never below 1 nor above
+// LargestZoom.
 double FittingZoom(QSize host, QSize device);
 
 // Device pixels to host pixels. A rectangle's edges are rounded each on its own, so that rectangles

@@ -29,11 +29,13 @@ struct FitCase {
     double zoom;
 };
 
-TEST(Zoom, TheDeviceTakesTheLargestUniformZoomThatFitsItsWindowButNeverShrinks) {
+TEST(Zoom, TheDeviceTakesTheLargestUniformZoomThatFitsItsWindowButNeverShrinksNorPassesEight) {
     const QSize device(device::ScreenWidth, device::ScreenHeight);
     const FitCase cases[] = {
-        {{240, 320}, 1.0},   {{360, 720}, 1.5},     {{480, 640}, 2.0}, {{1000, 1000}, 3.125},
-        {{720, 360}, 1.125}, {{300, 330}, 1.03125}, {{100, 100}, 1.0},
+        {{240, 320}, 1.0},     {{360, 720}, 1.5},     {{480, 640}, 2.0},
+        {{1000, 1000}, 3.125}, {{720, 360}, 1.125},   {{300, 330}, 1.03125},
+        {{100, 100}, 1.0},     {{1920, 2560}, 8.0},   {{1900, 2560}, 7.916666666666667},
+        {{2400, 4000}, 8.0},   {{16000, 12000}, 8.0}, {{32767, 32767}, 8.0},
     };
     for (const FitCase& fit : cases) {
         EXPECT_DOUBLE_EQ(FittingZoom(fit.window, device), fit.zoom)
