@@ -12,8 +12,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QScrollBar>
 #include <QToolButton>
 
 #include <xcb/xcb.h>
@@ -174,6 +176,7 @@ DeviceScreen::DeviceScreen()
     , close_(new QToolButton(this))
     , menuBar_(new QMenuBar(display_)) {
     setMinimumSize(ScreenSize);
+    setAttribute(Qt::WA_OpaquePaintEvent);
     resize(ScreenSize);
     setAccessibleName(QStringLiteral("Bevometro"));
     display_->setGeometry(QRect(QPoint(0, 0), ScreenSize));
@@ -219,6 +222,7 @@ DeviceScreen::DeviceScreen()
         }
         UpdateFocusRing(old);
         UpdateFocusRing(now);
+        RedrawRingOnScroll(now);
         focusChanged(now);
     });
 }
@@ -333,11 +337,15 @@ QRect DeviceScreen::MenuBarPlace() const {
         QRect(0, device::ScreenHeight - device::MenuBarHeight, device::ScreenWidth, device::MenuBarHeight));
 }
 
-void DeviceScreen::paintEvent(QPaintEvent*) {
+// The host paints no background of its own first (it is opaque), so each pixel that shows is filled
+// once: the frame in one plain fill of what the paint covers, however large the window, and the
+// display, bounded by the largest zoom, in the window colour under its bars and forms.
+void DeviceScreen::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    const QRegion frame = QRegion(rect()) - display_->geometry();
-    for (const QRect& part : frame) {
-        painter.fillRect(part, QColor(FrameColour));
+    painter.fillRect(event->rect(), QColor(FrameColour));
+    const QRect display = event->rect() & display_->geometry();
+    if (!display.isEmpty()) {
+        painter.fillRect(display, palette().window());
     }
 }
 
@@ -498,6 +506,26 @@ void DeviceScreen::SetFocusVisible(bool visible) {
     }
     focusVisible_ = visible;
     UpdateFocusRing(QApplication::focusWidget());
+}
+
+// A list or a memo cut by its form's edge has its ring along the cut, over its scrolled content. Qt
+// scrolls by moving the pixels already drawn, ring and all, and draws only the strip that comes into
+// view; drawing the whole control again keeps the ring where it belongs.
+void DeviceScreen::RedrawRingOnScroll(QWidget* focused) {
+    auto* area = qobject_cast<QAbstractScrollArea*>(focused);
+    if (!area || !FormOf(area)) {
+        return;
+    }
+    for (QScrollBar* bar : {area->verticalScrollBar(), area->horizontalScrollBar()}) {
+        connect(bar, &QAbstractSlider::valueChanged, this, &DeviceScreen::RingScrolled, Qt::UniqueConnection);
+    }
+}
+
+void DeviceScreen::RingScrolled() {
+    QWidget* focused = QApplication::focusWidget();
+    if (focusVisible_ && focused && focused->isAncestorOf(qobject_cast<QWidget*>(sender()))) {
+        UpdateFocusRing(focused);
+    }
 }
 
 bool DeviceScreen::KeyForCoveredForm(QObject* receiver) const {
