@@ -14,6 +14,7 @@
 #include <QMenuBar>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollBar>
 #include <QToolButton>
@@ -519,12 +520,27 @@ void DeviceScreen::RedrawRingOnScroll(QWidget* focused) {
     for (QScrollBar* bar : {area->verticalScrollBar(), area->horizontalScrollBar()}) {
         connect(bar, &QAbstractSlider::valueChanged, this, &DeviceScreen::RingScrolled, Qt::UniqueConnection);
     }
+    // A memo that scrolls to its cursor (PageDown) moves its scroll bar without a signal.
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(area)) {
+        connect(memo, &QPlainTextEdit::updateRequest, this, &DeviceScreen::RingScrolledBy,
+                Qt::UniqueConnection);
+    }
 }
 
+// Drawn once the event that scrolled is over, before the window is painted: a later scroll in the same
+// event would move what is marked for drawing along with the content.
 void DeviceScreen::RingScrolled() {
     QWidget* focused = QApplication::focusWidget();
-    if (focusVisible_ && focused && focused->isAncestorOf(qobject_cast<QWidget*>(sender()))) {
-        UpdateFocusRing(focused);
+    const auto* scrolled = qobject_cast<QWidget*>(sender());
+    if (focusVisible_ && focused && (focused == scrolled || focused->isAncestorOf(scrolled))) {
+        QMetaObject::invokeMethod(
+            focused, [focused] { UpdateFocusRing(focused); }, Qt::QueuedConnection);
+    }
+}
+
+void DeviceScreen::RingScrolledBy(const QRect&, int dy) {
+    if (dy != 0) {
+        RingScrolled();
     }
 }
 

@@ -91,6 +91,7 @@ private:
     void SetFocusVisible(bool visible);
     void RedrawRingOnScroll(QWidget* focused);
     void RingScrolled();
+    void RingScrolledBy(const QRect& area, int dy);
 
     std::vector<TForm*> zOrder_;
     TForm* active_ = nullptr;
