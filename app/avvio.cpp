@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 
 #include <sys/socket.h>
 #include <unistd.h>
@@ -32,6 +33,21 @@ constexpr const char* FileIcona = ":/icons/MAINICON.ico";
 constexpr int EsitoSettaggiNonSalvati = 1;
 // Another copy runs but does not answer: a second window would be no better.
 constexpr int EsitoCopiaMuta = 1;
+constexpr int EsitoSenzaDisplay = 1;
+constexpr int EsitoArgomentoErrato = 2;
+constexpr int EsitoUscitaNonScritta = 1;
+constexpr std::string_view NomeComando = "bevometro";
+
+constexpr std::string_view Uso =
+    "Usage: bevometro [--help | --version]\n"
+    "Estimates the blood alcohol level from the drinks taken in the last 60 to 100 minutes and says\n"
+    "whether you may drive, in one phone-sized window with an Italian interface. Only one copy runs:\n"
+    "starting it again brings the running window to the front.\n"
+    "\n"
+    "  --help     this text\n"
+    "  --version  the version\n"
+    "\n"
+    "The manual page bevometro(1) tells more; bevometro-calc(1) gives the same estimate in a terminal.\n";
 
 int segnaleChiusura[2] = {-1, -1};
 
@@ -82,13 +98,56 @@ std::string_view IconaIncorporata() {
     return {reinterpret_cast<const char*>(risorsa.data()), std::size_t(risorsa.size())};
 }
 
+bool Impostata(const char* variabile) {
+    const char* valore = std::getenv(variabile);
+    return valore != nullptr && *valore != '\0';
+}
+
+// Qt aborts, leaving a core dump, when it finds no display to connect to; this is the case it would
+// meet for certain. A platform chosen by name (offscreen among them) is left to Qt.
+bool DisplayIndicato() {
+    return Impostata("DISPLAY") || Impostata("WAYLAND_DISPLAY") || Impostata("QT_QPA_PLATFORM");
+}
+
 } // namespace
+
+std::optional<int> RispondiAgliArgomenti(std::span<const std::string_view> argomenti, std::ostream& out,
+                                         std::ostream& err) {
+    if (argomenti.empty()) {
+        return std::nullopt;
+    }
+    bool aiuto = false;
+    for (const std::string_view argomento : argomenti) {
+        if (argomento == "--help" || argomento == "-h") {
+            aiuto = true;
+        } else if (argomento != "--version") {
+            err << NomeComando << ": "
+                << (argomento.starts_with('-') ? "unknown option" : "unexpected argument") << " \""
+                << argomento << "\" (try --help)\n";
+            return EsitoArgomentoErrato;
+        }
+    }
+    if (aiuto) {
+        out << Uso;
+    } else {
+        out << NomeComando << ' ' << BEVOMETRO_VERSION << '\n';
+    }
+    out.flush();
+    if (!out) {
+        err << NomeComando << ": cannot write the output\n";
+        return EsitoUscitaNonScritta;
+    }
+    return 0;
+}
 
 bool PreparaBevometro(int* esito) {
     if (esito) {
         *esito = 0;
     }
+    // Released when this returns, by then the main form is registered and its program answers.
+    StartupLock avvio;
     if (const HWND trovata = FindWindowW(nullptr, TitoloFinestra)) {
+        avvio.Release();
         ShowWindow(trovata, SW_RESTORE);
         SetForegroundWindow(trovata);
         return false;
@@ -97,6 +156,15 @@ bool PreparaBevometro(int* esito) {
         std::fprintf(stderr, "%s: the running copy does not answer\n", TitoloApplicazione);
         if (esito) {
             *esito = EsitoCopiaMuta;
+        }
+        return false;
+    }
+    if (!DisplayIndicato()) {
+        std::fprintf(stderr,
+                     "%s: no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is set)\n",
+                     TitoloApplicazione);
+        if (esito) {
+            *esito = EsitoSenzaDisplay;
         }
         return false;
     }

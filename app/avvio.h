@@ -1,14 +1,25 @@
 #pragma once
 
+#include <optional>
+#include <ostream>
+#include <span>
+#include <string_view>
+
 namespace bevometro {
 
 // The running program's window title, by which a second start finds it.
 inline constexpr const char16_t* TitoloFinestra = u"Bevometro 2.0";
 
+// The command line, answered before anything needs a display: --help and --version print and give
+// exit code 0 (1 when the output cannot be written), anything else says so on `err` and gives 2.
+// nullopt for no arguments: the program goes on to start.
+std::optional<int> RispondiAgliArgomenti(std::span<const std::string_view> argomenti, std::ostream& out,
+                                         std::ostream& err);
+
 // Everything before the event loop. When another instance is running, restores and raises its window
 // and returns false: the process then ends with exit code 0, having created no form. When another
-// instance runs but does not answer for 2 seconds, says so on standard error and returns false with
-// `esito` (the exit code) set to 1.
+// instance runs but does not answer for 2 seconds, or when there is no display to open a window on,
+// says so in one line on standard error and returns false with `esito` (the exit code) set to 1.
 bool PreparaBevometro(int* esito = nullptr);
 
 // The session ending (SIGTERM, SIGHUP) or Ctrl+C closes the program as its close button does, so that

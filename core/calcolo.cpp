@@ -10,10 +10,6 @@ namespace {
 
 constexpr std::string_view NessunLivello = "...";
 constexpr std::string_view UnitaLivello = " g/L";
-constexpr std::string_view ImmagineRosso = "ROSSO";
-constexpr std::string_view ImmagineVerde = "VERDE";
-constexpr std::string_view VerdettoEbbrezza = "Sei in stato di ebbrezza. Non puoi guidare";
-constexpr std::string_view VerdettoIdoneo = "Sei idoneo alla guida";
 
 struct PesoSorpresa {
     std::int32_t pesoKg;
@@ -70,9 +66,9 @@ EsitoCalcolo Calcola(const RichiestaCalcolo& richiesta, const FormatSettings& fm
     esito.livello = livello;
     esito.livelloTesto = TestoLivello(livello, fmt);
     esito.testo = TestoEffetti(livello, bevuto, carica) + "\r\n" + TestoSanzioni(livello);
-    const bool ebbrezza = livello > SogliaGuida;
-    esito.immagine = std::string(ebbrezza ? ImmagineRosso : ImmagineVerde);
-    esito.verdetto = std::string(ebbrezza ? VerdettoEbbrezza : VerdettoIdoneo);
+    const Verdetto verdetto = VerdettoGuida(livello, richiesta.limite);
+    esito.immagine = std::string(verdetto.immagine);
+    esito.verdetto = std::string(verdetto.riga);
     return esito;
 }
 

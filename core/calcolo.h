@@ -2,6 +2,7 @@
 
 #include "core/conversioni.h"
 #include "core/testi.h"
+#include "core/verdetto.h"
 
 #include <optional>
 #include <span>
@@ -27,6 +28,7 @@ struct RichiestaCalcolo {
     bool uomo = false;
     bool pieno = true;
     std::span<const std::string> voci;
+    Limite limite = Limite::Ordinario; // the verdict's limit; the level and the texts do not depend on it
 };
 
 // The calculate command without its user interface: the weight text read once, the level estimated, and

@@ -91,19 +91,19 @@ std::string TestoDurata(std::int64_t minuti) {
     return testo;
 }
 
-std::string TestoQuando(double livello, const FormatSettings& fmt) {
-    constexpr std::string_view ACapo = "\r\n";
+std::string TestoQuando(double livello, const FormatSettings& fmt, Limite limite) {
+    const std::string ACapo = "\r\n";
     std::string testo = "Tasso stimato: " + TestoLivello(livello, fmt);
     testo += ACapo;
+    // The note on who the 0.0 g/L limit is for stays under the line of that limit.
     if (const std::optional<TempiGuida> tempi = QuandoGuidare(livello)) {
-        testo += RigaTempo(LimiteGuida, tempi->minutiSottoLimite, "Sotto ", fmt);
-        testo += ACapo;
-        testo += RigaTempo(0, tempi->minutiAZero, "A ", fmt);
+        const std::string sottoLimite = RigaTempo(LimiteGuida, tempi->minutiSottoLimite, "Sotto ", fmt);
+        const std::string aZero =
+            RigaTempo(0, tempi->minutiAZero, "A ", fmt) + ACapo + std::string(LimiteZero);
+        testo += limite == Limite::Zero ? aZero + ACapo + sottoLimite : sottoLimite + ACapo + aZero;
     } else {
-        testo += FuoriStima;
+        testo += std::string(FuoriStima) + ACapo + std::string(LimiteZero);
     }
-    testo += ACapo;
-    testo += LimiteZero;
     testo += ACapo;
     testo += "Tempi dall'ultimo bicchiere, con uno smaltimento prudente di " +
              GrammiLitro(SmaltimentoOrario, 2, fmt) +

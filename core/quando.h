@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/conversioni.h"
+#include "core/verdetto.h"
 
 #include <cstdint>
 #include <optional>
@@ -26,8 +27,8 @@ std::optional<TempiGuida> QuandoGuidare(double livello);
 std::string TestoDurata(std::int64_t minuti);
 
 // The answer to "when can I drive?" for `livello`: five lines (four beyond any estimate) separated by
-// CR LF, numbers with `fmt`'s decimal separator.
-std::string TestoQuando(double livello, const FormatSettings& fmt);
+// CR LF, numbers with `fmt`'s decimal separator. The time under the driver's `limite` comes first.
+std::string TestoQuando(double livello, const FormatSettings& fmt, Limite limite);
 
 // The level that a level display ("0.580 g/L", "INF g/L") shows; none for any other text ("...").
 std::optional<double> LivelloMostrato(std::string_view display, const FormatSettings& fmt);

@@ -35,6 +35,8 @@ constexpr double MezzaUnita = 0.5;
 constexpr int LunghezzaBufferTesto = 800;
 constexpr UINT FormatoVoce = DT_WORDBREAK | DT_EDITCONTROL | DT_END_ELLIPSIS | DT_WORD_ELLIPSIS;
 constexpr FacceBottone FacceCalcola{u"CALC", u"CALC_UP"};
+constexpr std::string_view DidascaliaLimiteOrdinario = "limite 0.5";
+constexpr std::string_view DidascaliaLimiteZero = "limite 0.0";
 
 std::u16string Utf16(const std::string& testo) {
     return QString::fromStdString(testo).toStdU16String();
@@ -179,6 +181,9 @@ TInserimento::TInserimento() {
     MenuItem2 = new TMenuItem(MainMenu1);
     MenuItem2->SetCaption("calcola");
     MenuItem2->OnClick = [this](TObject* sender) { MenuItem2Click(sender); };
+    MenuItem3 = new TMenuItem(MainMenu1);
+    MenuItem3->SetCaption(std::string(DidascaliaLimiteOrdinario));
+    MenuItem3->OnClick = [this](TObject* sender) { MenuItem3Click(sender); };
 
     QWidget::setTabOrder(GroupBox1, GroupBox2);
     QWidget::setTabOrder(GroupBox2, peso);
@@ -203,6 +208,8 @@ void TInserimento::FormCreate(TObject*) {
     (settaggi.uomo ? RadioButton1 : RadioButton2)->SetChecked(true);
     (settaggi.pieno ? RadioButton4 : RadioButton3)->SetChecked(true);
     peso->SetText(settaggi.pesoTesto);
+    limite_ = settaggi.limite;
+    MostraLimite();
     try {
         TrackBar1->SetPosition(StrToInt(peso->Text()));
     } catch (const EConvertError&) {
@@ -231,7 +238,7 @@ void TInserimento::FormCreate(TObject*) {
 
 void TInserimento::FormDestroy(TObject*) {
     immagine.reset();
-    const Settaggi settaggi{RadioButton1->Checked(), RadioButton4->Checked(), peso->Text()};
+    const Settaggi settaggi{RadioButton1->Checked(), RadioButton4->Checked(), peso->Text(), limite_};
     const std::filesystem::path file = FileSettaggi();
     PreparaCartellaSettaggi(file);
     ScriviSettaggi(file, settaggi);
@@ -245,8 +252,9 @@ void TInserimento::Image1Click(TObject*) {
     const std::string pesoTesto = peso->Text();
     const std::vector<std::string> voci = Voci();
     try {
-        MostraEsito(Calcola({pesoTesto, RadioButton1->Checked(), RadioButton4->Checked(), voci}, Formato(),
-                            TestoDaTabella, bevuto));
+        MostraEsito(
+            Calcola({pesoTesto, RadioButton1->Checked(), RadioButton4->Checked(), voci, LimiteScelto()},
+                    Formato(), TestoDaTabella, bevuto));
     } catch (const Exception& errore) {
         MostraEsito(EsitoSenzaLivello());
         ShowMessage(MessaggioErrore(errore));
@@ -268,6 +276,11 @@ void TInserimento::MenuItem1Click(TObject*) {
 
 void TInserimento::MenuItem2Click(TObject* Sender) {
     Image1Click(Sender);
+}
+
+void TInserimento::MenuItem3Click(TObject*) {
+    limite_ = LimiteScelto() == Limite::Zero ? Limite::Ordinario : Limite::Zero;
+    MostraLimite();
 }
 
 void TInserimento::Button1Click(TObject*) {
@@ -342,6 +355,15 @@ std::string TInserimento::TestoEffetti(double livello) const {
 
 std::string TInserimento::TestoSanzioni(double livello) const {
     return bevometro::TestoSanzioni(livello);
+}
+
+Limite TInserimento::LimiteScelto() const {
+    return limite_.value_or(Limite::Ordinario);
+}
+
+void TInserimento::MostraLimite() {
+    const bool zero = LimiteScelto() == Limite::Zero;
+    MenuItem3->SetCaption(std::string(zero ? DidascaliaLimiteZero : DidascaliaLimiteOrdinario));
 }
 
 std::vector<std::string> TInserimento::Voci() const {

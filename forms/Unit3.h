@@ -1,10 +1,12 @@
 #pragma once
 
+#include "core/verdetto.h"
 #include "platform/forms.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,7 @@ public:
     platform::TMainMenu* MainMenu1;
     platform::TMenuItem* MenuItem1;
     platform::TMenuItem* MenuItem2;
+    platform::TMenuItem* MenuItem3;
 
     void FormCreate(platform::TObject* Sender);
     void FormDestroy(platform::TObject* Sender);
@@ -43,6 +46,7 @@ public:
                        int X, int Y);
     void MenuItem1Click(platform::TObject* Sender);
     void MenuItem2Click(platform::TObject* Sender);
+    void MenuItem3Click(platform::TObject* Sender);
     void Button1Click(platform::TObject* Sender);
     void UpDown1Click(platform::TObject* Sender, platform::TUDBtnType Button);
     void CheckListBox1DrawItem(platform::TControl* Control, int Index, const platform::TRect& ARect,
@@ -61,8 +65,15 @@ public:
     std::string TestoEffetti(double livello) const;
     std::string TestoSanzioni(double livello) const;
 
+    // The driver's limit that the verdict and "quando" follow, as chosen with "limite 0.5"/"limite 0.0".
+    Limite LimiteScelto() const;
+
 private:
     std::vector<std::string> Voci() const;
+    void MostraLimite();
+
+    // Empty until the user chooses a limit or the settings hold one: only then is it written back.
+    std::optional<Limite> limite_;
 };
 
 extern TInserimento* Inserimento;

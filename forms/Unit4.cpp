@@ -2,6 +2,7 @@
 
 #include "core/quando.h"
 #include "forms/Unit1.h"
+#include "forms/Unit3.h"
 #include "forms/formato.h"
 
 namespace bevometro {
@@ -92,7 +93,7 @@ void Trisultato::MenuItem1Click(TObject*) {
 
 void Trisultato::MenuItem2Click(TObject*) {
     if (const std::optional<double> livello = LivelloMostrato()) {
-        ShowMessage(TestoQuando(*livello, Formato()));
+        ShowMessage(TestoQuando(*livello, Formato(), Inserimento->LimiteScelto()));
     }
 }
 

@@ -34,6 +34,23 @@ quint32 Read32(std::string_view data, std::size_t at) {
     return qFromLittleEndian<quint32>(data.data() + at);
 }
 
+// The side that an image's own header gives, which the directory must agree with: an image larger than
+// its entry says would be decoded at a size no icon has. A bitmap stores its mask below its colours, so
+// its header gives twice the height; a compressed image is a PNG, whose first chunk is its header.
+bool HeaderAgreesWithEntry(std::string_view data, bool compressed, int side) {
+    constexpr std::size_t PngHeaderEnd = 24;
+    constexpr std::size_t PngWidthAt = 16;
+    constexpr std::size_t PngHeightAt = 20;
+    constexpr std::string_view PngHeaderChunk = "IHDR";
+    if (compressed) {
+        return data.size() >= PngHeaderEnd && data.substr(12, 4) == PngHeaderChunk &&
+               qFromBigEndian<quint32>(data.data() + PngWidthAt) == quint32(side) &&
+               qFromBigEndian<quint32>(data.data() + PngHeightAt) == quint32(side);
+    }
+    return data.size() >= BitmapHeaderSize && Read32(data, 0) == BitmapHeaderSize &&
+           Read32(data, 4) == quint32(side) && Read32(data, 8) == quint32(2 * side);
+}
+
 std::vector<IcoImage> ReadDirectory(std::string_view file) {
     if (file.size() < HeaderSize || Read16(file, 0) != 0 || Read16(file, 2) != IconType) {
         return {};
@@ -56,6 +73,9 @@ std::vector<IcoImage> ReadDirectory(std::string_view file) {
         image.index = int(i);
         image.data = file.substr(offset, size);
         image.compressed = image.data.starts_with(PngSignature);
+        if (!HeaderAgreesWithEntry(image.data, image.compressed, image.side)) {
+            return {};
+        }
         images.push_back(image);
     }
     return images;

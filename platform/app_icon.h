@@ -10,7 +10,8 @@ namespace platform {
 // into the executable). Nothing is decoded until a size is asked for, and the window system is offered
 // the sizes the file stores as plain bitmaps: those are copied, not decompressed, when a window is
 // created. A compressed image (the 256-pixel one) is decoded only when a size that needs it is asked
-// for. A file that is not a well-formed icon gives a null icon.
+// for. A file that is not a well-formed icon, or whose directory and images disagree on a size, gives a
+// null icon.
 QIcon IconFromIco(std::string_view file);
 
 } // namespace platform

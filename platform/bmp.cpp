@@ -62,14 +62,17 @@ QImage DecodeBmp(std::string_view file) {
         height > LargestSide) {
         return {};
     }
-    const int paletteSize = bits == PaletteBits ? (colours == 0 ? LargestPalette : int(colours)) : 0;
-    if (paletteSize > LargestPalette) {
+    // The count is unsigned and may be anything; it is compared before it becomes a size. A direct
+    // colour file may still carry a table, which must end before the pixels as a palette must.
+    if (bits == PaletteBits && colours > LargestPalette) {
         return {};
     }
+    const int paletteSize = bits == PaletteBits ? (colours == 0 ? LargestPalette : int(colours)) : 0;
+    const std::uint64_t tableEntries = bits == PaletteBits ? std::uint64_t(paletteSize) : colours;
     const std::size_t paletteAt = FileHeaderSize + InfoHeaderSize;
     const std::size_t pixelsAt = Read32(file, 10);
     const std::size_t stride = RowBytes(int(width), bits);
-    if (pixelsAt < paletteAt + PaletteEntrySize * std::size_t(paletteSize) || pixelsAt > file.size() ||
+    if (pixelsAt < paletteAt + PaletteEntrySize * tableEntries || pixelsAt > file.size() ||
         (file.size() - pixelsAt) / stride < std::size_t(height)) {
         return {};
     }

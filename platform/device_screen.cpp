@@ -14,6 +14,7 @@
 #include <QMenuBar>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollBar>
@@ -30,7 +31,8 @@ namespace {
 DeviceScreen* screenInstance = nullptr;
 
 constexpr int CloseButtonWidth = 26;
-constexpr QSize ScreenSize(device::ScreenWidth, device::ScreenHeight);
+// The smallest the window gets: the designed screen at 1x.
+constexpr QSize DesignedSize(device::ScreenWidth, device::DesignedScreenHeight);
 // Around a display drawn larger than its window's width or height allows: plain and dark, as the
 // casing of a handheld.
 constexpr QRgb FrameColour = 0x202020;
@@ -47,6 +49,10 @@ constexpr qreal CloseCrossShare = 8.0 / 13.0;
 constexpr qreal CloseCrossPenShare = 1.6 / 13.0;
 // Under the pointer or pressed, the button lightens the bar rather than turning white behind the cross.
 constexpr QRgb CloseButtonPanel = 0x3a5f9e;
+
+QSize ScreenSize() {
+    return {device::ScreenWidth, device::ScreenHeight()};
+}
 
 void DeleteScreen() {
     delete screenInstance;
@@ -176,11 +182,12 @@ DeviceScreen::DeviceScreen()
     , caption_(new QLabel(this))
     , close_(new QToolButton(this))
     , menuBar_(new QMenuBar(display_)) {
-    setMinimumSize(ScreenSize);
+    device::SetScreenHeight(ShapeOn(screen()).size.height());
+    setMinimumSize(DesignedSize);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    resize(ScreenSize);
+    resize(ScreenSize());
     setAccessibleName(QStringLiteral("Bevometro"));
-    display_->setGeometry(QRect(QPoint(0, 0), ScreenSize));
+    display_->setGeometry(QRect(QPoint(0, 0), ScreenSize()));
 
     topBar_->setAutoFillBackground(true);
     topBar_->setAccessibleName(QStringLiteral("barra del titolo"));
@@ -279,6 +286,20 @@ bool DeviceScreen::StartsMaximised(QSize available) {
            available.height() <= PhoneScreen.height();
 }
 
+DeviceScreen::Shape DeviceScreen::ShapeOn(const QScreen* screen) {
+    const QSize available = screen ? screen->availableGeometry().size() : QSize();
+    if (!StartsMaximised(available)) {
+        return {DesignedSize, 1.0};
+    }
+    // The width sets the zoom; the height in device pixels follows, rounded down so that it fits. A
+    // screen wider than 3:4 comes out below the designed height, which it keeps.
+    const int height = available.width() > device::ScreenWidth
+                           ? available.height() * device::ScreenWidth / available.width()
+                           : available.height();
+    const QSize size(device::ScreenWidth, std::max(device::DesignedScreenHeight, height));
+    return {size, FittingZoom(available, size)};
+}
+
 void DeviceScreen::ShowHost() {
     if (!shownBefore_) {
         shownBefore_ = true;
@@ -295,11 +316,12 @@ void DeviceScreen::resizeEvent(QResizeEvent* event) {
 }
 
 void DeviceScreen::PlaceDisplay() {
-    const double zoom = FittingZoom(size(), ScreenSize);
+    const double zoom = FittingZoom(size(), ScreenSize());
     if (zoom != Zoom()) {
         applyZoom(zoom);
     }
-    QRect display(QPoint(0, 0), QSize(ZoomedLength(ScreenSize.width()), ZoomedLength(ScreenSize.height())));
+    QRect display(QPoint(0, 0),
+                  QSize(ZoomedLength(device::ScreenWidth), ZoomedLength(device::ScreenHeight())));
     display.moveCenter(rect().center());
     display_->setGeometry(display.translated(std::max(0, -display.left()), std::max(0, -display.top())));
 }
@@ -308,6 +330,8 @@ void DeviceScreen::PlaceDisplay() {
 // keeps its width from the last style change).
 void DeviceScreen::applyZoom(double zoom) {
     SetZoom(zoom);
+    // The style keeps its drawings by size alone; at another zoom an arrow of the same size differs.
+    QPixmapCache::clear();
     PlaceBars();
     const QList<QWidget*> widgets = display_->findChildren<QWidget*>();
     for (QWidget* widget : widgets) {
@@ -335,7 +359,7 @@ void DeviceScreen::PlaceBars() {
 
 QRect DeviceScreen::MenuBarPlace() const {
     return ZoomedRect(
-        QRect(0, device::ScreenHeight - device::MenuBarHeight, device::ScreenWidth, device::MenuBarHeight));
+        QRect(0, device::ScreenHeight() - device::MenuBarHeight, device::ScreenWidth, device::MenuBarHeight));
 }
 
 // The host paints no background of its own first (it is opaque), so each pixel that shows is filled

@@ -7,18 +7,20 @@
 
 class QLabel;
 class QMenuBar;
+class QScreen;
 class QToolButton;
 
 namespace platform {
 
 class TForm;
 
-// The handheld's display and window manager: one top-level window of 240 x 320 with a top bar (the
-// foreground form's caption and a close button), the work area where forms lie in one z-order, and a
-// bottom menu bar with the foreground form's menu. A larger window shows the display at the largest
-// zoom that fits (up to LargestZoom), centred in a dark frame. The active form is the top visible form while
-// the host window has the activation; a form that stops being the active one gets OnDeactivate once. Focus
-// and keys stay in the foreground form and its menu bar, as on the handheld.
+// The handheld's display and window manager: one top-level window of 240 x 320 (taller on a phone's
+// screen, see ShapeOn) with a top bar (the foreground form's caption and a close button), the work area
+// where forms lie in one z-order, and a bottom menu bar with the foreground form's menu. A window of
+// another size shows the display at the largest zoom that fits (up to LargestZoom), centred in a dark
+// frame. The active form is the top visible form while the host window has the activation; a form that
+// stops being the active one gets OnDeactivate once. Focus and keys stay in the foreground form and its
+// menu bar, as on the handheld.
 class DeviceScreen : public QWidget, public QAbstractNativeEventFilter {
     Q_OBJECT
 public:
@@ -41,6 +43,15 @@ public:
     QWidget* Display() const { return display_; }
     // A window on a screen no larger than a phone's starts maximised.
     static bool StartsMaximised(QSize available);
+    // The device's size in device pixels, and the zoom it is drawn at when its window opens on
+    // `screen`. Where the window starts maximised, the display fills the screen: 240 wide at a zoom of
+    // the screen's width / 240, and as tall as that zoom allows (at least 320). Elsewhere 240 x 320 at
+    // 1x. The device screen takes its size from the screen it opens on when it is made, before any form.
+    struct Shape {
+        QSize size;
+        double zoom;
+    };
+    static Shape ShapeOn(const QScreen* screen);
 
     QLabel* CaptionBar() const { return caption_; }
     QToolButton* CloseButton() const { return close_; }

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QIcon>
 #include <QIconEngine>
+#include <QImage>
 #include <QLabel>
 #include <QLayout>
 #include <QMessageBox>
@@ -18,9 +19,11 @@
 #include <QProxyStyle>
 #include <QRadioButton>
 #include <QStyleFactory>
+#include <QStyleOptionSlider>
 #include <QWindow>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -52,7 +55,46 @@ public:
     // Made when first painted: most standard icons are never shown.
     QIcon standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const override;
 
+    // The base style draws its arrows at a size for the resolution of the option's font, whatever the
+    // size of the control; at the device's zoom they are drawn as for a resolution that much finer.
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override {
+        if (option && IsArrow(element) && Zoom() != 1.0) {
+            QStyleOption zoomed(*option);
+            zoomed.fontMetrics = AtZoomedResolution(option->fontMetrics, widget);
+            QProxyStyle::drawPrimitive(element, &zoomed, painter, widget);
+            return;
+        }
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                            const QWidget* widget) const override {
+        const auto* scrollBar = qstyleoption_cast<const QStyleOptionSlider*>(option);
+        if (control == CC_ScrollBar && scrollBar && Zoom() != 1.0) {
+            QStyleOptionSlider zoomed(*scrollBar);
+            zoomed.fontMetrics = AtZoomedResolution(option->fontMetrics, widget);
+            QProxyStyle::drawComplexControl(control, &zoomed, painter, widget);
+            return;
+        }
+        QProxyStyle::drawComplexControl(control, option, painter, widget);
+    }
+
 private:
+    static bool IsArrow(PrimitiveElement element) {
+        return element == PE_IndicatorArrowUp || element == PE_IndicatorArrowDown ||
+               element == PE_IndicatorArrowLeft || element == PE_IndicatorArrowRight;
+    }
+
+    static QFontMetrics AtZoomedResolution(const QFontMetrics& metrics, const QWidget* widget) {
+        constexpr double MetresPerInch = 0.0254;
+        QImage finer(1, 1, QImage::Format_Mono);
+        const int dotsPerMetre = int(std::lround(metrics.fontDpi() * Zoom() / MetresPerInch));
+        finer.setDotsPerMeterX(dotsPerMetre);
+        finer.setDotsPerMeterY(dotsPerMetre);
+        return QFontMetrics(widget ? widget->font() : QApplication::font(), &finer);
+    }
+
     int DevicePixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const {
         switch (metric) {
         case PM_ExclusiveIndicatorWidth:
@@ -195,7 +237,8 @@ TForm::TForm()
     SetColor(color_);
     SetBounds(device::WorkAreaLeft, device::WorkAreaTop,
               device::WorkAreaRight - device::WorkAreaLeft - 2 * device::BorderWidth,
-              device::WorkAreaBottom - device::WorkAreaTop - 2 * device::BorderWidth - device::MenuBarHeight);
+              device::WorkAreaBottom() - device::WorkAreaTop - 2 * device::BorderWidth -
+                  device::MenuBarHeight);
     handle_ = RegisterWindow(this);
     DeviceScreen::Instance()->AddForm(this);
 }
@@ -443,6 +486,8 @@ void TApplication::Initialize() {
     if (const std::optional<std::string_view> icon = FindResource("MAINICON", "ICO")) {
         QApplication::setWindowIcon(IconFromIco(*icon));
     }
+    // The device takes its shape from the screen now, so that every form is laid out for it.
+    DeviceScreen::Instance();
 }
 
 void TApplication::Adopt(TForm* form) {
@@ -539,8 +584,9 @@ std::optional<std::string_view> FindResource(const std::string& name, const std:
 
 namespace {
 
-// A message box that fits the device screen: Qt sizes its boxes for the desktop, wider than the
-// device, so the text wraps within the screen's width and the box stands centred over it.
+// A message box sized for the device screen and standing centred over it. Qt sizes its boxes for the
+// host's screen: wider than the device on a desktop, and on a phone wrapping at half the phone's width.
+// The device's box keeps each line whole as far as the device's width allows, at the device's zoom.
 class DeviceMessageBox : public QMessageBox {
 public:
     using QMessageBox::QMessageBox;
@@ -585,20 +631,25 @@ protected:
 private:
     void FitToScreen() {
         auto* screen = qobject_cast<DeviceScreen*>(parentWidget());
-        if (!screen) {
+        auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        if (!screen || !label) {
             return;
         }
         QWidget* display = screen->Display();
-        const int width = display->width() - 2 * ZoomedLength(Margin);
-        if (this->width() <= width) {
-            return;
+        const int widest = display->width() - 2 * ZoomedLength(Margin);
+        int width = std::min(this->width(), widest);
+        if (label->wordWrap() && width < widest) {
+            label->setWordWrap(false);
+            layout()->activate();
+            width = std::min(widest, std::max(width, layout()->totalMinimumSize().width()));
         }
-        if (auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
-            label->setWordWrap(true);
+        if (width != this->width()) {
+            label->setWordWrap(width == widest);
+            layout()->activate();
+            setFixedSize(width,
+                         layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width) : height());
+            move(display->mapToGlobal(display->rect().center()) - rect().center());
         }
-        layout()->activate();
-        setFixedSize(width, layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width) : height());
-        move(display->mapToGlobal(display->rect().center()) - rect().center());
     }
 
     static constexpr int Margin = 8;

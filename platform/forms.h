@@ -128,9 +128,10 @@ public:
 
     std::string Title() const { return title_; }
     void SetTitle(const std::string& title);
-    // Creates the widget toolkit (unless it already exists), maps the designs' font names, and takes
-    // the application icon from the registered resource MAINICON of type ICO. A toolkit created here
-    // belongs to the application object and ends with Run.
+    // Creates the widget toolkit (unless it already exists), maps the designs' font names, takes the
+    // application icon from the registered resource MAINICON of type ICO, and makes the device screen,
+    // which takes its shape from the screen it opens on. A toolkit created here belongs to the
+    // application object and ends with Run.
     void Initialize();
 
     // Builds the form, sets `reference`, then fires its OnCreate; an exception from OnCreate is

@@ -10,7 +10,17 @@ namespace {
 // Stands for the program's module: the loads below ignore it, but callers expect a non-null handle.
 char moduleInstance;
 
+int screenHeight = device::DesignedScreenHeight;
+
 } // namespace
+
+int device::ScreenHeight() {
+    return screenHeight;
+}
+
+void device::SetScreenHeight(int height) {
+    screenHeight = height;
+}
 
 HINSTANCE HInstance() {
     return reinterpret_cast<HINSTANCE>(&moduleInstance);
@@ -20,7 +30,7 @@ BOOL SystemParametersInfoW(UINT action, UINT, void* value, UINT) {
     if (action != SPI_GETWORKAREA || !value)
         return 0;
     *static_cast<RECT*>(value) =
-        RECT{device::WorkAreaLeft, device::WorkAreaTop, device::WorkAreaRight, device::WorkAreaBottom};
+        RECT{device::WorkAreaLeft, device::WorkAreaTop, device::WorkAreaRight, device::WorkAreaBottom()};
     return 1;
 }
 

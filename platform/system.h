@@ -43,6 +43,22 @@ HINSTANCE HInstance();
 // A top-level window titled `windowName` in this or another running program of this user; 0 if none.
 // When it returns 0 because a running program kept too busy to answer, GetLastError gives ERROR_TIMEOUT.
 HWND FindWindowW(LPCWSTR className, LPCWSTR windowName);
+// Taken by a starting program before FindWindowW looks for a running copy, and held until its own
+// window is registered and answering, so that starts at the same moment cannot all find nothing and all
+// open a window. One per user; the constructor waits while another start holds it (for at most 20
+// seconds, then goes on without it). The lock ends with the process, however that ends.
+class StartupLock {
+public:
+    StartupLock();
+    ~StartupLock();
+    StartupLock(const StartupLock&) = delete;
+    StartupLock& operator=(const StartupLock&) = delete;
+    void Release();
+
+private:
+    int fd_ = -1;
+};
+
 // The error of this thread's last system call that reports one, ERROR_SUCCESS when it had none.
 DWORD GetLastError();
 BOOL ShowWindow(HWND window, int command);

@@ -3,10 +3,15 @@
 #include "platform/window_channel.h"
 #include "platform/window_server.h"
 
+#include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <thread>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace platform {
@@ -120,6 +125,11 @@ BOOL ReachWindow(HWND handle, RequestKind kind) {
 
 thread_local DWORD lastError = ERROR_SUCCESS;
 
+constexpr const char* StartupLockName = "/start.lock";
+// Far longer than any start takes to answer; a start stuck longer than this is not waited for.
+constexpr auto StartupLockWait = std::chrono::seconds(20);
+constexpr auto StartupLockPoll = std::chrono::milliseconds(5);
+
 HWND FindInOtherPrograms(const std::u16string& title) {
     const auto directory = window_search::SocketDirectory();
     if (!directory)
@@ -153,6 +163,34 @@ void UnregisterWindow(HWND handle) {
     const auto address = AddressOf(handle);
     if (address && address->pid == ::getpid())
         Windows().Remove(address->id);
+}
+
+StartupLock::StartupLock() {
+    const auto directory = window_search::SocketDirectory();
+    if (!directory)
+        return;
+    const std::string path = *directory + StartupLockName;
+    fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd_ < 0)
+        return;
+    const auto deadline = std::chrono::steady_clock::now() + StartupLockWait;
+    while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+        if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() >= deadline) {
+            Release();
+            return;
+        }
+        std::this_thread::sleep_for(StartupLockPoll);
+    }
+}
+
+StartupLock::~StartupLock() {
+    Release();
+}
+
+void StartupLock::Release() {
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
 }
 
 DWORD GetLastError() {

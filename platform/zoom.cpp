@@ -49,12 +49,11 @@ void SetApplicationFont(const QFont& font) {
 }
 
 double FittingZoom(QSize host, QSize device) {
-    if (device.isEmpty()) {
+    if (device.isEmpty() || host.isEmpty()) {
         return 1.0;
     }
-    return std::clamp(
-        std::min(double(host.width()) / device.width(), double(host.height()) / device.height()), 1.0,
-        LargestZoom);
+    return std::min(
+        {double(host.width()) / device.width(), double(host.height()) / device.height(), LargestZoom});
 }
 
 int ZoomedLength(int devicePixels) {
@@ -68,8 +67,14 @@ QRect ZoomedRect(const QRect& device) {
                  ZoomedLength(device.top() + device.height()) - top);
 }
 
+// The device pixel whose zoomed edges, rounded as ZoomedRect rounds them, hold the host pixel under the
+// point: a host pixel belongs to the device pixel that covers its centre, one on a boundary to the
+// lower one, as lround gives it.
 QPoint DevicePoint(const QPointF& host) {
-    return QPoint(int(std::floor(host.x() / currentZoom)), int(std::floor(host.y() / currentZoom)));
+    const auto device = [](double pixel) {
+        return int(std::ceil((std::floor(pixel) + 0.5) / currentZoom)) - 1;
+    };
+    return QPoint(device(host.x()), device(host.y()));
 }
 
 QFont ZoomedFont(QFont font) {

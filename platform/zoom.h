@@ -18,15 +18,16 @@ void SetZoom(double zoom);
 // large its window grows, so that drawing it costs a bounded time and memory.
 inline constexpr double LargestZoom = 8.0;
 
-// The largest zoom at which a screen of `device` size fits into `host`, never below 1 nor above
-// LargestZoom.
+// The largest zoom at which a screen of `device` size fits into `host`, up to LargestZoom; 1 for an
+// empty host. The window is never smaller than the designed screen, so only a taller device is drawn
+// below 1x: on a phone turned on its side it is drawn smaller rather than cut.
 double FittingZoom(QSize host, QSize device);
 
 // Device pixels to host pixels. A rectangle's edges are rounded each on its own, so that rectangles
 // that touch in device pixels touch on the host too.
 int ZoomedLength(int devicePixels);
 QRect ZoomedRect(const QRect& device);
-// Host pixels back to the device pixel under them.
+// Host pixels back to the device pixel under them: the one that ZoomedRect draws on that host pixel.
 QPoint DevicePoint(const QPointF& host);
 // The toolkit's default font, given in device pixels: the toolkit has it zoomed, now and whenever the
 // zoom changes.

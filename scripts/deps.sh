@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
     cmake ninja-build g++ clang libclang-rt-14-dev clang-format
-    qt6-base-dev qt6-svg-dev libgl-dev libfontconfig-dev libxcb1-dev libx11-dev libxdamage-dev xvfb
+    qt6-base-dev qt6-svg-dev libgl-dev libfontconfig-dev libxcb1-dev libx11-dev libxdamage-dev xvfb x11-utils
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-dejavu-core fonts-dejavu-extra fonts-liberation2
     locales

@@ -24,6 +24,7 @@ constexpr std::string_view ChiaveUomo = "uomo";
 // Stored files say whether the stomach is empty; the program speaks of a full one.
 constexpr std::string_view ChiaveVuoto = "vuoto";
 constexpr std::string_view ChiavePeso = "peso";
+constexpr std::string_view ChiaveLimiteZero = "limitezero";
 constexpr std::string_view SuffissoTemporaneo = ".tmp";
 constexpr std::size_t Blocco = 64 * 1024;
 // Far beyond any settings file; a larger one is read as unreadable rather than exhaust memory.
@@ -48,6 +49,14 @@ bool ComeBooleano(const std::optional<std::string>& valore) {
     }
     const auto inizio = valore->find_first_not_of(" \t");
     return inizio != std::string::npos && (*valore)[inizio] == '1';
+}
+
+// Only "1", blanks around it aside, chooses the 0.0 limit; anything else ("10", "true") leaves 0.5.
+Limite ComeLimite(const std::string& valore) {
+    const auto inizio = valore.find_first_not_of(" \t");
+    const auto fine = valore.find_last_not_of(" \t");
+    const bool zero = inizio != std::string::npos && valore.substr(inizio, fine - inizio + 1) == "1";
+    return zero ? Limite::Zero : Limite::Ordinario;
 }
 
 class Descrittore {
@@ -125,6 +134,31 @@ std::optional<std::string> LeggiTutto(const fs::path& file, Contenuto& contenuto
     return std::nullopt;
 }
 
+fs::path CartellaDi(const fs::path& file) {
+    const fs::path cartella = file.parent_path();
+    return cartella.empty() ? fs::path(".") : cartella;
+}
+
+// A link that another user planted in a folder others may write (a shared, sticky one) would turn the
+// write onto whatever file it names, the victim's own among them. As the kernel's protected links do,
+// a link is followed only when it belongs to this user or to the owner of its folder.
+void VerificaProprietario(const fs::path& file, const fs::path& collegamento) {
+    struct stat link {};
+    if (::lstat(collegamento.c_str(), &link) != 0) {
+        throw ErroreSettaggi(Messaggio(file, Motivo(errno)));
+    }
+    if (link.st_uid == ::geteuid()) {
+        return;
+    }
+    struct stat cartella {};
+    if (::stat(CartellaDi(collegamento).c_str(), &cartella) == 0 && cartella.st_uid == link.st_uid) {
+        return;
+    }
+    throw ErroreSettaggi(Messaggio(file, "\"" + collegamento.string() +
+                                             "\" is a link owned by another user (uid " +
+                                             std::to_string(link.st_uid) + "), not followed"));
+}
+
 // The file that a chain of symbolic links ends at, whether it exists or not, so that writing creates or
 // replaces that file and never the link. A relative target counts from the link's own folder.
 fs::path Destinazione(const fs::path& file) {
@@ -134,6 +168,7 @@ fs::path Destinazione(const fs::path& file) {
         if (!fs::is_symlink(fs::symlink_status(percorso, errore))) {
             return percorso;
         }
+        VerificaProprietario(file, percorso);
         const fs::path obiettivo = fs::read_symlink(percorso, errore);
         if (errore) {
             throw ErroreSettaggi(Messaggio(file, errore.message()));
@@ -141,11 +176,6 @@ fs::path Destinazione(const fs::path& file) {
         percorso = obiettivo.is_absolute() ? obiettivo : percorso.parent_path() / obiettivo;
     }
     throw ErroreSettaggi(Messaggio(file, Motivo(ELOOP)));
-}
-
-fs::path CartellaDi(const fs::path& file) {
-    const fs::path cartella = file.parent_path();
-    return cartella.empty() ? fs::path(".") : cartella;
 }
 
 std::string PrefissoTemporaneo(const fs::path& file) {
@@ -210,8 +240,8 @@ int CreaTemporaneo(const fs::path& file, fs::path& percorso) {
     return fd;
 }
 
-// Writes the whole text, syncs and closes; returns 0 or the errno of the first failure.
-int ScriviESincronizza(Descrittore& fd, std::string_view testo) {
+// Writes the whole text; returns 0 or the errno of the first failure.
+int ScriviTutto(const Descrittore& fd, std::string_view testo) {
     while (!testo.empty()) {
         const ssize_t scritti = ::write(fd.Numero(), testo.data(), testo.size());
         if (scritti < 0) {
@@ -222,10 +252,22 @@ int ScriviESincronizza(Descrittore& fd, std::string_view testo) {
         }
         testo.remove_prefix(static_cast<std::size_t>(scritti));
     }
+    return 0;
+}
+
+int SincronizzaEChiudi(Descrittore& fd) {
     if (::fsync(fd.Numero()) != 0) {
         return errno;
     }
     return fd.Chiudi() == 0 ? 0 : errno;
+}
+
+// Writes the whole text, syncs and closes; returns 0 or the errno of the first failure.
+int ScriviESincronizza(Descrittore& fd, std::string_view testo) {
+    if (const int errore = ScriviTutto(fd, testo)) {
+        return errore;
+    }
+    return SincronizzaEChiudi(fd);
 }
 
 class Temporaneo {
@@ -271,7 +313,9 @@ void SincronizzaCartella(const fs::path& file) {
 }
 
 // Where the folder refuses a new file but the file itself may be written, it is rewritten in place:
-// not atomic, but the only way left to keep the settings.
+// not atomic, but the only way left to keep the settings. The space for the new text is reserved
+// first, so that a full disk refuses the save before the old content is touched; the new text then
+// goes over the old and the file is cut to its length.
 void RiscriviSulPosto(const fs::path& file, std::string_view testo, const CartellaChiusa& rifiuto) {
     Descrittore fd(::open(file.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC));
     if (!fd.Valido()) {
@@ -281,10 +325,19 @@ void RiscriviSulPosto(const fs::path& file, std::string_view testo, const Cartel
     if (::fstat(fd.Numero(), &info) != 0 || !S_ISREG(info.st_mode)) {
         throw rifiuto;
     }
-    if (::ftruncate(fd.Numero(), 0) != 0) {
+    const auto lunghezza = static_cast<off_t>(testo.size());
+    if (lunghezza > 0) {
+        if (const int errore = ::posix_fallocate(fd.Numero(), 0, lunghezza)) {
+            throw ErroreSettaggi(Messaggio(file, Motivo(errore)));
+        }
+    }
+    if (const int errore = ScriviTutto(fd, testo)) {
+        throw ErroreSettaggi(Messaggio(file, Motivo(errore)));
+    }
+    if (::ftruncate(fd.Numero(), lunghezza) != 0) {
         throw ErroreSettaggi(Messaggio(file, Motivo(errno)));
     }
-    if (const int errore = ScriviESincronizza(fd, testo)) {
+    if (const int errore = SincronizzaEChiudi(fd)) {
         throw ErroreSettaggi(Messaggio(file, Motivo(errore)));
     }
 }
@@ -337,6 +390,9 @@ Settaggi SettaggiDaIni(const IniFile& ini) {
     if (auto pesoTesto = ini.Valore(Sezione, ChiavePeso)) {
         settaggi.pesoTesto = std::move(*pesoTesto);
     }
+    if (const auto limiteZero = ini.Valore(Sezione, ChiaveLimiteZero)) {
+        settaggi.limite = ComeLimite(*limiteZero);
+    }
     return settaggi;
 }
 
@@ -347,6 +403,9 @@ void ScriviSettaggiInIni(IniFile& ini, const Settaggi& settaggi) {
         ini.Rimuovi(Sezione, ChiavePeso);
     } else {
         ini.Imposta(Sezione, ChiavePeso, settaggi.pesoTesto);
+    }
+    if (settaggi.limite) {
+        ini.Imposta(Sezione, ChiaveLimiteZero, *settaggi.limite == Limite::Zero ? "1" : "0");
     }
 }
 

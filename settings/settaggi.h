@@ -1,8 +1,10 @@
 #pragma once
 
+#include "core/verdetto.h"
 #include "settings/ini.h"
 
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -13,6 +15,9 @@ struct Settaggi {
     bool uomo = false;
     bool pieno = true;
     std::string pesoTesto = "75"; // as typed, so that a text that is not a number comes back as it was
+    // The driver's limit; empty while the user has never chosen one and the file holds none, so that
+    // the file of a user who never touches the choice stays as it was.
+    std::optional<Limite> limite = std::nullopt;
     bool operator==(const Settaggi&) const = default;
 };
 

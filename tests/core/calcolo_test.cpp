@@ -130,6 +130,50 @@ TEST(Calcola, LevelDisplayVerdictAndResultText) {
     }
 }
 
+TEST(Calcola, UnderTheZeroLimitOnlyThePictureAndTheVerdictChange) {
+    constexpr const char* LimiteZero = "Limite 0.0 g/L: non puoi guidare";
+    const struct {
+        const char* peso;
+        bool uomo;
+        bool pieno;
+        Bevute bevute;
+        const char* display;
+        const char* verdettoOrdinario;
+        const char* verdettoZero;
+    } casi[] = {
+        {"75", false, true, {{2, "n. 2 Birra normale 5%vol"}}, "0.380 g/L", Idoneo, LimiteZero},
+        {"80", false, false, {{3, "n. 1 Birra speciale 8%vol"}}, "0.500 g/L", Idoneo, LimiteZero},
+        {"75", true, true, {{0, "n. 0.5 Birra analcolica 0.5%vol"}}, "0.005 g/L", Idoneo, LimiteZero},
+        {"75", true, true, {}, "0.000 g/L", Idoneo, Idoneo},
+        // 1.5 x 0.33 + 0.5 x 0.09 adds up to the double just above 0.5: it shows 0.500 and is over.
+        {"60",
+         true,
+         true,
+         {{3, "n. 1.5 Birra speciale 8%vol"}, {14, "n. 0.5 Ready to drink forti 5%vol"}},
+         "0.500 g/L",
+         Ebbrezza,
+         Ebbrezza},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.display);
+        const auto voci = VociCon(c.bevute);
+        std::string bevuto;
+        const EsitoCalcolo ordinario =
+            Calcola({c.peso, c.uomo, c.pieno, voci}, Punto, CaricaTestoIncorporato, bevuto);
+        const EsitoCalcolo zero =
+            Calcola({c.peso, c.uomo, c.pieno, voci, Limite::Zero}, Punto, CaricaTestoIncorporato, bevuto);
+        EXPECT_EQ(zero.livelloTesto, c.display);
+        EXPECT_EQ(ordinario.verdetto, c.verdettoOrdinario);
+        EXPECT_EQ(ordinario.immagine, std::string_view(c.verdettoOrdinario) == Ebbrezza ? "ROSSO" : "VERDE");
+        EXPECT_EQ(zero.verdetto, c.verdettoZero);
+        EXPECT_EQ(zero.immagine, std::string_view(c.verdettoZero) == Idoneo ? "VERDE" : "ROSSO");
+        EXPECT_EQ(zero.livello, ordinario.livello);
+        EXPECT_EQ(zero.livelloTesto, ordinario.livelloTesto);
+        EXPECT_EQ(zero.testo, ordinario.testo) << "the memo is the same under either limit";
+        EXPECT_EQ(bevuto, BevutoDi(c.bevute));
+    }
+}
+
 TEST(Calcola, NoDrinksGivesTheCongratulationAndNoSanction) {
     const auto voci = VociIniziali();
     for (const bool uomo : {false, true}) {
@@ -164,14 +208,17 @@ TEST(Calcola, SpecialWeightsShowNoLevel) {
     };
     const auto voci = VociCon({{2, "n. 2 Birra normale 5%vol"}});
     for (const auto& c : casi) {
-        std::string bevuto = "vecchio\r\n";
-        const EsitoCalcolo esito = Calcola({c.peso, true, true, voci}, Punto, CaricaTestoIncorporato, bevuto);
-        EXPECT_FALSE(esito.livello) << c.peso;
-        EXPECT_EQ(esito.livelloTesto, "...");
-        EXPECT_EQ(esito.immagine, c.immagine) << c.peso;
-        EXPECT_EQ(esito.verdetto, c.verdetto) << c.peso;
-        EXPECT_EQ(esito.testo, c.testo) << c.peso;
-        EXPECT_EQ(bevuto, "");
+        for (const Limite limite : {Limite::Ordinario, Limite::Zero}) {
+            std::string bevuto = "vecchio\r\n";
+            const EsitoCalcolo esito =
+                Calcola({c.peso, true, true, voci, limite}, Punto, CaricaTestoIncorporato, bevuto);
+            EXPECT_FALSE(esito.livello) << c.peso;
+            EXPECT_EQ(esito.livelloTesto, "...");
+            EXPECT_EQ(esito.immagine, c.immagine) << c.peso;
+            EXPECT_EQ(esito.verdetto, c.verdetto) << c.peso;
+            EXPECT_EQ(esito.testo, c.testo) << c.peso;
+            EXPECT_EQ(bevuto, "");
+        }
     }
 }
 

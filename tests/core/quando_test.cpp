@@ -91,30 +91,45 @@ TEST(TestoQuando, FiveLinesWithTheDevicesSeparator) {
         "Tempi dall'ultimo bicchiere, con uno smaltimento prudente di 0,10 g/L all'ora. "
         "Ognuno smaltisce l'alcol in modo diverso: se hai bevuto, non guidare.";
     const std::string limiteZero = "(limite per neopatentati, conducenti sotto i 21 anni e professionali)";
-    EXPECT_EQ(Righe(TestoQuando(0.58, Virgola)),
+    EXPECT_EQ(Righe(TestoQuando(0.58, Virgola, Limite::Ordinario)),
               (std::vector<std::string>{"Tasso stimato: 0,580 g/L", "Sotto 0,5 g/L: tra 2 h 30 min",
                                         "A 0,0 g/L: tra 7 h 30 min", limiteZero, avvertenza}));
-    EXPECT_EQ(Righe(TestoQuando(0.5, Virgola)),
+    EXPECT_EQ(Righe(TestoQuando(0.5, Virgola, Limite::Ordinario)),
               (std::vector<std::string>{"Tasso stimato: 0,500 g/L", "Sotto 0,5 g/L: subito",
                                         "A 0,0 g/L: tra 6 h 40 min", limiteZero, avvertenza}));
-    EXPECT_EQ(Righe(TestoQuando(0, Virgola))[1], "Sotto 0,5 g/L: subito");
-    EXPECT_EQ(Righe(TestoQuando(0, Virgola))[2], "A 0,0 g/L: subito");
+    EXPECT_EQ(Righe(TestoQuando(0, Virgola, Limite::Ordinario))[1], "Sotto 0,5 g/L: subito");
+    EXPECT_EQ(Righe(TestoQuando(0, Virgola, Limite::Ordinario))[2], "A 0,0 g/L: subito");
 
-    const std::vector<std::string> punto = Righe(TestoQuando(0.58, Punto));
+    const std::vector<std::string> punto = Righe(TestoQuando(0.58, Punto, Limite::Ordinario));
     EXPECT_EQ(punto[0], "Tasso stimato: 0.580 g/L");
     EXPECT_EQ(punto[1], "Sotto 0.5 g/L: tra 2 h 30 min");
     EXPECT_EQ(punto[2], "A 0.0 g/L: tra 7 h 30 min");
     EXPECT_NE(punto[4].find(" 0.10 g/L all'ora."), std::string::npos);
 }
 
+TEST(TestoQuando, UnderTheZeroLimitItsTimeAndNoteComeFirst) {
+    const std::string avvertenza =
+        "Tempi dall'ultimo bicchiere, con uno smaltimento prudente di 0.10 g/L all'ora. "
+        "Ognuno smaltisce l'alcol in modo diverso: se hai bevuto, non guidare.";
+    const std::string limiteZero = "(limite per neopatentati, conducenti sotto i 21 anni e professionali)";
+    EXPECT_EQ(Righe(TestoQuando(0.38, Punto, Limite::Zero)),
+              (std::vector<std::string>{"Tasso stimato: 0.380 g/L", "A 0.0 g/L: tra 5 h 30 min", limiteZero,
+                                        "Sotto 0.5 g/L: subito", avvertenza}));
+    EXPECT_EQ(Righe(TestoQuando(0.58, Virgola, Limite::Zero))[1], "A 0,0 g/L: tra 7 h 30 min");
+    EXPECT_EQ(Righe(TestoQuando(0.58, Virgola, Limite::Zero))[3], "Sotto 0,5 g/L: tra 2 h 30 min");
+    EXPECT_EQ(Righe(TestoQuando(100.001, Punto, Limite::Zero)),
+              Righe(TestoQuando(100.001, Punto, Limite::Ordinario)))
+        << "beyond any estimate there are no times to order";
+}
+
 TEST(TestoQuando, BeyondAnyEstimateOneLineTakesThePlaceOfTheTimes) {
-    const std::vector<std::string> righe = Righe(TestoQuando(100.001, Virgola));
+    const std::vector<std::string> righe = Righe(TestoQuando(100.001, Virgola, Limite::Ordinario));
     ASSERT_EQ(righe.size(), 4u);
     EXPECT_EQ(righe[0], "Tasso stimato: 100,001 g/L");
     EXPECT_EQ(righe[1], "Tasso fuori da ogni stima.");
-    EXPECT_EQ(righe[2], Righe(TestoQuando(0.58, Virgola))[3]);
-    EXPECT_EQ(righe[3], Righe(TestoQuando(0.58, Virgola))[4]);
-    EXPECT_EQ(Righe(TestoQuando(100, Virgola))[1], "Sotto 0,5 g/L: tra 996 h 40 min");
+    EXPECT_EQ(righe[2], Righe(TestoQuando(0.58, Virgola, Limite::Ordinario))[3]);
+    EXPECT_EQ(righe[3], Righe(TestoQuando(0.58, Virgola, Limite::Ordinario))[4]);
+    EXPECT_EQ(Righe(TestoQuando(100, Virgola, Limite::Ordinario))[1], "Sotto 0,5 g/L: tra 996 h 40 min");
 }
 
 TEST(LivelloMostrato, ReadsBackWhatTheLevelDisplayWrites) {

@@ -1,6 +1,8 @@
+#include "app/avvio.h"
 #include "platform/device_screen.h"
 #include "platform/forms.h"
 #include "platform/system.h"
+#include "platform/window_registry.h"
 
 #include <QApplication>
 #include <QFile>
@@ -17,6 +19,7 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -61,14 +64,16 @@ protected:
         setenv("XDG_RUNTIME_DIR", runtime_.path().toLocal8Bit().constData(), 1);
     }
 
-    std::unique_ptr<QProcess> Avvia(const Copia& copia) {
+    std::unique_ptr<QProcess> Avvia(const Copia& copia, bool attendi = true) {
         auto processo = std::make_unique<QProcess>();
         QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
         ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         ambiente.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_.path());
         processo->setProcessEnvironment(ambiente);
         processo->start(copia.Eseguibile(), {});
-        EXPECT_TRUE(processo->waitForStarted(AttesaMassimaMs));
+        if (attendi) {
+            EXPECT_TRUE(processo->waitForStarted(AttesaMassimaMs));
+        }
         return processo;
     }
 
@@ -88,6 +93,25 @@ protected:
     static void Chiudi(QProcess& processo) {
         ::kill(static_cast<pid_t>(processo.processId()), SIGTERM);
         EXPECT_TRUE(processo.waitForFinished(AttesaMassimaMs));
+    }
+
+    // The program started with `argomenti` and no display at all (or with `offscreen`), to its end.
+    std::unique_ptr<QProcess> SenzaDisplay(const Copia& copia, const QStringList& argomenti,
+                                           bool offscreen = false) {
+        auto processo = std::make_unique<QProcess>();
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        for (const char* variabile : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+            ambiente.remove(QString::fromLatin1(variabile));
+        }
+        if (offscreen) {
+            ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        }
+        ambiente.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_.path());
+        processo->setProcessEnvironment(ambiente);
+        processo->start(copia.Eseguibile(), argomenti);
+        EXPECT_TRUE(processo->waitForStarted(AttesaMassimaMs));
+        EXPECT_TRUE(Finito(*processo)) << "still running: " << argomenti.join(' ').toStdString();
+        return processo;
     }
 
     static bool Finito(QProcess& processo) {
@@ -145,6 +169,56 @@ TEST_F(Avvio, SecondStartRestoresAndRaisesTheWindowTitledBevometro) {
     EXPECT_FALSE(std::filesystem::exists(seconda.Settaggi()));
 }
 
+// A running copy that cannot answer (stopped, here) is not "no copy": the second start says so and
+// ends with 1, opening no window of its own.
+TEST_F(Avvio, ASecondStartThatGetsNoAnswerEndsWithCodeOneAndSaysWhy) {
+    const Copia prima;
+    auto primo = Avvia(prima);
+    ASSERT_NE(Finestra(*primo), nullptr);
+    const auto pid = static_cast<pid_t>(primo->processId());
+    ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+
+    const Copia seconda;
+    auto secondo = Avvia(seconda);
+    const bool finito = Finito(*secondo);
+    ::kill(pid, SIGCONT);
+    ASSERT_TRUE(finito) << "the second start opened a window of its own";
+    EXPECT_EQ(secondo->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(secondo->exitCode(), 1);
+    EXPECT_EQ(secondo->readAllStandardError().toStdString(), "Bevometro: the running copy does not answer\n");
+    EXPECT_FALSE(std::filesystem::exists(seconda.Settaggi()));
+    Chiudi(*primo);
+    EXPECT_EQ(primo->exitCode(), 0);
+}
+
+// The found window, as the system sees it: what the second start asks of it, in order.
+class FinestraTrovata : public platform::SystemWindow {
+public:
+    FinestraTrovata()
+        : handle_(platform::RegisterWindow(this)) {}
+    ~FinestraTrovata() override { platform::UnregisterWindow(handle_); }
+    std::u16string windowTitle() const override { return bevometro::TitoloFinestra; }
+    int ZRank() const override { return 0; }
+    void RestoreWindow() override { richieste.push_back("restore"); }
+    void ForegroundWindow() override { richieste.push_back("foreground"); }
+
+    std::vector<std::string> richieste;
+
+private:
+    platform::HWND handle_;
+};
+
+// Bringing a window to the front does not restore it on every system: the start restores it first.
+TEST_F(Avvio, ASecondStartRestoresTheFoundWindowThenBringsItToTheFront) {
+    platform::TApplication applicazione;
+    FinestraTrovata trovata;
+    int esito = -1;
+    EXPECT_FALSE(bevometro::PreparaBevometro(&esito));
+    EXPECT_EQ(esito, 0);
+    EXPECT_EQ(trovata.richieste, (std::vector<std::string>{"restore", "foreground"}));
+    EXPECT_EQ(applicazione.MainForm(), nullptr) << "no form created";
+}
+
 TEST_F(Avvio, SettingsWrittenAtTheEndOfOneRunAreReadAtTheNext) {
     const Copia copia;
     auto primo = Avvia(copia);
@@ -199,12 +273,88 @@ TEST_F(Avvio, ABurstOfStartsOpensNoSecondWindow) {
         if (partenza->exitCode() != 0) {
             EXPECT_EQ(partenza->exitCode(), 1);
             EXPECT_EQ(errori, "Bevometro: the running copy does not answer\n");
+        } else {
+            EXPECT_EQ(errori, "") << "an exit with 0 found the first copy";
         }
     }
     EXPECT_FALSE(std::filesystem::exists(altre.Settaggi())) << "no start created its forms";
     EXPECT_EQ(primo->state(), QProcess::Running);
     Chiudi(*primo);
     EXPECT_EQ(primo->exitCode(), 0);
+}
+
+// --help and --version answer without a window, with or without a display; anything else is refused.
+TEST_F(Avvio, HelpAndVersionAnswerWithoutAWindow) {
+    const Copia copia;
+    for (const bool offscreen : {false, true}) {
+        SCOPED_TRACE(offscreen ? "offscreen" : "no display");
+        auto aiuto = SenzaDisplay(copia, {QStringLiteral("--help")}, offscreen);
+        EXPECT_EQ(aiuto->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(aiuto->exitCode(), 0);
+        const std::string uso = aiuto->readAllStandardOutput().toStdString();
+        EXPECT_TRUE(uso.starts_with("Usage: bevometro [--help | --version]\n")) << uso;
+        EXPECT_NE(uso.find("bevometro(1)"), std::string::npos) << uso;
+        EXPECT_EQ(aiuto->readAllStandardError().toStdString(), "");
+
+        auto versione = SenzaDisplay(copia, {QStringLiteral("--version")}, offscreen);
+        EXPECT_EQ(versione->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(versione->exitCode(), 0);
+        EXPECT_EQ(versione->readAllStandardOutput().toStdString(), "bevometro " BEVOMETRO_VERSION "\n");
+        EXPECT_EQ(versione->readAllStandardError().toStdString(), "");
+    }
+    auto sconosciuta = SenzaDisplay(copia, {QStringLiteral("--finestra")});
+    EXPECT_EQ(sconosciuta->exitCode(), 2);
+    EXPECT_EQ(sconosciuta->readAllStandardOutput().toStdString(), "");
+    EXPECT_EQ(sconosciuta->readAllStandardError().toStdString(),
+              "bevometro: unknown option \"--finestra\" (try --help)\n");
+    EXPECT_FALSE(std::filesystem::exists(copia.Settaggi()));
+}
+
+TEST_F(Avvio, WithoutADisplayOneLineSaysSoAndTheStatusIsOne) {
+    const Copia copia;
+    auto processo = SenzaDisplay(copia, {});
+    EXPECT_EQ(processo->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(processo->exitCode(), 1);
+    EXPECT_EQ(processo->readAllStandardError().toStdString(),
+              "Bevometro: no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is set)\n");
+    EXPECT_EQ(processo->readAllStandardOutput().toStdString(), "");
+    EXPECT_FALSE(std::filesystem::exists(copia.Settaggi()));
+}
+
+// A double-click that starts the program several times at once, none running yet: one window.
+TEST_F(Avvio, StartsAtTheSameMomentOpenOneWindow) {
+    constexpr int Partenze = 6;
+    const Copia copia;
+    std::vector<std::unique_ptr<QProcess>> partenze;
+    for (int i = 0; i < Partenze; ++i) {
+        partenze.push_back(Avvia(copia, false));
+    }
+    for (auto& partenza : partenze) {
+        ASSERT_TRUE(partenza->waitForStarted(AttesaMassimaMs));
+    }
+    const auto inCorso = [&] {
+        std::vector<QProcess*> vivi;
+        for (auto& partenza : partenze) {
+            if (partenza->state() != QProcess::NotRunning) {
+                vivi.push_back(partenza.get());
+            }
+        }
+        return vivi;
+    };
+    [[maybe_unused]] const bool unaSola =
+        QTest::qWaitFor([&] { return inCorso().size() <= 1; }, AttesaMassimaMs);
+    const std::vector<QProcess*> vivi = inCorso();
+    ASSERT_EQ(vivi.size(), 1u) << "copies running side by side";
+    for (auto& partenza : partenze) {
+        if (partenza.get() != vivi.front()) {
+            EXPECT_EQ(partenza->exitStatus(), QProcess::NormalExit);
+            EXPECT_EQ(partenza->exitCode(), 0);
+            EXPECT_EQ(partenza->readAllStandardError().toStdString(), "");
+        }
+    }
+    EXPECT_NE(Finestra(*vivi.front()), nullptr);
+    Chiudi(*vivi.front());
+    EXPECT_EQ(vivi.front()->exitCode(), 0);
 }
 
 } // namespace

@@ -204,6 +204,18 @@ TEST_F(Accessibilita, TheClosePictureAnswersBeforeTheProgramEnds) {
     EXPECT_TRUE(platform::Application->Terminated());
 }
 
+TEST_F(Accessibilita, TheLimitItemIsReadAndPressedByItsCaption) {
+    Premi(Accessibile(Form1->Image2));
+    ASSERT_NE(VoceDelMenu("limite 0.5"), nullptr);
+    EXPECT_EQ(VoceDelMenu("limite 0.5")->role(), QAccessible::MenuItem);
+    Premi(VoceDelMenu("limite 0.5"));
+    EXPECT_EQ(VoceDelMenu("limite 0.5"), nullptr);
+    ASSERT_NE(VoceDelMenu("limite 0.0"), nullptr);
+    EXPECT_EQ(FormeVisibili().front(), Inserimento);
+    Premi(VoceDelMenu("limite 0.0"));
+    EXPECT_NE(VoceDelMenu("limite 0.5"), nullptr);
+}
+
 TEST_F(Accessibilita, AShownFormGivesAScreenReaderItsTextFieldsByName) {
     Premi(Accessibile(Form1->Image2));
     EXPECT_TRUE(HaTestoChiamato(Inserimento, "peso"));

@@ -21,7 +21,7 @@ using platform::DeviceScreen;
 
 constexpr double Zoom = 1.5;
 constexpr QSize Telefono(360, 720);
-constexpr QSize Dispositivo(platform::device::ScreenWidth, platform::device::ScreenHeight);
+constexpr QSize Dispositivo(platform::device::ScreenWidth, platform::device::DesignedScreenHeight);
 constexpr int RigaLista = 40;
 const QColor Cornice(0x20, 0x20, 0x20);
 const QColor BarraDelTitolo(0x1f, 0x3a, 0x68);

@@ -195,6 +195,39 @@ TEST_F(Tastiera, PlusAndMinusOnTheListDoWhatTheArrowsDo) {
     }
 }
 
+struct TastoConteggio {
+    const char* nome;
+    Qt::Key tasto;
+    Qt::KeyboardModifiers modificatori;
+    const char* conteggio; // after the key
+};
+
+// Each key counts on from where the one before left the drink.
+TEST_F(Tastiera, EachPlusAndMinusAsKeyboardsTypeThemCountsHalfAUnit) {
+    const TastoConteggio casi[] = {
+        {"+ typed with Shift", Qt::Key_Plus, Qt::ShiftModifier, "1"},
+        {"+ on the keypad", Qt::Key_Plus, Qt::KeypadModifier, "1,5"},
+        {"- on the keypad", Qt::Key_Minus, Qt::KeypadModifier, "1"},
+        {"- on the main keyboard", Qt::Key_Minus, Qt::NoModifier, "0,5"},
+        {"+ with Ctrl is not counting", Qt::Key_Plus, Qt::ControlModifier, "0,5"},
+        {"- with Alt is not counting", Qt::Key_Minus, Qt::AltModifier, "0,5"},
+    };
+    ApriInserimento();
+    TabFino(Inserimento->CheckListBox1->List());
+    Inserimento->CheckListBox1->SetItemIndex(5);
+    Tasto(Qt::Key_Plus);
+    for (const TastoConteggio& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        Tasto(caso.tasto, caso.modificatori);
+        const std::string conteggio =
+            QString::fromUtf8(caso.conteggio)
+                .replace(QLatin1Char(','), QString::fromStdString(platform::DecimalSeparator()))
+                .toStdString();
+        EXPECT_EQ(Inserimento->CheckListBox1->Items()->Strings(5), "n. " + conteggio + " Vino 12%vol");
+        EXPECT_EQ(Fuoco(), Inserimento->CheckListBox1->List());
+    }
+}
+
 TEST_F(Tastiera, HoldingPlusRepeatsWithTheKey) {
     ApriInserimento();
     TabFino(Inserimento->CheckListBox1->List());
@@ -245,6 +278,128 @@ TEST_F(Tastiera, F10RightEnterRunsTheCalculation) {
     EXPECT_EQ(barra->activeAction(), nullptr);
 }
 
+TEST_F(Tastiera, F10RightRightEnterTogglesTheLimitAndLeavesTheBar) {
+    ApriInserimento();
+    QMenuBar* barra = DeviceScreen::Instance()->MenuBar();
+    for (const char* atteso : {"limite 0.0", "limite 0.5"}) {
+        SCOPED_TRACE(atteso);
+        TabFino(Inserimento->peso->Widget());
+        Tasto(Qt::Key_F10);
+        Tasto(Qt::Key_Right);
+        Tasto(Qt::Key_Right);
+        EXPECT_EQ(barra->activeAction(), Inserimento->MenuItem3);
+        Tasto(Qt::Key_Return);
+        EXPECT_EQ(Inserimento->MenuItem3->Caption(), atteso);
+        EXPECT_EQ(Attiva(), Inserimento) << "nothing is calculated";
+        EXPECT_EQ(barra->activeAction(), nullptr);
+        EXPECT_EQ(Fuoco(), Inserimento->peso->Widget()) << "the focus goes back where it was";
+    }
+}
+
+TEST_F(Tastiera, LeftAndRightGoRoundTheThreeItemsOfTheEntryForm) {
+    ApriInserimento();
+    QMenuBar* barra = DeviceScreen::Instance()->MenuBar();
+    const struct {
+        std::vector<Qt::Key> tasti;
+        QAction* voce;
+    } casi[] = {
+        {{Qt::Key_Left}, Inserimento->MenuItem3},
+        {{Qt::Key_Right, Qt::Key_Right, Qt::Key_Right}, Inserimento->MenuItem1},
+        {{Qt::Key_Left, Qt::Key_Left}, Inserimento->MenuItem2},
+        {{Qt::Key_Right, Qt::Key_Right, Qt::Key_Left}, Inserimento->MenuItem2},
+    };
+    for (const auto& c : casi) {
+        Tasto(Qt::Key_F10);
+        for (const Qt::Key tasto : c.tasti) {
+            Tasto(tasto);
+        }
+        EXPECT_EQ(barra->activeAction(), c.voce) << barra->activeAction()->text().toStdString();
+        Tasto(Qt::Key_Escape);
+        EXPECT_EQ(barra->activeAction(), nullptr);
+    }
+    EXPECT_EQ(Inserimento->MenuItem3->Caption(), "limite 0.5") << "moving on the bar chooses nothing";
+    EXPECT_EQ(Attiva(), Inserimento);
+}
+
+struct TastoF10 {
+    const char* nome;
+    Qt::KeyboardModifiers modificatori;
+    bool apreLaBarra;
+};
+
+TEST_F(Tastiera, OnlyF10WithNoModifierPutsTheFocusOnTheMenuBar) {
+    const TastoF10 casi[] = {
+        {"Shift+F10", Qt::ShiftModifier, false},
+        {"Ctrl+F10", Qt::ControlModifier, false},
+        {"F10", Qt::NoModifier, true},
+    };
+    ApriInserimento();
+    QMenuBar* barra = DeviceScreen::Instance()->MenuBar();
+    TabFino(Inserimento->peso->Widget());
+    for (const TastoF10& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        Tasto(Qt::Key_F10, caso.modificatori);
+        EXPECT_EQ(Fuoco(), caso.apreLaBarra ? static_cast<QWidget*>(barra) : Inserimento->peso->Widget());
+        EXPECT_EQ(barra->activeAction(), caso.apreLaBarra ? Inserimento->MenuItem1 : nullptr);
+    }
+}
+
+struct Uscita {
+    const char* nome;
+    Qt::Key tasto;
+};
+
+TEST_F(Tastiera, F10OrEscapeOnTheMenuBarGiveTheFocusBackWithNoItemActive) {
+    ApriInserimento();
+    QMenuBar* barra = DeviceScreen::Instance()->MenuBar();
+    TabFino(Inserimento->peso->Widget());
+    for (const Uscita& caso : {Uscita{"F10", Qt::Key_F10}, Uscita{"Escape", Qt::Key_Escape}}) {
+        SCOPED_TRACE(caso.nome);
+        Tasto(Qt::Key_F10);
+        Tasto(Qt::Key_Right);
+        ASSERT_EQ(Fuoco(), barra);
+        ASSERT_EQ(barra->activeAction(), Inserimento->MenuItem2);
+        Tasto(caso.tasto);
+        EXPECT_EQ(Fuoco(), Inserimento->peso->Widget());
+        EXPECT_EQ(barra->activeAction(), nullptr);
+        EXPECT_EQ(FormeVisibili().front(), Inserimento) << "no item chosen";
+    }
+}
+
+struct EscapeAltrove {
+    const char* destinatario;
+    std::function<QWidget*()> trova;
+};
+
+// Two quick Escapes on the result form: the first closes it, the second was aimed at it and must not
+// close the entry form that comes to the front. Nor does an Escape that no control receives.
+TEST_F(Tastiera, EscapeNotAimedAtTheFrontFormLeavesItOpen) {
+    const std::vector<EscapeAltrove> casi = {
+        {"the result form just closed", [] { return risultato->Memo1->Widget(); }},
+        {"nothing",
+         [] {
+             Fuoco()->clearFocus();
+             EXPECT_EQ(Fuoco(), nullptr);
+             return static_cast<QWidget*>(DeviceScreen::Instance());
+         }},
+    };
+    for (const EscapeAltrove& caso : casi) {
+        SCOPED_TRACE(caso.destinatario);
+        Termina();
+        AvviaAttivo();
+        ApriRisultato();
+        QWidget* memo = risultato->Memo1->Widget();
+        ASSERT_EQ(Fuoco(), memo);
+        Tasto(Qt::Key_Escape);
+        ASSERT_EQ(Attiva(), Inserimento);
+        QWidget* destinatario = caso.trova();
+        QTest::keyClick(destinatario, Qt::Key_Escape);
+        QApplication::processEvents();
+        EXPECT_EQ(FormeVisibili().front(), Inserimento);
+        EXPECT_EQ(Attiva(), Inserimento);
+    }
+}
+
 TEST_F(Tastiera, AltFocusesTheMenuBarAndEscapeLeavesIt) {
     ApriGuida();
     Tasto(Qt::Key_Alt, Qt::AltModifier);
@@ -257,6 +412,18 @@ TEST_F(Tastiera, AltFocusesTheMenuBarAndEscapeLeavesIt) {
     Tasto(Qt::Key_Left);
     Tasto(Qt::Key_Return);
     EXPECT_EQ(Attiva(), Form1) << "one item: Left stays on \"back\"";
+}
+
+// Alt held for a shortcut or a window switch is not Alt alone: its release leaves the bar alone.
+TEST_F(Tastiera, AltReleasedAfterAnotherKeyLeavesTheMenuBarAlone) {
+    ApriInserimento();
+    TabFino(Inserimento->peso->Widget());
+    QTest::keyPress(Fuoco(), Qt::Key_Alt, Qt::AltModifier);
+    QTest::keyClick(Fuoco(), Qt::Key_Down, Qt::AltModifier);
+    QTest::keyRelease(Fuoco(), Qt::Key_Alt);
+    QApplication::processEvents();
+    EXPECT_EQ(Fuoco(), Inserimento->peso->Widget());
+    EXPECT_EQ(DeviceScreen::Instance()->MenuBar()->activeAction(), nullptr);
 }
 
 // Where a control and a margin around it can be seen: its form's edge cuts what lies beyond it.

@@ -62,6 +62,51 @@ out=$(appstreamcli validate --no-net "$root/usr/share/metainfo/$app_id.metainfo.
 grep -qE '^[EW]:' <<<"$out" && fail "appstreamcli: $out"
 echo "$out"
 
+echo "== the running window matches its desktop entry"
+# A dock groups a window under its entry by the X11 class, which must be what the entry names.
+wm_class=$(sed -n 's/^StartupWMClass=//p' "$root/usr/share/applications/$app_id.desktop")
+[ -n "$wm_class" ] || fail "the desktop entry has no StartupWMClass"
+Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp -noreset 3>"$scratch/display" >"$scratch/xvfb.log" 2>&1 &
+xvfb=$!
+for _ in $(seq 100); do
+    [ -s "$scratch/display" ] && break
+    sleep 0.1
+done
+display=$(head -n1 "$scratch/display")
+for _ in $(seq 50); do
+    [ -n "$display" ] && xprop -display ":$display" -root >/dev/null 2>&1 && break
+    sleep 0.1
+done
+xprop -display ":$display" -root >/dev/null 2>&1 || fail "Xvfb did not start: $(cat "$scratch/xvfb.log")"
+x_runtime=$scratch/x-runtime
+mkdir -m 0700 "$x_runtime"
+env -u WAYLAND_DISPLAY HOME="$scratch/x-home" XDG_RUNTIME_DIR="$x_runtime" QT_QPA_PLATFORM=xcb \
+    DISPLAY=":$display" "$root/usr/bin/bevometro" &
+x_pid=$!
+class=
+for _ in $(seq 100); do
+    class=$(xprop -display ":$display" -name "Bevometro 2.0" WM_CLASS 2>/dev/null) && break
+    kill -0 "$x_pid" 2>/dev/null || break
+    sleep 0.1
+done
+kill -TERM "$x_pid" 2>/dev/null || true
+wait "$x_pid" || true
+kill "$xvfb"
+wait "$xvfb" || true
+echo "$class"
+[ "$(sed -n 's/^WM_CLASS(STRING) = "[^"]*", "\([^"]*\)"$/\1/p' <<<"$class")" = "$wm_class" ] ||
+    fail "the window's class (${class:-no window}) is not StartupWMClass=$wm_class; X server log: $(cat "$scratch/xvfb.log")"
+
+echo "== --help and --version of both programs, without a display"
+version=$(dpkg-deb -f "$deb" Version)
+for program in bevometro bevometro-calc; do
+    out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$root/usr/bin/$program" --version) ||
+        fail "$program --version failed"
+    [ "$out" = "$program $version" ] || fail "$program --version printed: $out"
+    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$root/usr/bin/$program" --help | grep -q "^Usage: $program " ||
+        fail "$program --help"
+done
+
 echo "== bevometro-calc from the package"
 out=$(LC_ALL=C "$root/usr/bin/bevometro-calc" --donna --pieno --peso 50 3=2)
 [ "$(head -n1 <<<"$out")" = "0.580 g/L" ] || fail "bevometro-calc printed: $out"

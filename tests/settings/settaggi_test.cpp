@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,17 @@ INSTANTIATE_TEST_SUITE_P(
                     "[settaggi]\r\nuomo = 1\r\nvuoto =\t 1\r\npeso = 65\r\n",
                     {true, false, " 65"}},
         CasoLettura{"SpaziPrimaDiUnoZero", "[settaggi]\r\nuomo =  0\r\nvuoto = \r\n", {false, true, "75"}},
+        CasoLettura{"LimiteZero", "[settaggi]\r\nlimitezero=1\r\n", {false, true, "75", Limite::Zero}},
+        CasoLettura{
+            "LimiteOrdinario", "[settaggi]\r\nlimitezero=0\r\n", {false, true, "75", Limite::Ordinario}},
+        CasoLettura{
+            "LimiteMaiuscolo", "[SETTAGGI]\r\nLimiteZero = 1 \r\n", {false, true, "75", Limite::Zero}},
+        CasoLettura{
+            "LimiteAltriValori", "[settaggi]\r\nlimitezero=10\r\n", {false, true, "75", Limite::Ordinario}},
+        CasoLettura{
+            "LimiteTrue", "[settaggi]\r\nlimitezero=true\r\n", {false, true, "75", Limite::Ordinario}},
+        CasoLettura{"LimiteVuoto", "[settaggi]\r\nlimitezero=\r\n", {false, true, "75", Limite::Ordinario}},
+        CasoLettura{"LimiteInUnAltraSezione", "[altro]\r\nlimitezero=1\r\n", Predefiniti},
         CasoLettura{"ValoriTrovabiliInMezzoAlRumore",
                     "\x01\x02\x03\r\n=\r\n[settaggi]\r\n\xC3(\r\nvuoto=1\r\n]]]\r\n",
                     {false, false, "75"}}),
@@ -128,6 +140,41 @@ TEST(LeggiSettaggi, FileOltreIlLimite) {
     EXPECT_EQ(letto, inizio);
 }
 
+struct CasoLimite {
+    const char* nome;
+    std::size_t dimensione;
+    bool letto;
+};
+
+// The settings at the very end, so that only a file read whole gives them.
+TEST(LeggiSettaggi, FileDiEsattamenteIlLimiteLettoUnByteInPiuNo) {
+    constexpr std::size_t Limite = 64 * 1024 * 1024;
+    const std::string settaggi = "[settaggi]\r\nuomo=1\r\nvuoto=1\r\npeso=82\r\n";
+    const std::string riga = "chiave=" + std::string(1000, 'v') + "\r\n";
+    for (const CasoLimite& caso :
+         {CasoLimite{"al limite", Limite, true}, CasoLimite{"un byte in più", Limite + 1, false}}) {
+        SCOPED_TRACE(caso.nome);
+        Cartella cartella;
+        const auto file = cartella / "bevometro.ini";
+        std::string testo = "[altro]\r\n";
+        while (testo.size() + riga.size() + settaggi.size() + 4 <= caso.dimensione) {
+            testo += riga;
+        }
+        testo += "; " + std::string(caso.dimensione - testo.size() - settaggi.size() - 4, 'x') + "\r\n";
+        testo += settaggi;
+        ASSERT_EQ(testo.size(), caso.dimensione);
+        Scrivi(file, testo);
+        const Settaggi letti{true, false, "82"};
+        EXPECT_EQ(LeggiSettaggi(file), caso.letto ? letti : Predefiniti);
+        if (caso.letto) {
+            EXPECT_NO_THROW(ScriviSettaggi(file, letti)) << "the same settings keep the file at the limit";
+        } else {
+            EXPECT_THROW(ScriviSettaggi(file, letti), ErroreSettaggi);
+        }
+        EXPECT_EQ(std::filesystem::file_size(file), caso.dimensione);
+    }
+}
+
 TEST(ScriviSettaggi, FileNuovo) {
     Cartella cartella;
     ScriviSettaggi(cartella / "bevometro.ini", {true, true, "75"});
@@ -144,6 +191,32 @@ TEST(ScriviSettaggi, AndataERitorno) {
         EXPECT_EQ(LeggiSettaggi(file), settaggi);
     }
     EXPECT_EQ(Contenuto(file), "[settaggi]\r\nuomo=1\r\nvuoto=0\r\npeso= 7x ‘kg’ \r\n");
+}
+
+TEST(ScriviSettaggi, IlLimiteSoloQuandoScelto) {
+    Cartella cartella;
+    const auto file = cartella / "bevometro.ini";
+    for (const Limite limite : {Limite::Zero, Limite::Ordinario, Limite::Zero}) {
+        const Settaggi settaggi{true, false, "64", limite};
+        ScriviSettaggi(file, settaggi);
+        EXPECT_EQ(LeggiSettaggi(file), settaggi);
+    }
+    EXPECT_EQ(Contenuto(file), "[settaggi]\r\nuomo=1\r\nvuoto=1\r\npeso=64\r\nlimitezero=1\r\n");
+
+    const std::string senzaLimite = "[settaggi]\r\nuomo=0\r\nvuoto=0\r\npeso=75\r\n";
+    Scrivi(file, senzaLimite);
+    ScriviSettaggi(file, LeggiSettaggi(file));
+    EXPECT_EQ(Contenuto(file), senzaLimite) << "never chosen, never written";
+
+    Scrivi(file, "[altro]\r\nx=1\r\n\r\n[settaggi]\r\nlimitezero=1\r\nuomo=1\r\n\r\n[dopo]\r\ny=2\r\n");
+    Settaggi letti = LeggiSettaggi(file);
+    EXPECT_EQ(letti.limite, Limite::Zero);
+    ScriviSettaggi(file, letti);
+    EXPECT_EQ(Contenuto(file), "[altro]\r\nx=1\r\n\r\n[settaggi]\r\nlimitezero=1\r\nuomo=1\r\nvuoto=0\r\n"
+                               "peso=75\r\n\r\n[dopo]\r\ny=2\r\n");
+    letti.limite = Limite::Ordinario;
+    ScriviSettaggi(file, letti);
+    EXPECT_NE(Contenuto(file).find("[settaggi]\r\nlimitezero=0\r\n"), std::string::npos) << Contenuto(file);
 }
 
 TEST(ScriviSettaggi, PesoVuotoTogliLaChiave) {
@@ -270,6 +343,66 @@ INSTANTIATE_TEST_SUITE_P(
                          "altrove/nuovo.ini"}),
     [](const auto& info) { return std::string(info.param.nome); });
 
+struct CasoCollegamentoAltrui {
+    const char* nome;
+    uid_t cartella; // owner of the shared sticky folder that holds the link
+    uid_t collegamento;
+    bool seguito;
+};
+
+class CollegamentoAltrui : public testing::TestWithParam<CasoCollegamentoAltrui> {};
+
+// A shared folder (mode 1777, as /tmp) where a portable copy keeps its settings, and a link there to a
+// file of the writer's own. Another user's link would make the writer rewrite that file; the owner of
+// the folder, like the writer, is trusted.
+TEST_P(CollegamentoAltrui, SeguitoSoloSeDelloScrittoreODelProprietarioDellaCartella) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "only root can make files owned by another user";
+    }
+    constexpr uid_t Root = 0;
+    const auto& caso = GetParam();
+    Cartella cartella;
+    const auto condivisa = cartella / "condivisa";
+    const auto casa = cartella / "casa";
+    std::filesystem::create_directory(condivisa);
+    std::filesystem::create_directory(casa);
+    ASSERT_EQ(::chown(condivisa.c_str(), caso.cartella, caso.cartella), 0);
+    ASSERT_EQ(::chmod(condivisa.c_str(), 01777), 0);
+    const std::string profilo = "export PATH=$HOME/bin:$PATH\n";
+    Scrivi(casa / ".profile", profilo);
+    std::filesystem::create_symlink(casa / ".profile", condivisa / "bevometro.ini");
+    ASSERT_EQ(::lchown((condivisa / "bevometro.ini").c_str(), caso.collegamento, caso.collegamento), 0);
+    ASSERT_EQ(::geteuid(), Root);
+
+    if (caso.seguito) {
+        ScriviSettaggi(condivisa / "bevometro.ini", {true, true, "70"});
+        EXPECT_EQ(Contenuto(casa / ".profile"),
+                  "export PATH=$HOME/bin:$PATH\r\n\r\n[settaggi]\r\nuomo=1\r\nvuoto=0\r\npeso=70\r\n");
+    } else {
+        try {
+            ScriviSettaggi(condivisa / "bevometro.ini", {true, true, "70"});
+            ADD_FAILURE() << "another user's link was followed";
+        } catch (const ErroreSettaggi& errore) {
+            EXPECT_NE(
+                std::string(errore.what()).find("is a link owned by another user (uid 65534), not followed"),
+                std::string::npos)
+                << errore.what();
+        }
+        EXPECT_EQ(Contenuto(casa / ".profile"), profilo);
+    }
+    EXPECT_EQ(std::filesystem::read_symlink(condivisa / "bevometro.ini"), casa / ".profile");
+    EXPECT_EQ(std::filesystem::directory_iterator(condivisa)->path().filename(), "bevometro.ini");
+}
+
+constexpr uid_t Altro = 65534;
+
+INSTANTIATE_TEST_SUITE_P(Casi, CollegamentoAltrui,
+                         testing::Values(CasoCollegamentoAltrui{"DiUnAltroUtente", 0, Altro, false},
+                                         CasoCollegamentoAltrui{"DelloScrittore", Altro, 0, true},
+                                         CasoCollegamentoAltrui{"DelProprietarioDellaCartella", Altro, Altro,
+                                                                true}),
+                         [](const auto& info) { return std::string(info.param.nome); });
+
 TEST(ScriviSettaggi, UnGiroDiCollegamentiEUnErroreCheLoDice) {
     Cartella cartella;
     std::filesystem::create_symlink("b.ini", cartella / "bevometro.ini");
@@ -287,16 +420,24 @@ TEST(ScriviSettaggi, UnGiroDiCollegamentiEUnErroreCheLoDice) {
 }
 
 // Runs the write in a child process that cannot create files in `cartella` (made read-only; a child of
-// root gives up its rights first, since root may write anywhere). Returns the child's exit status: 0
-// when the write succeeded, 1 when it threw.
+// root gives up its rights first, since root may write anywhere). A file size limit, where given, makes
+// any growth of a file fail as a full disk would. Returns the child's exit status: 0 when the write
+// succeeded, 1 when it threw.
 int ScriviDaUtenteSenzaPermessi(const Cartella& cartella, const std::filesystem::path& file,
-                                const Settaggi& settaggi) {
+                                const Settaggi& settaggi, std::optional<rlim_t> limiteFile = std::nullopt) {
     constexpr uid_t Nessuno = 65534;
     ::chmod(cartella.Percorso().c_str(), 0555);
     const pid_t figlio = ::fork();
     if (figlio == 0) {
         if (::geteuid() == 0 && (::setgid(Nessuno) != 0 || ::setuid(Nessuno) != 0)) {
             ::_exit(3);
+        }
+        if (limiteFile) {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limite{*limiteFile, RLIM_INFINITY};
+            if (::setrlimit(RLIMIT_FSIZE, &limite) != 0) {
+                ::_exit(4);
+            }
         }
         try {
             ScriviSettaggi(file, settaggi);
@@ -318,6 +459,27 @@ TEST(ScriviSettaggi, CartellaInSolaLetturaConIlFileScrivibile) {
     ASSERT_EQ(::chmod(file.c_str(), 0666), 0);
     EXPECT_EQ(ScriviDaUtenteSenzaPermessi(cartella, file, {true, false, "90"}), 0);
     EXPECT_EQ(Contenuto(file), "; mio\r\n[settaggi]\r\nuomo=1\r\nvuoto=1\r\npeso=90\r\n");
+    // A shorter text leaves nothing of the longer one behind it.
+    EXPECT_EQ(ScriviDaUtenteSenzaPermessi(cartella, file, {true, false, "9"}), 0);
+    EXPECT_EQ(Contenuto(file), "; mio\r\n[settaggi]\r\nuomo=1\r\nvuoto=1\r\npeso=9\r\n");
+    EXPECT_EQ(cartella.Nomi(), std::vector<std::string>{"bevometro.ini"});
+}
+
+// The file rewritten in place on a full disk: the new text, longer than the old, does not fit. A save
+// cut short would leave the comments without [settaggi], and the next start would read the defaults.
+TEST(ScriviSettaggi, CartellaInSolaLetturaEDiscoPienoLascianoIlFileComEra) {
+    Cartella cartella;
+    const auto file = cartella / "bevometro.ini";
+    std::string vecchio;
+    while (vecchio.size() < 5000) {
+        vecchio += "; una riga di commento che il file tiene\n";
+    }
+    vecchio += "[settaggi]\nuomo=1\nvuoto=1\npeso=82\n";
+    Scrivi(file, vecchio);
+    ASSERT_EQ(::chmod(file.c_str(), 0666), 0);
+    EXPECT_EQ(ScriviDaUtenteSenzaPermessi(cartella, file, {false, true, "70"}, vecchio.size()), 1);
+    EXPECT_EQ(Contenuto(file), vecchio);
+    EXPECT_EQ(LeggiSettaggi(file), (Settaggi{true, false, "82"}));
     EXPECT_EQ(cartella.Nomi(), std::vector<std::string>{"bevometro.ini"});
 }
 

@@ -7,8 +7,14 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
-#include <sys/wait.h>
+#include <tuple>
 #include <vector>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace bevometro::calc {
 namespace {
@@ -90,6 +96,14 @@ TEST(BevometroCalc, BadInputIsOneLineOnStandardErrorAndStatusTwo) {
         {{"vino=1\t\"2"},
          "bevometro-calc: invalid count \"1\\t\\\"2\" for vino: a non-negative multiple of 0.5 is expected "
          "(try --help)\n"},
+        {{"--limite"}, "bevometro-calc: --limite needs a value, 0.5 or 0.0 (try --help)\n"},
+        {{"--limite", "0.3"}, "bevometro-calc: invalid limit \"0.3\": 0.5 or 0.0 is expected (try --help)\n"},
+        {{"--limite", "0.50"},
+         "bevometro-calc: invalid limit \"0.50\": 0.5 or 0.0 is expected (try --help)\n"},
+        {{"--limite", "zero"},
+         "bevometro-calc: invalid limit \"zero\": 0.5 or 0.0 is expected (try --help)\n"},
+        {{"--limite="}, "bevometro-calc: invalid limit \"\": 0.5 or 0.0 is expected (try --help)\n"},
+        {{"--limite", " 0"}, "bevometro-calc: invalid limit \" 0\": 0.5 or 0.0 is expected (try --help)\n"},
         {{"--peso", "7\n5"},
          "bevometro-calc: EConvertError error raised, with message : \"7\\n5\" is an invalid integer (try "
          "--help)\n"},
@@ -161,24 +175,27 @@ TEST(BevometroCalc, JsonCarriesTheValuesOfEachPath) {
                                 "Birra speciale 8%vol\\r\\n================\\r\\n"))
         << normale.out;
     EXPECT_TRUE(normale.out.ends_with("\"bevuto\":\"n. 1 Birra speciale 8%vol\\r\\n\","
-                                      "\"minuti_sotto_limite\":0,\"minuti_a_zero\":400}\n"))
+                                      "\"minuti_sotto_limite\":0,\"minuti_a_zero\":400,\"limite\":0.5}\n"))
         << normale.out;
 
     EXPECT_EQ(InProcesso({"--json", "--peso", "904"}).out,
               "{\"livello\":null,\"display\":\"...\",\"immagine\":\"Gradobanda\",\"verdetto\":\"Gradobanda\","
               "\"testo\":\"i mitici Gradobanda da Ancona\",\"bevuto\":null,\"minuti_sotto_limite\":null,"
-              "\"minuti_a_zero\":null}\n");
-    EXPECT_EQ(InProcesso({"--json", "--peso", "900", "vino=1"}).out,
+              "\"minuti_a_zero\":null,\"limite\":0.5}\n");
+    EXPECT_EQ(InProcesso({"--json", "--peso", "900", "vino=1", "--limite", "0.0"}).out,
               "{\"livello\":null,\"display\":\"...\",\"immagine\":null,\"verdetto\":null,\"testo\":null,"
-              "\"bevuto\":null,\"minuti_sotto_limite\":null,\"minuti_a_zero\":null}\n");
+              "\"bevuto\":null,\"minuti_sotto_limite\":null,\"minuti_a_zero\":null,\"limite\":0.0}\n");
 }
 
-// The two times of the level, as the JSON object's last two keys.
+// The two times of the level, the JSON object's keys after "bevuto" and before "limite".
 std::string TempiJson(const std::vector<std::string>& argomenti) {
     const std::string out = InProcesso(argomenti).out;
     const std::size_t bevuto = out.find(",\"bevuto\":");
     const std::size_t tempi = out.find(",\"minuti_sotto_limite\":", bevuto);
-    return tempi == std::string::npos ? out : out.substr(tempi + 1);
+    const std::size_t limite = out.find(",\"limite\":", tempi);
+    return tempi == std::string::npos || limite == std::string::npos
+               ? out
+               : out.substr(tempi + 1, limite - tempi - 1);
 }
 
 TEST(BevometroCalc, JsonTellsTheMinutesUntilTheLimitAndUntilZero) {
@@ -187,17 +204,119 @@ TEST(BevometroCalc, JsonTellsTheMinutesUntilTheLimitAndUntilZero) {
         std::string tempi;
     } casi[] = {
         {{"--json", "--donna", "--pieno", "--peso", "50", "3=2"},
-         "\"minuti_sotto_limite\":150,\"minuti_a_zero\":450}\n"},
-        {{"--json", "--uomo", "--peso", "80"}, "\"minuti_sotto_limite\":0,\"minuti_a_zero\":0}\n"},
+         "\"minuti_sotto_limite\":150,\"minuti_a_zero\":450"},
+        {{"--json", "--uomo", "--peso", "80"}, "\"minuti_sotto_limite\":0,\"minuti_a_zero\":0"},
         {{"--json", "--donna", "--vuoto", "--peso", "65", "5=3.5"},
-         "\"minuti_sotto_limite\":1440,\"minuti_a_zero\":1740}\n"},
+         "\"minuti_sotto_limite\":1440,\"minuti_a_zero\":1740"},
         {{"--json", "--donna", "--vuoto", "--peso", "45", "5=90"},
-         "\"minuti_sotto_limite\":null,\"minuti_a_zero\":null}\n"},
-        {{"--json", "--peso", "901", "vino=1"}, "\"minuti_sotto_limite\":null,\"minuti_a_zero\":null}\n"},
+         "\"minuti_sotto_limite\":null,\"minuti_a_zero\":null"},
+        {{"--json", "--peso", "901", "vino=1"}, "\"minuti_sotto_limite\":null,\"minuti_a_zero\":null"},
     };
     for (const auto& c : casi) {
         EXPECT_EQ(TempiJson(c.argomenti), c.tempi) << c.argomenti.back();
     }
+}
+
+// The values of the JSON object's keys "immagine" and "verdetto", and its keys in order.
+struct VerdettoJson {
+    std::string immagine;
+    std::string verdetto;
+    std::vector<std::string> chiavi;
+};
+
+VerdettoJson LeggiVerdetto(const std::string& json) {
+    VerdettoJson letto;
+    for (std::size_t at = 0; at < json.size(); ++at) {
+        if ((json[at] == '{' || json[at] == ',') && json.compare(at + 1, 1, "\"") == 0) {
+            const std::size_t fine = json.find("\":", at + 2);
+            const std::string chiave = json.substr(at + 2, fine - at - 2);
+            if (chiave.find_first_not_of("abcdefghijklmnopqrstuvwxyz_") != std::string::npos) {
+                continue;
+            }
+            letto.chiavi.push_back(chiave);
+            if (chiave == "immagine" || chiave == "verdetto") {
+                const std::size_t inizio = fine + 2;
+                const std::size_t chiusa = json.find_first_of(",}", inizio);
+                (chiave == "immagine" ? letto.immagine : letto.verdetto) =
+                    json.substr(inizio, chiusa - inizio);
+            }
+        }
+    }
+    return letto;
+}
+
+TEST(BevometroCalc, TheLimitChangesTheVerdictAsTheTableSays) {
+    const std::string rosso = "\"ROSSO\"";
+    const std::string verde = "\"VERDE\"";
+    const std::string ebbrezza = "\"Sei in stato di ebbrezza. Non puoi guidare\"";
+    const std::string limiteZero = "\"Limite 0.0 g/L: non puoi guidare\"";
+    const std::string idoneo = "\"Sei idoneo alla guida\"";
+    const struct {
+        const char* caso;
+        std::vector<std::string> argomenti;
+        std::string immagineOrdinario, verdettoOrdinario, immagineZero, verdettoZero;
+    } casi[] = {
+        {"0", {"--uomo", "--peso", "80"}, verde, idoneo, verde, idoneo},
+        {"0.005", {"--uomo", "--pieno", "1=0.5"}, verde, idoneo, rosso, limiteZero},
+        {"0.380", {"--donna", "--pieno", "3=2"}, verde, idoneo, rosso, limiteZero},
+        {"0.5", {"--donna", "--vuoto", "--peso", "80", "4=1"}, verde, idoneo, rosso, limiteZero},
+        {"0.500 shown, just above 0.5",
+         {"--uomo", "--pieno", "--peso", "60", "4=1.5", "15=0.5"},
+         rosso,
+         ebbrezza,
+         rosso,
+         ebbrezza},
+        {"0.580", {"--donna", "--pieno", "--peso", "50", "3=2"}, rosso, ebbrezza, rosso, ebbrezza},
+        {"904",
+         {"--peso", "904", "3=2"},
+         "\"Gradobanda\"",
+         "\"Gradobanda\"",
+         "\"Gradobanda\"",
+         "\"Gradobanda\""},
+        {"900", {"--peso", "900", "3=2"}, "null", "null", "null", "null"},
+    };
+    const std::vector<std::string> chiavi{
+        "livello",       "display", "immagine", "verdetto", "testo", "bevuto", "minuti_sotto_limite",
+        "minuti_a_zero", "limite"};
+    const std::vector<std::vector<std::string>> ordinario{{}, {"--limite", "0.5"}, {"--limite=0,5"}};
+    const std::vector<std::vector<std::string>> zero{
+        {"--limite", "0.0"}, {"--limite", "0"}, {"--limite", "0,0"}, {"--limite=0.0"}};
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.caso);
+        for (const auto& [opzioni, immagine, verdetto, limite] :
+             {std::tuple{ordinario, c.immagineOrdinario, c.verdettoOrdinario, "0.5}\n"},
+              std::tuple{zero, c.immagineZero, c.verdettoZero, "0.0}\n"}}) {
+            for (const auto& opzione : opzioni) {
+                std::vector<std::string> argomenti = opzione;
+                argomenti.insert(argomenti.end(), c.argomenti.begin(), c.argomenti.end());
+                argomenti.push_back("--json");
+                const Risultato r = InProcesso(argomenti);
+                ASSERT_EQ(r.stato, 0) << r.err;
+                const VerdettoJson letto = LeggiVerdetto(r.out);
+                EXPECT_EQ(letto.immagine, immagine) << r.out;
+                EXPECT_EQ(letto.verdetto, verdetto) << r.out;
+                EXPECT_EQ(letto.chiavi, chiavi);
+                EXPECT_TRUE(r.out.ends_with(std::string(",\"limite\":") + limite)) << r.out;
+            }
+        }
+    }
+}
+
+TEST(BevometroCalc, UnderTheZeroLimitThePlainOutputAndQuandoPutItFirst) {
+    const Risultato ordinario = InProcesso({"--donna", "--pieno", "3=2", "--quando"});
+    const Risultato zero = InProcesso({"--donna", "--pieno", "3=2", "--quando", "--limite", "0.0"});
+    EXPECT_TRUE(ordinario.out.starts_with("0.380 g/L\nSei idoneo alla guida\n\n")) << ordinario.out;
+    EXPECT_TRUE(zero.out.starts_with("0.380 g/L\nLimite 0.0 g/L: non puoi guidare\n\n")) << zero.out;
+    EXPECT_NE(
+        ordinario.out.find("\nTasso stimato: 0.380 g/L\nSotto 0.5 g/L: subito\nA 0.0 g/L: tra 5 h 30 min\n"
+                           "(limite per neopatentati, conducenti sotto i 21 anni e professionali)\nTempi"),
+        std::string::npos)
+        << ordinario.out;
+    EXPECT_NE(
+        zero.out.find("\nTasso stimato: 0.380 g/L\nA 0.0 g/L: tra 5 h 30 min\n(limite per neopatentati, "
+                      "conducenti sotto i 21 anni e professionali)\nSotto 0.5 g/L: subito\nTempi"),
+        std::string::npos)
+        << zero.out;
 }
 
 TEST(BevometroCalc, QuandoAppendsTheBoxAfterAnEmptyLine) {
@@ -251,6 +370,20 @@ TEST(BevometroCalc, HelpListsTheDrinks) {
     EXPECT_NE(r.out.find("readytodrinkForti"), std::string::npos);
     EXPECT_NE(r.out.find("\n  --quando "), std::string::npos);
     EXPECT_NE(r.out.find("minuti_sotto_limite, minuti_a_zero"), std::string::npos);
+    EXPECT_NE(r.out.find("\n  --limite LIMIT    the driver's limit in g/L: 0.5 (default) or 0.0"),
+              std::string::npos);
+    EXPECT_NE(r.out.find("[--limite 0.5|0.0]"), std::string::npos);
+}
+
+TEST(BevometroCalc, VersionIsOneLineWithTheProgramsName) {
+    for (const std::vector<std::string>& argomenti :
+         {std::vector<std::string>{"--version"}, {"3=1", "--version"}}) {
+        const Risultato r = InProcesso(argomenti);
+        EXPECT_EQ(r.stato, 0);
+        EXPECT_EQ(r.out, "bevometro-calc " BEVOMETRO_VERSION "\n");
+        EXPECT_EQ(r.err, "");
+    }
+    EXPECT_NE(InProcesso({"--help"}).out.find("\n  --version "), std::string::npos);
 }
 
 std::string TraApici(const std::string& s) {
@@ -307,6 +440,56 @@ TEST(BevometroCalcProcess, AFullOutputDeviceIsAnErrorWithStatusOne) {
         EXPECT_TRUE(WIFEXITED(stato) && WEXITSTATUS(stato) == 1) << argomenti;
         EXPECT_EQ(LeggiFile(err), "bevometro-calc: cannot write the output: No space left on device\n")
             << argomenti;
+    }
+}
+
+// The tool started with its standard output on a pipe whose reader is gone, SIGPIPE at its default as a
+// shell leaves it; returns the wait status.
+int SuUnaPipeChiusa(const std::vector<std::string>& argomenti, const std::string& err) {
+    int pipe[2];
+    if (::pipe(pipe) != 0) {
+        return -1;
+    }
+    ::close(pipe[0]);
+    posix_spawn_file_actions_t azioni;
+    posix_spawn_file_actions_init(&azioni);
+    posix_spawn_file_actions_adddup2(&azioni, pipe[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addopen(&azioni, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawnattr_t attributi;
+    posix_spawnattr_init(&attributi);
+    sigset_t predefiniti;
+    sigemptyset(&predefiniti);
+    sigaddset(&predefiniti, SIGPIPE);
+    posix_spawnattr_setsigdefault(&attributi, &predefiniti);
+    posix_spawnattr_setflags(&attributi, POSIX_SPAWN_SETSIGDEF);
+    std::vector<char*> argv{EseguibileCalc.data()};
+    std::vector<std::string> copie = argomenti;
+    for (std::string& a : copie) {
+        argv.push_back(a.data());
+    }
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    const int avviato = posix_spawn(&pid, EseguibileCalc.c_str(), &azioni, &attributi, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&azioni);
+    posix_spawnattr_destroy(&attributi);
+    ::close(pipe[1]);
+    int stato = -1;
+    if (avviato != 0 || ::waitpid(pid, &stato, 0) != pid) {
+        return -1;
+    }
+    return stato;
+}
+
+TEST(BevometroCalcProcess, AClosedPipeIsAnErrorWithStatusOne) {
+    ASSERT_FALSE(EseguibileCalc.empty());
+    const std::string err = testing::TempDir() + "/bevometro-calc-pipe.err";
+    for (const std::vector<std::string>& argomenti :
+         {std::vector<std::string>{"--help"}, {"--json", "3=1"}, {"--version"}}) {
+        SCOPED_TRACE(argomenti.front());
+        const int stato = SuUnaPipeChiusa(argomenti, err);
+        ASSERT_FALSE(WIFSIGNALED(stato)) << "killed by signal " << WTERMSIG(stato);
+        EXPECT_TRUE(WIFEXITED(stato) && WEXITSTATUS(stato) == 1) << stato;
+        EXPECT_EQ(LeggiFile(err), "bevometro-calc: cannot write the output: Broken pipe\n");
     }
 }
 

@@ -17,6 +17,7 @@ namespace {
 
 constexpr std::string_view NomeProgramma = "bevometro-calc";
 constexpr std::string_view OpzionePeso = "--peso";
+constexpr std::string_view OpzioneLimite = "--limite";
 constexpr std::string_view ProvaAiuto = " (try --help)";
 // Far beyond any evening; larger counts only lead to levels that mean nothing or overflow.
 constexpr double QuantitaMassima = 1000;
@@ -125,6 +126,17 @@ void AggiungiBevanda(Opzioni& opzioni, std::string_view argomento, std::array<bo
     opzioni.voci[*indice] = ComponiVoce(opzioni.voci[*indice], QuantitaValida(nome, conteggio, fmt), fmt);
 }
 
+// The limit as given: 0.5 or 0.0, with a full stop or a comma, or 0.
+Limite LimiteDa(std::string_view valore) {
+    if (valore == "0.5" || valore == "0,5") {
+        return Limite::Ordinario;
+    }
+    if (valore == "0.0" || valore == "0,0" || valore == "0") {
+        return Limite::Zero;
+    }
+    throw ErroreUso("invalid limit " + Citato(valore) + ": 0.5 or 0.0 is expected");
+}
+
 void ScriviStringaJson(std::ostream& out, std::string_view testo) {
     out << '"';
     for (char c : testo) {
@@ -176,7 +188,8 @@ void ScriviMinutiJson(std::ostream& out, std::string_view chiave, std::optional<
     }
 }
 
-void ScriviJson(std::ostream& out, const EsitoCalcolo& esito, const std::optional<std::string>& bevuto) {
+void ScriviJson(std::ostream& out, const EsitoCalcolo& esito, const std::optional<std::string>& bevuto,
+                Limite limite) {
     out << "{\"livello\":";
     if (esito.livello && std::isfinite(*esito.livello)) {
         char buf[32];
@@ -201,6 +214,9 @@ void ScriviJson(std::ostream& out, const EsitoCalcolo& esito, const std::optiona
                      tempi ? std::optional(tempi->minutiSottoLimite) : std::nullopt);
     out << ',';
     ScriviMinutiJson(out, "minuti_a_zero", tempi ? std::optional(tempi->minutiAZero) : std::nullopt);
+    out << ',';
+    ScriviStringaJson(out, "limite");
+    out << ':' << (limite == Limite::Zero ? "0.0" : "0.5");
     out << "}\n";
 }
 
@@ -231,19 +247,24 @@ void ScriviSemplice(std::ostream& out, const EsitoCalcolo& esito) {
 
 std::string Uso() {
     std::string uso =
-        "Usage: bevometro-calc [--uomo|--donna] [--vuoto|--pieno] [--peso KG] [--json] [--quando]\n"
-        "                      [DRINK=COUNT...]\n"
+        "Usage: bevometro-calc [--uomo|--donna] [--vuoto|--pieno] [--peso KG] [--limite 0.5|0.0]\n"
+        "                      [--json] [--quando] [DRINK=COUNT...]\n"
         "Estimates the blood alcohol level (g/L) from the drinks taken in the last 60 to 100 minutes.\n"
         "\n"
         "  --uomo, --donna   sex (default: donna)\n"
         "  --vuoto, --pieno  empty or full stomach (default: pieno)\n"
         "  --peso KG         body weight in whole kilograms (default: 75)\n"
+        "  --limite LIMIT    the driver's limit in g/L: 0.5 (default) or 0.0, for drivers in their first\n"
+        "                    three years of licence, under 21 or professional (also 0, 0,5 and 0,0); the\n"
+        "                    verdict and the picture follow it, and --quando gives its time first\n"
         "  --json            one JSON object with livello, display, immagine, verdetto, testo, bevuto,\n"
         "                    minuti_sotto_limite, minuti_a_zero (null with no level or beyond any estimate)\n"
+        "                    and limite (0.5 or 0.0)\n"
         "  --quando          after the plain result, when driving is allowed: the time from the last drink\n"
         "                    until the level is at most 0.5 g/L, and until it is 0.0 g/L (the limit for\n"
         "                    new, young and professional drivers)\n"
         "  --help            this text\n"
+        "  --version         the version\n"
         "  DRINK=COUNT       DRINK is a number 1 to 15 or a name below (any case); COUNT is a\n"
         "                    non-negative multiple of 0.5, with a full stop or the locale's separator\n"
         "\n"
@@ -265,6 +286,8 @@ Opzioni AnalizzaArgomenti(std::span<const std::string> argomenti, const FormatSe
         const std::string_view a = argomenti[i];
         if (a == "--help" || a == "-h") {
             opzioni.aiuto = true;
+        } else if (a == "--version") {
+            opzioni.versione = true;
         } else if (a == "--uomo" || a == "--donna") {
             opzioni.uomo = a == "--uomo";
         } else if (a == "--vuoto" || a == "--pieno") {
@@ -280,6 +303,13 @@ Opzioni AnalizzaArgomenti(std::span<const std::string> argomenti, const FormatSe
             opzioni.pesoTesto = argomenti[++i];
         } else if (a.starts_with(std::string(OpzionePeso) + "=")) {
             opzioni.pesoTesto = a.substr(OpzionePeso.size() + 1);
+        } else if (a == OpzioneLimite) {
+            if (i + 1 == argomenti.size()) {
+                throw ErroreUso("--limite needs a value, 0.5 or 0.0");
+            }
+            opzioni.limite = LimiteDa(argomenti[++i]);
+        } else if (a.starts_with(std::string(OpzioneLimite) + "=")) {
+            opzioni.limite = LimiteDa(a.substr(OpzioneLimite.size() + 1));
         } else if (a.starts_with("-")) {
             throw ErroreUso("unknown option " + Citato(a));
         } else if (a.find('=') != std::string_view::npos) {
@@ -321,10 +351,14 @@ int Esegui(std::span<const std::string> argomenti, const FormatSettings& fmt, st
         out << Uso();
         return Consegna(out, err);
     }
+    if (opzioni.versione) {
+        out << NomeProgramma << ' ' << BEVOMETRO_VERSION << '\n';
+        return Consegna(out, err);
+    }
     std::string bevuto;
     EsitoCalcolo esito;
     try {
-        esito = Calcola({opzioni.pesoTesto, opzioni.uomo, opzioni.pieno, opzioni.voci}, fmt,
+        esito = Calcola({opzioni.pesoTesto, opzioni.uomo, opzioni.pieno, opzioni.voci, opzioni.limite}, fmt,
                         CaricaTestoIncorporato, bevuto);
     } catch (const Exception& e) {
         ScriviErrore(err, MessaggioErrore(e), ProvaAiuto);
@@ -335,12 +369,13 @@ int Esegui(std::span<const std::string> argomenti, const FormatSettings& fmt, st
         return EsitoInputErrato;
     }
     if (opzioni.json) {
-        ScriviJson(out, esito, esito.livello ? std::optional<std::string>(bevuto) : std::nullopt);
+        ScriviJson(out, esito, esito.livello ? std::optional<std::string>(bevuto) : std::nullopt,
+                   opzioni.limite);
     } else {
         ScriviSemplice(out, esito);
         if (opzioni.quando && esito.livello) {
             out << '\n';
-            ScriviTesto(out, TestoQuando(*esito.livello, fmt));
+            ScriviTesto(out, TestoQuando(*esito.livello, fmt, opzioni.limite));
             out << '\n';
         }
     }

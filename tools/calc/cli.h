@@ -2,6 +2,7 @@
 
 #include "core/catalogo.h"
 #include "core/conversioni.h"
+#include "core/verdetto.h"
 
 #include <array>
 #include <ostream>
@@ -24,7 +25,9 @@ struct Opzioni {
     std::array<std::string, NumeroBevande> voci = VociIniziali();
     bool json = false;
     bool quando = false;
+    Limite limite = Limite::Ordinario;
     bool aiuto = false;
+    bool versione = false;
 };
 
 inline constexpr int EsitoOk = 0;

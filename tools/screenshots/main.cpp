@@ -1,4 +1,5 @@
-// Writes PNG pictures of the whole device screen, taken through a scripted use of the real forms:
+// Writes PNG pictures of the whole device screen, taken through a scripted use of the real forms, in a
+// 240 x 320 window and on a phone's 360 x 720 screen:
 //   bevometro-screenshots <folder>
 #include "app/avvio.h"
 #include "forms/Unit1.h"
@@ -9,6 +10,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QMessageBox>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -18,6 +20,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -95,19 +100,27 @@ void SalvaConMessaggio(const QString& nome, const std::function<void()>& azione)
     azione();
 }
 
-void Copione() {
-    Salva(Schermo(), QStringLiteral("01-menu"));
-
+void ContaBevande() {
     Clic(Form1->Image2);
     Soggetto(false, true, QStringLiteral("50"));
     Conta(5, 2);
     Conta(0, 1);
     Conta(2, 4);
+}
+
+void CalcolaEbbrezza() {
+    Clic(Inserimento->Button1);
+    Soggetto(false, false, QStringLiteral("55"));
+    Conta(11, 6);
+    Conta(5, 4);
+    Clic(Inserimento->Image1);
+}
+
+void Copione() {
+    Salva(Schermo(), QStringLiteral("01-menu"));
+
+    ContaBevande();
     Salva(Schermo(), QStringLiteral("02-inserimento"));
-    // The same screen in a phone's window: the device drawn at 1.5x, centred in its frame.
-    DeviceScreen::Instance()->resize(360, 720);
-    Salva(Schermo(), QStringLiteral("09-inserimento-telefono"));
-    DeviceScreen::Instance()->resize(240, 320);
 
     Clic(Inserimento->Button1);
     Soggetto(true, true, QStringLiteral("80"));
@@ -116,11 +129,7 @@ void Copione() {
     Salva(Schermo(), QStringLiteral("03-risultato-idoneo"));
     Indietro();
 
-    Clic(Inserimento->Button1);
-    Soggetto(false, false, QStringLiteral("55"));
-    Conta(11, 6);
-    Conta(5, 4);
-    Clic(Inserimento->Image1);
+    CalcolaEbbrezza();
     Salva(Schermo(), QStringLiteral("04-risultato-ebbrezza"));
     SalvaConMessaggio(QStringLiteral("07-quando"), [] { risultato->MenuItem2->trigger(); });
     Indietro();
@@ -132,6 +141,60 @@ void Copione() {
     Inserimento->MenuItem1->trigger();
     Clic(Form1->Image3);
     Salva(Schermo(), QStringLiteral("06-guida"));
+
+    // A new driver: two normal beers are within 0.5 g/L but over her limit of 0.0 g/L.
+    guida->MenuItem1->trigger();
+    Clic(Form1->Image2);
+    Clic(Inserimento->Button1);
+    Soggetto(false, true, QStringLiteral("75"));
+    Conta(2, 4);
+    Inserimento->MenuItem3->trigger();
+    Salva(Schermo(), QStringLiteral("10-limite-zero"));
+    Clic(Inserimento->Image1);
+    Salva(Schermo(), QStringLiteral("11-risultato-limite-zero"));
+    Indietro();
+}
+
+// On the phone the window starts maximised and the device is as tall as the screen allows.
+void CopioneTelefono() {
+    Salva(Schermo(), QStringLiteral("09-telefono-1-menu"));
+    ContaBevande();
+    Salva(Schermo(), QStringLiteral("09-telefono-2-inserimento"));
+    CalcolaEbbrezza();
+    Salva(Schermo(), QStringLiteral("09-telefono-3-risultato"));
+    SalvaConMessaggio(QStringLiteral("09-telefono-4-quando"), [] { risultato->MenuItem2->trigger(); });
+}
+
+// A phone's screen of 360 x 720 logical pixels, whose shell shows windows without frames.
+constexpr char SchermoTelefono[] = R"({"windowFrameMargins": false, "screens": [{"name": "telefono",
+    "x": 0, "y": 0, "width": 360, "height": 720, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
+
+// The real start-up, offscreen, away from a running Bevometro and from its settings file, on the
+// phone's screen or on the platform's default one.
+int Fotografa(bool telefono) {
+    QTemporaryDir privata;
+    setenv("XDG_RUNTIME_DIR", privata.path().toLocal8Bit().constData(), 1);
+    ImpostaFileSettaggi(privata.filePath(QStringLiteral("bevometro.ini")).toStdString());
+    QByteArray piattaforma = "offscreen";
+    if (telefono) {
+        QFile configurazione(privata.filePath(QStringLiteral("telefono.json")));
+        if (!configurazione.open(QIODevice::WriteOnly) || configurazione.write(SchermoTelefono) < 0) {
+            std::fprintf(stderr, "cannot write the phone's screen configuration\n");
+            return 1;
+        }
+        configurazione.close();
+        piattaforma += ":configfile=" + configurazione.fileName().toLocal8Bit();
+    }
+    setenv("QT_QPA_PLATFORM", piattaforma.constData(), 1);
+
+    if (!PreparaBevometro()) {
+        std::fprintf(stderr, "the program did not start\n");
+        return 1;
+    }
+    platform::Application->MainForm()->Show();
+    telefono ? CopioneTelefono() : Copione();
+    platform::Application->DestroyForms();
+    return fallito || scritte == 0 ? 1 : 0;
 }
 
 } // namespace
@@ -146,18 +209,18 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot create %s\n", argv[1]);
         return 1;
     }
-    // Offscreen, away from a running Bevometro and from its settings file.
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QTemporaryDir privata;
-    setenv("XDG_RUNTIME_DIR", privata.path().toLocal8Bit().constData(), 1);
-    ImpostaFileSettaggi(privata.filePath(QStringLiteral("bevometro.ini")).toStdString());
-
-    if (!PreparaBevometro()) {
-        std::fprintf(stderr, "the program did not start\n");
+    // The device's shape is chosen once per process, at start: the phone's pictures come from a
+    // process of their own.
+    std::fflush(stdout);
+    const pid_t telefono = fork();
+    if (telefono == 0) {
+        return Fotografa(true);
+    }
+    int esito = 1;
+    if (telefono < 0 || waitpid(telefono, &esito, 0) != telefono || !WIFEXITED(esito) ||
+        WEXITSTATUS(esito) != 0) {
+        std::fprintf(stderr, "the phone's pictures were not made\n");
         return 1;
     }
-    platform::Application->MainForm()->Show();
-    Copione();
-    platform::Application->DestroyForms();
-    return fallito || scritte == 0 ? 1 : 0;
+    return Fotografa(false);
 }

@@ -59,7 +59,7 @@ bool Minuscolo(std::string_view nome, std::string_view atteso) {
 bool NostraVoce(const IniFile::Voce& voce) {
     return Minuscolo(voce.sezione, "settaggi") &&
            (Minuscolo(voce.chiave, "uomo") || Minuscolo(voce.chiave, "vuoto") ||
-            Minuscolo(voce.chiave, "peso"));
+            Minuscolo(voce.chiave, "peso") || Minuscolo(voce.chiave, "limitezero"));
 }
 
 std::vector<IniFile::Voce> AltreVoci(const IniFile& ini) {
@@ -79,6 +79,9 @@ std::string ScriviEVerifica(const IniFile& prima, const Settaggi& settaggi) {
     if (attesi.pesoTesto.empty()) {
         attesi.pesoTesto = Settaggi{}.pesoTesto;
     }
+    if (!attesi.limite) {
+        attesi.limite = bevometro::SettaggiDaIni(prima).limite;
+    }
     Verifica(bevometro::SettaggiDaIni(riletto) == attesi, "the values read back differ from those written");
     Verifica(AltreVoci(riletto) == AltreVoci(prima), "another section or key changed");
 
@@ -96,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t dime
     Verifica(ini.Testo() == Normalizzato(testo), "an untouched file does not come back line for line");
 
     IniFile stessiValori = ini;
-    for (const char* chiave : {"uomo", "vuoto", "peso"}) {
+    for (const char* chiave : {"uomo", "vuoto", "peso", "limitezero"}) {
         if (const auto valore = ini.Valore("settaggi", chiave)) {
             stessiValori.Imposta("settaggi", chiave, *valore);
         }
@@ -105,6 +108,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t dime
 
     const Settaggi letti = bevometro::SettaggiDaIni(ini);
     ScriviEVerifica(ini, letti);
-    ScriviEVerifica(ini, {!letti.uomo, !letti.pieno, letti.pesoTesto.empty() ? "64" : ""});
+    const bevometro::Limite altroLimite =
+        letti.limite == bevometro::Limite::Zero ? bevometro::Limite::Ordinario : bevometro::Limite::Zero;
+    ScriviEVerifica(ini, {!letti.uomo, !letti.pieno, letti.pesoTesto.empty() ? "64" : "", altroLimite});
+    ScriviEVerifica(ini, {letti.uomo, letti.pieno, letti.pesoTesto, std::nullopt});
     return 0;
 }

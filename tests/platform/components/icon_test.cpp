@@ -99,6 +99,18 @@ TEST(ApplicationIcon, AFileThatIsNotAWellFormedIconGivesANullIcon) {
         qToLittleEndian(value, bytes.data() + 6 + at);
         return bytes;
     };
+    // The bitmap's own header with two fields changed, the directory left as it was.
+    const auto withBitmap32 = [&good](int at, qint32 value, int at2, qint32 value2) {
+        QByteArray bytes = good;
+        qToLittleEndian(value, bytes.data() + 6 + 16 + at);
+        qToLittleEndian(value2, bytes.data() + 6 + 16 + at2);
+        return bytes;
+    };
+    const auto withEntry8 = [&good](int at, char value) {
+        QByteArray bytes = good;
+        bytes[6 + at] = value;
+        return bytes;
+    };
     struct Case {
         const char* what;
         QByteArray file;
@@ -107,25 +119,20 @@ TEST(ApplicationIcon, AFileThatIsNotAWellFormedIconGivesANullIcon) {
         {"empty", QByteArray()},
         {"header cut short", good.left(5)},
         {"a cursor, not an icon", QByteArray("\0\0\2\0\1\0", 6) + good.mid(6)},
+        {"reserved first word not 0", QByteArray("\1\0\1\0\1\0", 6) + good.mid(6)},
         {"directory longer than the file", good.left(6 + 15)},
         {"image past the end", withEntry32(12, quint32(good.size()))},
         {"image longer than the file", withEntry32(8, quint32(good.size()))},
         {"no images", QByteArray("\0\0\1\0\0\0", 6)},
+        {"a bitmap larger than its entry says", withEntry8(0, 8)},
+        {"a bitmap narrower than its entry says", withEntry8(0, 32)},
+        {"a compressed image larger than any icon image", svgrender::ComponiIco({Pattern(512)})},
+        {"a bitmap that claims more rows than it holds", withBitmap32(4, 64, 8, 128)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_TRUE(IconFromIco(View(c.file)).isNull());
     }
-}
-
-TEST(ApplicationIcon, ABitmapCutShortIsLeftToQtsReaderRatherThanReadPastItsEnd) {
-    QByteArray file = svgrender::ComponiIco({Pattern(16)});
-    // The directory still says the image is whole, but its bitmap claims more rows than it holds.
-    qToLittleEndian(qint32(64), file.data() + 6 + 16 + 4);
-    qToLittleEndian(qint32(128), file.data() + 6 + 16 + 8);
-    const QIcon icon = IconFromIco(View(file));
-    ASSERT_FALSE(icon.isNull());
-    EXPECT_EQ(Argb(icon.pixmap(16, 16)), ReadWithQt(file, 0));
 }
 
 } // namespace

@@ -1,15 +1,19 @@
-// The device screen started on a phone-sized screen: an offscreen screen of 360 x 720 logical pixels.
+// The device screen started on a phone-sized screen: an offscreen screen of 360 x 720 logical pixels,
+// beside screens of other sizes and resolutions that the shape rule is tried on.
 #include "platform/device_screen.h"
 #include "platform/forms.h"
+#include "platform/system.h"
 #include "platform/zoom.h"
 
+#include "tests/comune/offscreen_screens.h"
+
 #include <QApplication>
-#include <QFile>
-#include <QTemporaryDir>
+#include <QMenuBar>
+#include <QScreen>
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <algorithm>
 
 using namespace platform;
 
@@ -17,7 +21,46 @@ namespace {
 
 class TPlainForm : public TForm {};
 
-TEST(PhoneScreen, TheWindowStartsMaximisedWithTheDeviceDrawnToFit) {
+// A screen in physical pixels at its pixel ratio, and the device's shape on it: the zoom it is drawn at when
+// its window opens, and its height in device pixels.
+struct ShapeCase {
+    const char* name;
+    int width;
+    int height;
+    int ratio;
+    double zoom;
+    int deviceHeight;
+};
+
+// The first is the primary screen, where the window opens.
+constexpr ShapeCase Screens[] = {
+    {"phone", 360, 720, 1, 1.5, 480},
+    {"phone at 2x", 720, 1440, 2, 1.5, 480},
+    {"480 x 800", 480, 800, 1, 2.0, 400},
+    {"360 x 640", 360, 640, 1, 1.5, 426},
+    {"wider than 3:4", 480, 600, 1, 1.875, 320},
+    {"landscape", 720, 360, 1, 1.0, 320},
+    {"desktop", 1920, 1080, 1, 1.0, 320},
+    {"handheld", 240, 320, 1, 1.0, 320},
+};
+
+TEST(PhoneScreen, TheShapeFollowsTheScreenWhereTheWindowStartsMaximised) {
+    ASSERT_EQ(QGuiApplication::screens().size(), qsizetype(std::size(Screens)));
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const auto found = std::find_if(std::begin(Screens), std::end(Screens), [screen](const ShapeCase& c) {
+            return screen->name() == QLatin1String(c.name);
+        });
+        ASSERT_NE(found, std::end(Screens)) << screen->name().toStdString();
+        SCOPED_TRACE(found->name);
+        EXPECT_DOUBLE_EQ(screen->devicePixelRatio(), found->ratio);
+        const DeviceScreen::Shape shape = DeviceScreen::ShapeOn(screen);
+        EXPECT_DOUBLE_EQ(shape.zoom, found->zoom);
+        EXPECT_EQ(shape.size, QSize(240, found->deviceHeight));
+    }
+    EXPECT_EQ(DeviceScreen::ShapeOn(nullptr).size, QSize(240, 320));
+}
+
+TEST(PhoneScreen, TheWindowStartsMaximisedAndTheTallerDeviceFillsIt) {
     TApplication app;
     TPlainForm* form = nullptr;
     app.CreateForm(form);
@@ -27,28 +70,46 @@ TEST(PhoneScreen, TheWindowStartsMaximisedWithTheDeviceDrawnToFit) {
     EXPECT_TRUE(screen->isMaximized());
     EXPECT_EQ(screen->size(), QSize(360, 720));
     EXPECT_DOUBLE_EQ(Zoom(), 1.5);
-    EXPECT_EQ(screen->Display()->geometry(), QRect(0, 120, 360, 480));
+    EXPECT_EQ(screen->Display()->geometry(), QRect(0, 0, 360, 720));
+    EXPECT_EQ(screen->MenuBar()->geometry(), QRect(0, 681, 360, 39));
+
+    RECT area{};
+    ASSERT_TRUE(SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0));
+    EXPECT_EQ(area.bottom, 480);
+    EXPECT_EQ(form->Height(), 480 - 26 - 2 - 26);
+    EXPECT_EQ(form->geometry(), QRect(0, 39, 357, 639));
 }
 
-// One screen of a phone's size, and windows without frames, as a phone shell shows them.
-constexpr char PhoneScreenConfiguration[] = R"({
-    "windowFrameMargins": false,
-    "screens": [{"name": "phone", "x": 0, "y": 0, "width": 360, "height": 720,
-                 "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]
-})";
+TEST(PhoneScreen, TurnedOnItsSideTheDeviceIsDrawnSmallerToFitWhole) {
+    DeviceScreen* screen = DeviceScreen::Instance();
+    screen->showNormal();
+    screen->resize(720, 360);
+    QApplication::processEvents();
+    EXPECT_DOUBLE_EQ(Zoom(), 0.75);
+    EXPECT_EQ(screen->Display()->geometry(), QRect(270, 0, 180, 360));
+    screen->showMaximized();
+    QApplication::processEvents();
+    EXPECT_DOUBLE_EQ(Zoom(), 1.5);
+}
+
+QJsonArray ScreenConfiguration() {
+    QJsonArray screens;
+    int x = 0;
+    for (const ShapeCase& c : Screens) {
+        screens.append(
+            bevometro::test::OffscreenScreen(QString::fromLatin1(c.name), x, c.width, c.height, c.ratio));
+        x += c.width / c.ratio;
+    }
+    return screens;
+}
 
 } // namespace
 
 int main(int argc, char** argv) {
     QTemporaryDir folder;
-    const QString configuration = folder.filePath(QStringLiteral("phone.json"));
-    QFile file(configuration);
-    if (!file.open(QIODevice::WriteOnly) || file.write(PhoneScreenConfiguration) < 0) {
+    if (!bevometro::test::UseOffscreenScreens(ScreenConfiguration(), folder)) {
         return 1;
     }
-    file.close();
-    const QByteArray platformName = "offscreen:configfile=" + configuration.toLocal8Bit();
-    setenv("QT_QPA_PLATFORM", platformName.constData(), 1);
     QApplication application(argc, argv);
     Application->Initialize();
     testing::InitGoogleTest(&argc, argv);

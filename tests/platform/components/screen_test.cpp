@@ -249,7 +249,7 @@ TEST_F(DeviceScreenTest, TheMenuBarShowsTheForegroundFormsMenu) {
     demo->Show();
     ASSERT_EQ(screen()->MenuBar()->actions().size(), 2);
     const QRect back = screen()->MenuBar()->actionGeometry(demo->MenuItem1);
-    EXPECT_EQ(screen()->MenuBar()->geometry(), QRect(0, device::ScreenHeight - device::MenuBarHeight,
+    EXPECT_EQ(screen()->MenuBar()->geometry(), QRect(0, device::DesignedScreenHeight - device::MenuBarHeight,
                                                      device::ScreenWidth, device::MenuBarHeight));
     QTest::mouseClick(screen()->MenuBar(), Qt::LeftButton, {}, back.center());
     EXPECT_EQ(demo->heard, (std::vector<std::string>{"MenuItem1Click"}));

@@ -7,7 +7,9 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QFontInfo>
+#include <QListWidget>
 #include <QMenuBar>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTest>
 #include <QToolButton>
@@ -15,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <vector>
 
 using namespace platform;
 
@@ -26,20 +30,37 @@ DeviceScreen* screen() {
 
 struct FitCase {
     QSize window;
+    QSize device;
     double zoom;
 };
 
-TEST(Zoom, TheDeviceTakesTheLargestUniformZoomThatFitsItsWindowButNeverShrinksNorPassesEight) {
-    const QSize device(device::ScreenWidth, device::ScreenHeight);
+// The window is never smaller than 240 x 320, so only a taller device is ever drawn below 1x; past 8x a
+// larger window shows nothing more.
+TEST(Zoom, TheDeviceTakesTheLargestUniformZoomThatFitsItsWindowUpToEight) {
+    const QSize designed(device::ScreenWidth, device::DesignedScreenHeight);
+    const QSize tall(240, 480);
     const FitCase cases[] = {
-        {{240, 320}, 1.0},     {{360, 720}, 1.5},     {{480, 640}, 2.0},
-        {{1000, 1000}, 3.125}, {{720, 360}, 1.125},   {{300, 330}, 1.03125},
-        {{100, 100}, 1.0},     {{1920, 2560}, 8.0},   {{1900, 2560}, 7.916666666666667},
-        {{2400, 4000}, 8.0},   {{16000, 12000}, 8.0}, {{32767, 32767}, 8.0},
+        {{240, 320}, designed, 1.0},
+        {{360, 720}, designed, 1.5},
+        {{480, 640}, designed, 2.0},
+        {{1000, 1000}, designed, 3.125},
+        {{720, 360}, designed, 1.125},
+        {{300, 330}, designed, 1.03125},
+        {{360, 720}, tall, 1.5},
+        {{720, 360}, tall, 0.75},
+        {{240, 320}, tall, 2.0 / 3.0},
+        {{0, 0}, designed, 1.0},
+        {{0, 0}, tall, 1.0},
+        {{1920, 2560}, designed, 8.0},
+        {{1900, 2560}, designed, 1900.0 / 240},
+        {{2400, 4000}, designed, 8.0},
+        {{16000, 12000}, designed, 8.0},
+        {{32767, 32767}, designed, 8.0},
+        {{32767, 32767}, tall, 8.0},
     };
     for (const FitCase& fit : cases) {
-        EXPECT_DOUBLE_EQ(FittingZoom(fit.window, device), fit.zoom)
-            << fit.window.width() << "x" << fit.window.height();
+        EXPECT_DOUBLE_EQ(FittingZoom(fit.window, fit.device), fit.zoom)
+            << fit.window.width() << "x" << fit.window.height() << " for " << fit.device.height();
     }
 }
 
@@ -59,6 +80,63 @@ TEST(Zoom, OnlyAPhoneSizedScreenStartsTheWindowMaximised) {
     }
 }
 
+// The helpers alone at zooms that are not whole, where each host edge is a rounding of its own; 1.5
+// unless a test says otherwise.
+class FractionalZoom : public testing::Test {
+protected:
+    void SetUp() override { SetZoom(1.5); }
+    void TearDown() override { SetZoom(1.0); }
+};
+
+struct LengthCase {
+    int device;
+    int host;
+};
+
+TEST_F(FractionalZoom, ALengthAtOneAndAHalfIsRoundedToTheNearestHostPixelAndOnePixelStaysVisible) {
+    for (const auto [device, host] : {LengthCase{0, 0}, LengthCase{1, 2}, LengthCase{2, 3}, LengthCase{3, 5},
+                                      LengthCase{26, 39}, LengthCase{240, 360}}) {
+        EXPECT_EQ(ZoomedLength(device), host) << device;
+    }
+}
+
+// Zooms whose host edges fall between pixels: every half pixel, every quarter, and a window a little
+// wider than the device.
+constexpr double FractionalZooms[] = {1.5, 1.25, 1.03125};
+
+// Rectangles side by side and one above the other, of one to three device pixels, across the screen.
+TEST_F(FractionalZoom, RectanglesThatTouchOnTheDeviceTouchOnTheHostAndNoneShrinksToNothing) {
+    for (const double zoom : FractionalZooms) {
+        SetZoom(zoom);
+        for (int at = 0; at < device::ScreenHeight(); ++at) {
+            for (const int side : {1, 2, 3}) {
+                SCOPED_TRACE(testing::Message() << "zoom " << zoom << ", at " << at << ", side " << side);
+                const QRect rect = ZoomedRect(QRect(at, at, side, side));
+                ASSERT_GE(rect.width(), side);
+                ASSERT_GE(rect.height(), side);
+                ASSERT_EQ(rect.right() + 1, ZoomedRect(QRect(at + side, at, 1, 1)).left());
+                ASSERT_EQ(rect.bottom() + 1, ZoomedRect(QRect(at, at + side, 1, 1)).top());
+            }
+        }
+    }
+}
+
+// A tap anywhere on the host pixels drawn for a device pixel reaches that device pixel.
+TEST_F(FractionalZoom, EveryHostPixelOfADevicePixelLeadsBackToIt) {
+    for (const double zoom : FractionalZooms) {
+        SetZoom(zoom);
+        for (int at = 0; at < device::ScreenHeight(); ++at) {
+            const QRect drawn = ZoomedRect(QRect(at, at, 1, 1));
+            for (int host = drawn.left(); host <= drawn.right(); ++host) {
+                for (const double inside : {0.0, 0.5, 0.99}) {
+                    ASSERT_EQ(DevicePoint(QPointF(host + inside, host + inside)), QPoint(at, at))
+                        << "zoom " << zoom << ", host " << host + inside;
+                }
+            }
+        }
+    }
+}
+
 // The demonstration form on a device screen in a 360 x 720 window: 1.5 host pixels per device pixel.
 class ZoomedScreen : public testing::Test {
 protected:
@@ -70,7 +148,7 @@ protected:
         QApplication::processEvents();
     }
     void TearDown() override {
-        screen()->resize(device::ScreenWidth, device::ScreenHeight);
+        screen()->resize(device::ScreenWidth, device::DesignedScreenHeight);
         QApplication::processEvents();
     }
 
@@ -149,6 +227,80 @@ TEST_F(ZoomedScreen, HoldingAnArrowStillRepeats) {
     QTest::qWait(next->autoRepeatDelay() + 4 * next->autoRepeatInterval());
     QTest::mouseRelease(next, Qt::LeftButton, {}, inside);
     EXPECT_GE(form->heard.size(), 3u);
+}
+
+// The bounding box of what is drawn darker than the controls' faces and frames: the glyph on them.
+QRect Glyph(const QImage& image) {
+    constexpr int GlyphGrey = 140;
+    QRect box;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qGray(image.pixel(x, y)) < GlyphGrey) {
+                box |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    return box;
+}
+
+TEST_F(ZoomedScreen, TheArrowsOfTheUpDownAndOfAScrollBarGrowWithTheZoom) {
+    for (const char* text : {"n. 0 Birra", "n. 0 Vino", "n. 0 Grappa"}) {
+        form->ListBox1->Items()->Add(text);
+    }
+    QScrollBar* bar = form->ListBox1->List()->verticalScrollBar();
+    const auto arrows = [this, bar] {
+        QApplication::processEvents();
+        const QImage upDown = form->UpDown1->Button(btNext)->grab().toImage();
+        const QImage scroll = bar->grab(QRect(0, 0, bar->width(), bar->width())).toImage();
+        return std::pair{Glyph(upDown), Glyph(scroll)};
+    };
+    const auto [upDownZoomed, scrollZoomed] = arrows();
+    ASSERT_TRUE(bar->isVisible());
+    screen()->resize(device::ScreenWidth, device::DesignedScreenHeight);
+    const auto [upDown, scroll] = arrows();
+    // About 1.5 times as large: a few pixels, whose antialiased edges fall one way or the other.
+    for (const auto& [zoomed, plain] : {std::pair{upDownZoomed, upDown}, std::pair{scrollZoomed, scroll}}) {
+        ASSERT_FALSE(plain.isEmpty());
+        for (const auto& [large, small] :
+             {std::pair{zoomed.width(), plain.width()}, std::pair{zoomed.height(), plain.height()}}) {
+            EXPECT_GE(large, 1.25 * small) << large << " against " << small;
+            EXPECT_LE(large, 2.0 * small) << large << " against " << small;
+        }
+    }
+}
+
+// Rows whose height does not zoom to whole host pixels: each row is handed the device rectangle
+// that its host rows fall in, rows touch, and every host row of the list is painted by one of them.
+TEST_F(ZoomedScreen, OwnerDrawnRowsOfAnyHeightTouchAndLeaveNoHostRowUnpainted) {
+    for (const int height : {1, 17, 19}) {
+        SCOPED_TRACE(height);
+        TListBox* list = form->ListBox1;
+        // Kept by the handler, which draws again after the test's end.
+        const auto handed = std::make_shared<std::vector<TRect>>(list->Items()->Count());
+        list->OnMeasureItem = [height](TControl*, int, int& measured) { measured = height; };
+        list->OnDrawItem = [handed](TControl* control, int index, const TRect& rect, TOwnerDrawState) {
+            handed->at(index) = rect;
+            TCanvas* canvas = static_cast<TListBox*>(control)->Canvas();
+            canvas->Brush()->SetColor(index % 2 ? clRed : clBlue);
+            canvas->FillRect(rect);
+        };
+        list->List()->doItemsLayout();
+        const QImage rows = list->List()->viewport()->grab().toImage();
+        const int shown = std::min<int>(list->Items()->Count(), rows.height() / ZoomedLength(height));
+        ASSERT_GT(shown, 1);
+        for (int index = 0; index < shown; ++index) {
+            const QRect host = list->List()->visualItemRect(list->List()->item(index));
+            const std::vector<TRect>& rects = *handed;
+            EXPECT_GE(rects[index].Bottom - rects[index].Top, 1) << index;
+            if (index > 0) {
+                EXPECT_EQ(rects[index].Top, rects[index - 1].Bottom) << index;
+            }
+            for (int y = host.top(); y <= host.bottom(); ++y) {
+                EXPECT_EQ(rows.pixelColor(rows.width() / 2, y), QColor(index % 2 ? Qt::red : Qt::blue))
+                    << "row " << index << ", host row " << y;
+            }
+        }
+    }
 }
 
 TEST_F(ZoomedScreen, AccessibilityReportsTheZoomedScreenPlaces) {

@@ -180,6 +180,9 @@ TEST(DecodeBmp, LeavesAnyOtherOrDamagedFileToQtsReader) {
         {"no height", with(22, qint32(0))},
         {"a side too large to hold", with(18, qint32(1 << 20))},
         {"a palette over 256 colours", with(46, qint32(257))},
+        {"a colour count of 2^31", with(46, quint32(1u << 31))},
+        {"a colour count that is -1 as a signed number", with(46, quint32(0xFFFFFFFF))},
+        {"a colour count that is -13 as a signed number", with(46, quint32(0xFFFFFFF3))},
         {"pixels before the palette's end", with(10, qint32(54 + 4))},
         {"pixels past the end", with(10, qint32(good.size() + 1))},
         {"rows cut short", good.left(good.size() - 1)},
@@ -188,6 +191,19 @@ TEST(DecodeBmp, LeavesAnyOtherOrDamagedFileToQtsReader) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_TRUE(DecodeBmp(View(c.file)).isNull());
+    }
+}
+
+// A direct-colour file may carry a colour table, which must then lie before its pixels.
+TEST(DecodeBmp, LeavesADirectColourFileWhoseTableOverlapsItsPixelsToQtsReader) {
+    const QByteArray good = Embedded(QStringLiteral(":/bitmaps/io.bmp"));
+    ASSERT_EQ(qFromLittleEndian<quint16>(good.constData() + 28), 24);
+    ASSERT_FALSE(DecodeBmp(View(good)).isNull());
+    for (const quint32 colours : {1u, 1u << 31, 0xFFFFFFFFu}) {
+        SCOPED_TRACE(colours);
+        QByteArray bytes = good;
+        qToLittleEndian(colours, bytes.data() + 46);
+        EXPECT_TRUE(DecodeBmp(View(bytes)).isNull());
     }
 }
 

@@ -1,0 +1,26 @@
+#include "core/verdetto.h"
+
+namespace bevometro {
+
+namespace {
+
+constexpr std::string_view ImmagineRosso = "ROSSO";
+constexpr std::string_view ImmagineVerde = "VERDE";
+constexpr std::string_view VerdettoEbbrezza = "Sei in stato di ebbrezza. Non puoi guidare";
+constexpr std::string_view VerdettoLimiteZero = "Limite 0.0 g/L: non puoi guidare";
+constexpr std::string_view VerdettoIdoneo = "Sei idoneo alla guida";
+
+} // namespace
+
+// Above 0.5 g/L every driver gets the same verdict; the 0.0 limit only adds the band up to 0.5 g/L.
+Verdetto VerdettoGuida(double livello, Limite limite) {
+    if (OltreIlLimite(livello, Limite::Ordinario)) {
+        return {ImmagineRosso, VerdettoEbbrezza};
+    }
+    if (OltreIlLimite(livello, limite)) {
+        return {ImmagineRosso, VerdettoLimiteZero};
+    }
+    return {ImmagineVerde, VerdettoIdoneo};
+}
+
+} // namespace bevometro

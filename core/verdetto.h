@@ -1,0 +1,34 @@
+#pragma once
+
+#include "core/testi.h"
+
+#include <string_view>
+
+namespace bevometro {
+
+// The legal limit that applies to the driver.
+enum class Limite {
+    Ordinario, // 0.5 g/L
+    Zero,      // 0.0 g/L: drivers in their first three years of licence, under 21, professional drivers
+};
+
+// The level in g/L above which a driver under `limite` may not drive.
+constexpr double Soglia(Limite limite) {
+    return limite == Limite::Zero ? 0.0 : SogliaGuida;
+}
+
+// Whether a driver under `limite` may not drive at `livello` g/L, the unrounded level.
+constexpr bool OltreIlLimite(double livello, Limite limite) {
+    return livello > Soglia(limite);
+}
+
+// What the result shows for a level: the traffic light's picture and the verdict line.
+struct Verdetto {
+    std::string_view immagine;
+    std::string_view riga;
+    bool operator==(const Verdetto&) const = default;
+};
+
+Verdetto VerdettoGuida(double livello, Limite limite);
+
+} // namespace bevometro

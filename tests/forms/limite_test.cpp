@@ -1,0 +1,172 @@
+#include "tests/forms/programma.h"
+
+#include "platform/device_screen.h"
+#include "platform/handles.h"
+#include "platform/system.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QMenuBar>
+
+#include <sstream>
+
+namespace bevometro::test {
+namespace {
+
+using platform::DeviceScreen;
+
+constexpr const char* LimiteOrdinario = "limite 0.5";
+constexpr const char* LimiteZero = "limite 0.0";
+const std::string Senza = "[settaggi]\r\nuomo=0\r\nvuoto=0\r\npeso=75\r\n";
+
+QMenuBar* Barra() {
+    return DeviceScreen::Instance()->MenuBar();
+}
+
+std::string NomeAccessibile(int voce) {
+    return QAccessible::queryAccessibleInterface(Barra())->child(voce)->text(QAccessible::Name).toStdString();
+}
+
+std::vector<std::string> Righe(const std::string& testo) {
+    std::vector<std::string> righe;
+    std::istringstream in(testo);
+    for (std::string riga; std::getline(in, riga);) {
+        righe.push_back(riga);
+    }
+    return righe;
+}
+
+bool FiguraMostrata(const char16_t* nome) {
+    const platform::HBITMAP attesa = platform::LoadBitmapW(platform::HInstance(), nome);
+    const QImage* mostrata = platform::ImageFromBitmap(risultato->Image2->Picture()->Bitmap()->Handle());
+    const bool uguali = mostrata && *mostrata == *platform::ImageFromBitmap(attesa);
+    platform::DeleteObject(attesa);
+    return uguali;
+}
+
+class Limite : public Programma {
+protected:
+    void SetUp() override {
+        Programma::SetUp();
+        // A new driver: a 75 kg woman on a full stomach.
+        ScriviFileSettaggi(Senza);
+        Avvia();
+        Clic(Form1->Image2);
+    }
+
+    static void ScegliLimite() {
+        Inserimento->MenuItem3->trigger();
+        QApplication::processEvents();
+    }
+    // Two normal beers: 0.380 g/L for the new driver.
+    static void DueBirreECalcola() {
+        if (!risultato->isHidden()) {
+            risultato->MenuItem1->trigger();
+            QApplication::processEvents();
+        }
+        platform::TStrings* voci = Inserimento->CheckListBox1->Items();
+        Clic(Inserimento->Button1);
+        voci->SetStrings(2, Inserimento->ComponiVoce(voci->Strings(2), 2));
+        Clic(Inserimento->Image1);
+    }
+    static std::string Livello380() { return "0" + platform::DecimalSeparator() + "380 g/L"; }
+};
+
+TEST_F(Limite, TheThirdMenuItemSwitchesBetweenTheTwoLimitsAndIsNamedByItsCaption) {
+    const QRect back = Barra()->actionGeometry(Inserimento->MenuItem1);
+    const QRect calcola = Barra()->actionGeometry(Inserimento->MenuItem2);
+    ASSERT_EQ(Barra()->actions(),
+              (QList<QAction*>{Inserimento->MenuItem1, Inserimento->MenuItem2, Inserimento->MenuItem3}));
+    for (const char* atteso : {LimiteOrdinario, LimiteZero, LimiteOrdinario, LimiteZero}) {
+        SCOPED_TRACE(atteso);
+        EXPECT_EQ(Inserimento->MenuItem3->Caption(), atteso);
+        EXPECT_EQ(NomeAccessibile(2), atteso);
+        const QRect limite = Barra()->actionGeometry(Inserimento->MenuItem3);
+        EXPECT_TRUE(Barra()->rect().contains(limite)) << "seen on the bar, not in an overflow menu";
+        EXPECT_GE(limite.left(), calcola.right());
+        EXPECT_EQ(Barra()->actionGeometry(Inserimento->MenuItem1), back);
+        EXPECT_EQ(Barra()->actionGeometry(Inserimento->MenuItem2), calcola);
+        ScegliLimite();
+        EXPECT_EQ(FormeVisibili().front(), Inserimento) << "choosing a limit calculates nothing";
+    }
+    EXPECT_EQ(NomeAccessibile(0), "back");
+    EXPECT_EQ(NomeAccessibile(1), "calcola");
+}
+
+TEST_F(Limite, UnderTheZeroLimitTheNewDriverGetsTheRedLightAndItsLine) {
+    DueBirreECalcola();
+    ASSERT_EQ(risultato->Label3->Caption(), Livello380());
+    EXPECT_EQ(risultato->Label5->Caption(), "Sei idoneo alla guida");
+    EXPECT_TRUE(FiguraMostrata(u"VERDE"));
+    const std::string memo = risultato->Memo1->Text();
+
+    risultato->MenuItem1->trigger();
+    ScegliLimite();
+    DueBirreECalcola();
+    EXPECT_EQ(risultato->Label3->Caption(), Livello380());
+    EXPECT_EQ(risultato->Label5->Caption(), "Limite 0.0 g/L: non puoi guidare");
+    EXPECT_EQ(risultato->Image2->accessibleName().toStdString(), "ROSSO");
+    EXPECT_TRUE(FiguraMostrata(u"ROSSO"));
+    EXPECT_EQ(risultato->Memo1->Text(), memo) << "the memo is the same under either limit";
+
+    const std::vector<std::string> righe =
+        Righe(RispondiAlMessaggio([] { risultato->MenuItem2->trigger(); }));
+    ASSERT_EQ(righe.size(), 5u);
+    EXPECT_EQ(righe[1], "A 0" + platform::DecimalSeparator() + "0 g/L: tra 5 h 30 min");
+    EXPECT_EQ(righe[2], "(limite per neopatentati, conducenti sotto i 21 anni e professionali)");
+    EXPECT_EQ(righe[3], "Sotto 0" + platform::DecimalSeparator() + "5 g/L: subito");
+
+    risultato->MenuItem1->trigger();
+    Clic(Inserimento->Button1);
+    Clic(Inserimento->Image1);
+    EXPECT_EQ(risultato->Label5->Caption(), "Sei idoneo alla guida") << "no drink, level 0";
+    EXPECT_TRUE(FiguraMostrata(u"VERDE"));
+}
+
+struct Corsa {
+    const char* caso;
+    std::string prima; // the file at start
+    int scelte;        // times the limit item is chosen
+    const char* didascalia;
+    std::string dopo; // the file at the end
+};
+
+TEST_F(Limite, TheChoiceIsKeptOnlyOnceMadeOrAlreadyInTheFile) {
+    const std::string altre = "[altro]\r\nx=1\r\n\r\n";
+    const Corsa casi[] = {
+        {"never chosen", Senza, 0, LimiteOrdinario, Senza},
+        {"chosen", Senza, 1, LimiteZero, Senza + "limitezero=1\r\n"},
+        {"chosen and changed back", Senza, 2, LimiteOrdinario, Senza + "limitezero=0\r\n"},
+        {"kept from the file", altre + Senza + "limitezero=1\r\n\r\n[dopo]\r\ny=2\r\n", 0, LimiteZero,
+         altre + Senza + "limitezero=1\r\n\r\n[dopo]\r\ny=2\r\n"},
+        {"changed from the file", "[settaggi]\r\nlimitezero=1\r\n" + Senza.substr(12), 1, LimiteOrdinario,
+         "[settaggi]\r\nlimitezero=0\r\n" + Senza.substr(12)},
+        {"any other value", Senza + "limitezero=si\r\n", 0, LimiteOrdinario, Senza + "limitezero=0\r\n"},
+    };
+    for (const Corsa& c : casi) {
+        SCOPED_TRACE(c.caso);
+        Termina();
+        ScriviFileSettaggi(c.prima);
+        Avvia();
+        for (int i = 0; i < c.scelte; ++i) {
+            ScegliLimite();
+        }
+        EXPECT_EQ(Inserimento->MenuItem3->Caption(), c.didascalia);
+        Termina();
+        EXPECT_EQ(LeggiFileSettaggi(), c.dopo);
+        Avvia();
+        EXPECT_EQ(Inserimento->MenuItem3->Caption(), c.didascalia) << "the next start";
+    }
+}
+
+TEST_F(Limite, AFirstStartThatNeverTouchesTheChoiceWritesNoKey) {
+    Termina();
+    std::filesystem::remove(FileSettaggi());
+    Avvia();
+    EXPECT_EQ(Inserimento->MenuItem3->Caption(), LimiteOrdinario);
+    Termina();
+    EXPECT_EQ(LeggiFileSettaggi(), Senza);
+}
+
+} // namespace
+} // namespace bevometro::test
