@@ -40,6 +40,15 @@ EsitoCalcolo EsitoSpeciale(std::int32_t pesoKg) {
 
 } // namespace
 
+EsitoCalcolo EsitoSenzaLivello() {
+    EsitoCalcolo esito;
+    esito.livelloTesto = std::string(NessunLivello);
+    esito.immagine = std::string();
+    esito.verdetto = std::string();
+    esito.testo = std::string();
+    return esito;
+}
+
 std::string TestoLivello(double livello, const FormatSettings& fmt) {
     return FormatFloat000(livello, fmt) + std::string(UnitaLivello);
 }

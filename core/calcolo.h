@@ -17,7 +17,7 @@ inline constexpr std::int32_t PesoSpeciale = 900; // weights from here on show n
 struct EsitoCalcolo {
     std::optional<double> livello;           // the unrounded level, when one was estimated
     std::optional<std::string> livelloTesto; // the level as shown: "0.580 g/L", or "..."
-    std::optional<std::string> immagine;     // the picture's resource name
+    std::optional<std::string> immagine;     // the picture's resource name; empty for none
     std::optional<std::string> verdetto;     // the verdict line
     std::optional<std::string> testo;        // drinks, effects and sanctions, lines separated by CR LF
 };
@@ -36,6 +36,10 @@ struct RichiestaCalcolo {
 // estimation goes. Throws EConvertError for a weight that is not a whole number or an unreadable count.
 EsitoCalcolo Calcola(const RichiestaCalcolo& richiesta, const FormatSettings& fmt, const CaricaTesto& carica,
                      std::string& bevuto);
+
+// What the result shows after a calculation that failed: no level ("..."), no picture, no verdict and
+// no text, so that nothing of an earlier result passes for this one.
+EsitoCalcolo EsitoSenzaLivello();
 
 // The level display: "0.580 g/L".
 std::string TestoLivello(double livello, const FormatSettings& fmt);

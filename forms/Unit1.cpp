@@ -99,6 +99,8 @@ TForm1::TForm1() {
     SetBorderIcons(biSystemMenu | biMinimize);
     SetCaption("Form1");
     SetMenu(MainMenu1);
+    // The main action, so that a first Enter opens the entry form rather than ending the program.
+    SetActiveControl(Image2);
     OnCreate = [this](TObject* sender) { FormCreate(sender); };
 }
 

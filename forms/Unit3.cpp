@@ -267,6 +267,7 @@ void TInserimento::Image1Click(TObject*) {
             Calcola({pesoTesto, RadioButton1->Checked(), RadioButton4->Checked(), voci, LimiteScelto()},
                     Formato(), TestoDaTabella, bevuto));
     } catch (const Exception& errore) {
+        MostraEsito(EsitoSenzaLivello());
         ShowMessage(MessaggioErrore(errore));
     }
     MostraInPrimoPiano(risultato);

@@ -4,10 +4,19 @@
 #include "platform/screen/device_screen.h"
 
 #include <QAccessibleWidget>
+#include <QMenuBar>
+#include <QRegularExpression>
 
 namespace platform {
 
 namespace {
+
+// An action answers its client at once and runs its command from the event loop: a command that opens
+// a modal box (or ends the program) would otherwise keep a screen reader waiting for the answer, silent
+// while the box is open. The command is dropped if its object is gone by then.
+template <class Command> void RunFromEventLoop(QObject* context, Command command) {
+    QMetaObject::invokeMethod(context, std::move(command), Qt::QueuedConnection);
+}
 
 // A picture is a button for accessibility clients only while it has a click handler; otherwise it is
 // a graphic with nothing to press.
@@ -31,7 +40,7 @@ public:
 
     void doAction(const QString& action) override {
         if (action == pressAction() && Pressable()) {
-            image_->click();
+            RunFromEventLoop(image_, [image = image_] { image->click(); });
             return;
         }
         QAccessibleWidget::doAction(action);
@@ -41,6 +50,75 @@ private:
     bool Pressable() const { return bool(image_->OnClick) && image_->isEnabled(); }
 
     TImage* image_;
+};
+
+// An item of the device's menu bar. Qt's own menu items run their command inside the action call.
+class MenuItemAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+public:
+    MenuItemAccessible(TMenuItem* item, QMenuBar* bar)
+        : item_(item)
+        , bar_(bar) {}
+
+    bool isValid() const override { return item_ && bar_; }
+    QObject* object() const override { return item_; }
+    QWindow* window() const override { return bar_ ? bar_->window()->windowHandle() : nullptr; }
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(bar_); }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessible::Role role() const override { return QAccessible::MenuItem; }
+
+    QString text(QAccessible::Text kind) const override {
+        if (!item_ || kind != QAccessible::Name) {
+            return QString();
+        }
+        QString name = item_->text();
+        return name.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+
+    QRect rect() const override {
+        if (!InBar()) {
+            return QRect();
+        }
+        const QRect place = bar_->actionGeometry(item_);
+        return QRect(bar_->mapToGlobal(place.topLeft()), place.size());
+    }
+
+    QAccessible::State state() const override {
+        QAccessible::State state;
+        state.focusable = true;
+        state.disabled = !item_ || !item_->isEnabled();
+        state.invisible = !InBar() || !item_->isVisible();
+        state.focused = InBar() && bar_->hasFocus() && bar_->activeAction() == item_;
+        return state;
+    }
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this)
+                                                    : nullptr;
+    }
+
+    QStringList actionNames() const override {
+        return item_ && item_->isEnabled() ? QStringList{pressAction()} : QStringList();
+    }
+    void doAction(const QString& action) override {
+        if (action == pressAction() && item_ && item_->isEnabled()) {
+            RunFromEventLoop(item_, [item = item_.data()] {
+                if (item->isEnabled()) {
+                    item->trigger();
+                }
+            });
+        }
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+private:
+    bool InBar() const { return isValid() && bar_->actions().contains(item_.data()); }
+
+    QPointer<TMenuItem> item_;
+    QPointer<QMenuBar> bar_;
 };
 
 // Forms lying under the foreground form cannot be seen on the device, so they are not reported as
@@ -106,6 +184,10 @@ QAccessibleInterface* AccessibleFor(const QString&, QObject* object) {
     }
     if (auto* form = dynamic_cast<TForm*>(object)) {
         return new FormAccessible(form);
+    }
+    if (auto* item = dynamic_cast<TMenuItem*>(object)) {
+        DeviceScreen* screen = DeviceScreen::Existing();
+        return screen ? new MenuItemAccessible(item, screen->MenuBar()) : nullptr;
     }
     // The device screen is the program's one window; Qt would report a plain widget as a filler.
     if (auto* screen = qobject_cast<DeviceScreen*>(object)) {

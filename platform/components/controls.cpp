@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QValidator>
 
 #include <algorithm>
 
@@ -66,6 +67,27 @@ TControl* ControlHolding(QWidget* widget) {
 
 // What a line edit keeps of a longer text.
 constexpr int LineEditMaxLength = 32767;
+
+bool IsLineBreak(QChar c) {
+    return c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f' || c == QChar(0x85) ||
+           c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+}
+
+// A one-line text holds no line break, however its text arrives (typed, pasted, dropped, set from code
+// or by an accessibility client): the breaks are dropped and every other character kept, as one-line
+// fields do with text pasted from a terminal. A line edit would show a break as a blank that the user
+// cannot find.
+class OneLineValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+
+    State validate(QString& text, int& cursor) const override {
+        cursor -= int(std::count_if(text.cbegin(), text.cbegin() + std::clamp(cursor, 0, int(text.size())),
+                                    IsLineBreak));
+        text.removeIf(IsLineBreak);
+        return Acceptable;
+    }
+};
 
 // Group box client area below the caption, as the designs measure it.
 constexpr int GroupBoxSide = 2;
@@ -368,6 +390,7 @@ TEdit::TEdit(TControl* parent)
 
 QWidget* TEdit::CreateWidget() {
     editor_ = new QLineEdit(text_, this);
+    editor_->setValidator(new OneLineValidator(editor_));
     text_.clear();
     connect(editor_, &QLineEdit::textChanged, this,
             [this] { FireEvent(TEventContext::Input, OnChange, this); });
@@ -388,7 +411,7 @@ void TEdit::SetText(const std::string& text) {
         editor_->setText(ToQString(text));
         return;
     }
-    const QString kept = ToQString(text).left(LineEditMaxLength);
+    const QString kept = ToQString(text).removeIf(IsLineBreak).left(LineEditMaxLength);
     if (kept != text_) {
         text_ = kept;
         FireEvent(TEventContext::Input, OnChange, this);

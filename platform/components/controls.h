@@ -223,8 +223,9 @@ private:
     bool stretch_ = false;
 };
 
-// A one-line text. Its line edit is made when first needed (shown, or asked for by Widget or an
-// accessibility client): a line edit lays out its text when constructed.
+// A one-line text: line breaks never enter it, whichever way the text arrives. Its line edit is made when
+// first needed (shown, or asked for by Widget or an accessibility client): a line edit lays out its text
+// when constructed.
 class TEdit : public TFrameControl {
 public:
     explicit TEdit(TControl* parent);

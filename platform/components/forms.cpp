@@ -412,10 +412,16 @@ std::vector<QWidget*> TForm::TabStops() const {
 }
 
 QWidget* TForm::FocusTarget() const {
-    const std::vector<QWidget*> stops = TabStops();
-    if (lastFocus_ && isAncestorOf(lastFocus_) && lastFocus_->isEnabled() && lastFocus_->isVisibleTo(this)) {
+    const auto takesFocus = [this](const QWidget* widget) {
+        return widget && isAncestorOf(widget) && widget->isEnabled() && widget->isVisibleTo(this);
+    };
+    if (takesFocus(lastFocus_)) {
         return lastFocus_;
     }
+    if (activeControl_ && takesFocus(activeControl_->Widget())) {
+        return activeControl_->Widget();
+    }
+    const std::vector<QWidget*> stops = TabStops();
     return stops.empty() ? nullptr : stops.front();
 }
 

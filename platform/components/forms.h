@@ -73,8 +73,11 @@ public:
     // The controls that Tab visits, in tab order: of a set of radio buttons only the checked one.
     std::vector<QWidget*> TabStops() const;
     // Where the focus goes when the form comes to the front: the control that had it when the form was
-    // last in front, or the first tab stop.
+    // last in front, or else the active control, or else the first tab stop.
     QWidget* FocusTarget() const override;
+    // The control that takes the focus when the form first comes to the front; it leaves the tab order
+    // as it is.
+    void SetActiveControl(TControl* control) { activeControl_ = control; }
     void RememberFocus(QWidget* control) override;
     // Tab and Backtab go round the form's own tab stops while it is in front.
     bool focusNextPrevChild(bool next) override;
@@ -123,6 +126,7 @@ private:
     QWidget* client_;
     TMenuItem* cancelItem_ = nullptr;
     QPointer<QWidget> lastFocus_;
+    TControl* activeControl_ = nullptr;
     std::string caption_;
     TMainMenu* menu_ = nullptr;
     TFormBorderStyle borderStyle_ = bsSizeable;

@@ -22,16 +22,18 @@ constexpr int DotsPerInch = 96;
 constexpr int DashLength = 4;
 constexpr int DashGap = 3;
 
+// The device's selection is pale, with black text: an owner-drawn list keeps its own text colours on the
+// selected entry, and its black and its pure red both read at better than 3:1 on this blue, where the
+// style's saturated blue leaves red at about 1:1.
+constexpr QRgb SelectionColour = 0xD0EBFF;
+constexpr QRgb SelectedTextColour = 0x000000;
+
 QPalette::ColorRole SystemColorRole(TColor color) {
     switch (color) {
     case clWindow:
         return QPalette::Base;
     case clWindowText:
         return QPalette::Text;
-    case clHighlight:
-        return QPalette::Highlight;
-    case clHighlightText:
-        return QPalette::HighlightedText;
     default:
         return QPalette::Button;
     }
@@ -40,6 +42,12 @@ QPalette::ColorRole SystemColorRole(TColor color) {
 } // namespace
 
 QColor ToQColor(TColor color) {
+    if (color == clHighlight) {
+        return QColor(SelectionColour);
+    }
+    if (color == clHighlightText) {
+        return QColor(SelectedTextColour);
+    }
     if (color & clSystemColor) {
         return QApplication::palette().color(QPalette::Active, SystemColorRole(color));
     }

@@ -46,7 +46,8 @@ inline constexpr TColor clBtnFace = clSystemColor + 15;
 // The control's own default colour (its widget's palette).
 inline constexpr TColor clDefault = 0x20000000;
 
-// The Qt colour of `color`, system colours resolved against the application palette.
+// The Qt colour of `color`, system colours resolved against the application palette; the selection
+// colours are the device's own.
 QColor ToQColor(TColor color);
 
 struct TRect {

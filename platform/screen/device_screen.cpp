@@ -11,9 +11,12 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPixmapCache>
+#include <QPlainTextEdit>
 #include <QScreen>
+#include <QScrollBar>
 #include <QToolButton>
 
 #include <xcb/xcb.h>
@@ -181,6 +184,7 @@ DeviceScreen::DeviceScreen()
     , menuBar_(new QMenuBar(display_)) {
     device::SetScreenHeight(ShapeOn(screen()).size.height());
     setMinimumSize(DesignedSize);
+    setAttribute(Qt::WA_OpaquePaintEvent);
     resize(ScreenSize());
     setAccessibleName(QStringLiteral("Bevometro"));
     display_->setGeometry(QRect(QPoint(0, 0), ScreenSize()));
@@ -226,6 +230,7 @@ DeviceScreen::DeviceScreen()
         }
         UpdateFocusRing(old);
         UpdateFocusRing(now);
+        RedrawRingOnScroll(now);
         focusChanged(now);
     });
 }
@@ -370,11 +375,15 @@ QRect DeviceScreen::MenuBarPlace() const {
         QRect(0, device::ScreenHeight() - device::MenuBarHeight, device::ScreenWidth, device::MenuBarHeight));
 }
 
-void DeviceScreen::paintEvent(QPaintEvent*) {
+// The host paints no background of its own first (it is opaque), so each pixel that shows is filled
+// once: the frame in one plain fill of what the paint covers, however large the window, and the
+// display, bounded by the largest zoom, in the window colour under its bars and forms.
+void DeviceScreen::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    const QRegion frame = QRegion(rect()) - display_->geometry();
-    for (const QRect& part : frame) {
-        painter.fillRect(part, QColor(FrameColour));
+    painter.fillRect(event->rect(), QColor(FrameColour));
+    const QRect display = event->rect() & display_->geometry();
+    if (!display.isEmpty()) {
+        painter.fillRect(display, palette().window());
     }
 }
 
@@ -534,6 +543,41 @@ void DeviceScreen::SetFocusVisible(bool visible) {
     }
     focusVisible_ = visible;
     UpdateFocusRing(QApplication::focusWidget());
+}
+
+// A list or a memo cut by its form's edge has its ring along the cut, over its scrolled content. Qt
+// scrolls by moving the pixels already drawn, ring and all, and draws only the strip that comes into
+// view; drawing the whole control again keeps the ring where it belongs.
+void DeviceScreen::RedrawRingOnScroll(QWidget* focused) {
+    auto* area = qobject_cast<QAbstractScrollArea*>(focused);
+    if (!area || !FormOf(area)) {
+        return;
+    }
+    for (QScrollBar* bar : {area->verticalScrollBar(), area->horizontalScrollBar()}) {
+        connect(bar, &QAbstractSlider::valueChanged, this, &DeviceScreen::RingScrolled, Qt::UniqueConnection);
+    }
+    // A memo that scrolls to its cursor (PageDown) moves its scroll bar without a signal.
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(area)) {
+        connect(memo, &QPlainTextEdit::updateRequest, this, &DeviceScreen::RingScrolledBy,
+                Qt::UniqueConnection);
+    }
+}
+
+// Drawn once the event that scrolled is over, before the window is painted: a later scroll in the same
+// event would move what is marked for drawing along with the content.
+void DeviceScreen::RingScrolled() {
+    QWidget* focused = QApplication::focusWidget();
+    const auto* scrolled = qobject_cast<QWidget*>(sender());
+    if (focusVisible_ && focused && (focused == scrolled || focused->isAncestorOf(scrolled))) {
+        QMetaObject::invokeMethod(
+            focused, [focused] { UpdateFocusRing(focused); }, Qt::QueuedConnection);
+    }
+}
+
+void DeviceScreen::RingScrolledBy(const QRect&, int dy) {
+    if (dy != 0) {
+        RingScrolled();
+    }
 }
 
 bool DeviceScreen::KeyForCoveredForm(QObject* receiver) const {

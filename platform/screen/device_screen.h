@@ -18,10 +18,10 @@ namespace platform {
 // The handheld's display and window manager: one top-level window of 240 x 320 (taller on a phone's
 // screen, see ShapeOn) with a top bar (the foreground form's caption and a close button), the work area
 // where forms lie in one z-order, and a bottom menu bar with the foreground form's menu. A window of
-// another size shows the display at the largest zoom that fits, centred in a dark frame. The active
-// form is the top visible form while the host window has the activation; a form that stops being the
-// active one gets OnDeactivate once. Focus and keys stay in the foreground form and its menu bar, as on
-// the handheld.
+// another size shows the display at the largest zoom that fits (up to LargestZoom), centred in a dark
+// frame. The active form is the top visible form while the host window has the activation; a form that
+// stops being the active one gets OnDeactivate once. Focus and keys stay in the foreground form and its
+// menu bar, as on the handheld.
 class DeviceScreen : public QWidget, public QAbstractNativeEventFilter {
     Q_OBJECT
 public:
@@ -106,6 +106,9 @@ private:
     void LeaveMenuBar();
     void CloseProgram();
     void SetFocusVisible(bool visible);
+    void RedrawRingOnScroll(QWidget* focused);
+    void RingScrolled();
+    void RingScrolledBy(const QRect& area, int dy);
 
     std::vector<DeviceWindow*> zOrder_;
     DeviceWindow* active_ = nullptr;

@@ -52,7 +52,8 @@ double FittingZoom(QSize host, QSize device) {
     if (device.isEmpty() || host.isEmpty()) {
         return 1.0;
     }
-    return std::min(double(host.width()) / device.width(), double(host.height()) / device.height());
+    return std::min(
+        {double(host.width()) / device.width(), double(host.height()) / device.height(), LargestZoom});
 }
 
 int ZoomedLength(int devicePixels) {

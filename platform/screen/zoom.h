@@ -14,9 +14,13 @@ namespace platform {
 double Zoom();
 void SetZoom(double zoom);
 
-// The largest zoom at which a screen of `device` size fits into `host`; 1 for an empty host. The window
-// is never smaller than the designed screen, so only a taller device is drawn below 1x: on a phone turned
-// on its side it is drawn smaller rather than cut.
+// Past this zoom a larger screen shows nothing more: the device screen stays at it, centred, however
+// large its window grows, so that drawing it costs a bounded time and memory.
+inline constexpr double LargestZoom = 8.0;
+
+// The largest zoom at which a screen of `device` size fits into `host`, up to LargestZoom; 1 for an
+// empty host. The window is never smaller than the designed screen, so only a taller device is drawn
+// below 1x: on a phone turned on its side it is drawn smaller rather than cut.
 double FittingZoom(QSize host, QSize device);
 
 // Device pixels to host pixels. A rectangle's edges are rounded each on its own, so that rectangles

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QMenuBar>
 
+#include <functional>
 #include <set>
 
 namespace bevometro::test {
@@ -143,6 +144,64 @@ TEST_F(Accessibilita, TheWholeProgramWorksThroughAccessibleActionsAlone) {
     EXPECT_EQ(FormeVisibili().front(), guida);
     EXPECT_EQ(Accessibile(guida->Memo1->Widget())->text(QAccessible::Value).toStdString().substr(0, 13),
               "Bevometro 2.0");
+}
+
+struct AzioneConMessaggio {
+    const char* azione;
+    std::function<void()> prepara;
+    std::function<QAccessibleInterface*()> elemento;
+    const char* inizioMessaggio; // how the box's text begins
+};
+
+void RisultatoMostrato() {
+    Premi(Accessibile(Form1->Image2));
+    Premi(VoceDelMenu("calcola"));
+}
+
+void PesoSbagliato() {
+    Premi(Accessibile(Form1->Image2));
+    Inserimento->peso->SetText("abc");
+}
+
+// A screen reader waits for the answer to an action: the action answers at once, and its command, which
+// opens a modal box, runs right after from the event loop.
+TEST_F(Accessibilita, AnActionThatOpensABoxAnswersBeforeTheBoxIsShown) {
+    const std::vector<AzioneConMessaggio> casi = {
+        {"quando", RisultatoMostrato, [] { return VoceDelMenu("quando"); }, ""},
+        {"calcola with a bad weight", PesoSbagliato, [] { return VoceDelMenu("calcola"); }, "EConvertError"},
+        {"calculator picture with a bad weight", PesoSbagliato,
+         [] { return Accessibile(Inserimento->Image1); }, "EConvertError"},
+    };
+    for (const AzioneConMessaggio& caso : casi) {
+        SCOPED_TRACE(caso.azione);
+        Termina();
+        Avvia();
+        caso.prepara();
+        QAccessibleInterface* elemento = caso.elemento();
+        ASSERT_TRUE(elemento && SiPreme(elemento));
+        bool scatolaAperta = false;
+        bool rispostoPrima = false;
+        const Messaggio messaggio = RispondiAlMessaggio(
+            [&] {
+                elemento->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+                rispostoPrima = !scatolaAperta && QApplication::activeModalWidget() == nullptr;
+            },
+            [&] { scatolaAperta = true; });
+        EXPECT_TRUE(rispostoPrima) << "the action answered only after the box";
+        EXPECT_TRUE(scatolaAperta && messaggio.testo.starts_with(caso.inizioMessaggio)) << messaggio.testo;
+    }
+}
+
+TEST_F(Accessibilita, TheClosePictureAnswersBeforeTheProgramEnds) {
+    Premi(Accessibile(Form1->Image1));
+    EXPECT_TRUE(platform::Application->Terminated());
+
+    Termina();
+    Avvia();
+    Accessibile(Form1->Image1)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_FALSE(platform::Application->Terminated()) << "ended inside the action call";
+    QApplication::processEvents();
+    EXPECT_TRUE(platform::Application->Terminated());
 }
 
 TEST_F(Accessibilita, TheLimitItemIsReadAndPressedByItsCaption) {

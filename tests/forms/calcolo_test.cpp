@@ -160,21 +160,32 @@ TEST_F(Calcolo, WeightsFrom900WithoutPortraitChangeOnlyTheLevel) {
     }
 }
 
-TEST_F(Calcolo, WeightThatIsNotAWholeNumberIsReportedAndThePreviousResultComesBack) {
-    Soggetto(false, true, "50");
-    Conta(2, 4);
-    Calcola();
-    const Risultato prima = Mostrato();
-
-    for (const char* peso : {"abc", "72.5", ""}) {
-        SCOPED_TRACE(peso);
-        Soggetto(false, true, peso);
-        const std::string messaggio = RispondiAlMessaggio([] { Calcola(); });
-        EXPECT_EQ(messaggio, std::string("EConvertError error raised, with message : \"") + peso +
-                                 "\" is an invalid integer");
-        EXPECT_EQ(Mostrato(), prima);
-        EXPECT_EQ(FormeVisibili().front(), risultato);
-        EXPECT_EQ(bevuto, "");
+// A failed calculation shows no level at all: neither the designed placeholder of a first calculation
+// nor the result of an earlier one, whose drinks may since have changed.
+TEST_F(Calcolo, WeightThatIsNotAWholeNumberIsReportedAndTheResultShowsNoLevel) {
+    const Risultato senzaLivello{"...", "", "", ""};
+    for (const bool primoCalcolo : {true, false}) {
+        for (const char* peso : {"abc", "72.5", "72,5", ""}) {
+            SCOPED_TRACE(std::string(primoCalcolo ? "first calculation, " : "after a result, ") + peso);
+            Termina();
+            Avvia();
+            Clic(Form1->Image2);
+            Soggetto(false, true, "50");
+            Conta(2, 4);
+            if (!primoCalcolo) {
+                Calcola();
+                ASSERT_EQ(Mostrato().livello, Livello("0", "580"));
+            }
+            Soggetto(false, true, peso);
+            const std::string messaggio = RispondiAlMessaggio([] { Calcola(); });
+            EXPECT_EQ(messaggio, std::string("EConvertError error raised, with message : \"") + peso +
+                                     "\" is an invalid integer");
+            EXPECT_EQ(FormeVisibili().front(), risultato);
+            EXPECT_EQ(Mostrato(), senzaLivello);
+            EXPECT_TRUE(risultato->Image2->Picture()->Bitmap()->Empty());
+            EXPECT_FALSE(risultato->MenuItem2->Enabled()) << "\"quando\" has no level to work from";
+            EXPECT_EQ(bevuto, "");
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 #include "tests/forms/programma.h"
 
 #include "platform/screen/device_screen.h"
+#include "platform/screen/zoom.h"
 #include "platform/system/device_metrics.h"
 #include "platform/system/handles.h"
 
@@ -112,6 +113,24 @@ TEST_F(Ingrandimento, A360Per720IlDispositivoEUnaVoltaEMezzoAlCentroInUnaCornice
                                 .scaled(Dispositivo, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     EXPECT_LT(Differenza(riportata, unoAUno), 12.0);
     EXPECT_LT(Differenza(riportata, unoAUno), Differenza(spostata, unoAUno) / 3);
+}
+
+// However large the window, the device stays at the largest zoom, centred, and the rest is frame.
+TEST_F(Ingrandimento, UnaFinestraEnormeTieneIlDispositivoAllIngrandimentoMassimoAlCentro) {
+    ApriInserimento();
+    Ridimensiona(QSize(4000, 3000));
+    EXPECT_EQ(platform::Zoom(), 8.0);
+    const QRect display(1040, 220, 1920, 2560);
+    EXPECT_EQ(Schermo()->Display()->geometry(), display);
+    const QImage schermata = Schermata(Schermo());
+    for (const QPoint punto : {QPoint(0, 0), QPoint(3999, 2999), QPoint(1039, 1500), QPoint(2960, 1500),
+                               QPoint(2000, 219), QPoint(2000, 2780)}) {
+        EXPECT_EQ(schermata.pixelColor(punto), Cornice) << punto.x() << ", " << punto.y();
+    }
+    EXPECT_EQ(schermata.pixelColor(1045, 225), BarraDelTitolo);
+    EXPECT_EQ(
+        Inserimento->CheckListBox1->List()->visualItemRect(Inserimento->CheckListBox1->List()->item(1)).top(),
+        8 * RigaLista);
 }
 
 TEST_F(Ingrandimento, UnToccoAlCentroIngranditoDellaCalcolatriceEsegueIlCalcolo) {

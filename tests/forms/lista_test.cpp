@@ -2,10 +2,15 @@
 
 #include "core/catalogo.h"
 #include "platform/drawing/graphics.h"
+#include "platform/screen/device_screen.h"
 
 #include <QApplication>
 #include <QScrollBar>
 #include <QTest>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
 
 namespace bevometro::test {
 namespace {
@@ -171,6 +176,87 @@ TEST_F(Lista, EntriesAreDrawnWithTheirBandsPictureAndCountColour) {
     Clic(Inserimento->Button1);
     const QImage azzerata = Schermata(Inserimento->CheckListBox1->List()->viewport());
     EXPECT_EQ(Disegno(azzerata, 2).PuntiTesto(Rosso), 0);
+}
+
+// WCAG's contrast ratio of two colours, 1 to 21.
+double Contrasto(const QColor& a, const QColor& b) {
+    const auto luminanza = [](const QColor& c) {
+        const auto lineare = [](double v) {
+            return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * lineare(c.redF()) + 0.7152 * lineare(c.greenF()) + 0.0722 * lineare(c.blueF());
+    };
+    const double x = luminanza(a) + 0.05;
+    const double y = luminanza(b) + 0.05;
+    return std::max(x, y) / std::min(x, y);
+}
+
+struct TestoDellaRiga {
+    QColor sfondo;
+    double contrasto; // of the text pixel that stands out most from the row's background
+};
+
+// The row's background is its commonest colour beside the picture; the text is everything else there.
+TestoDellaRiga Leggi(const QImage& righe, const QRect& riga, double zoom) {
+    const auto zoomato = [zoom](int pixel) { return int(std::lround(pixel * zoom)); };
+    const QRect testo(riga.left() + zoomato(40), riga.top() + zoomato(3), riga.width() - zoomato(40),
+                      riga.height() - zoomato(5));
+    std::map<QRgb, int> conteggi;
+    for (int y = testo.top(); y <= testo.bottom(); ++y) {
+        for (int x = testo.left(); x <= testo.right(); ++x) {
+            ++conteggi[righe.pixel(x, y)];
+        }
+    }
+    const QColor sfondo(std::max_element(conteggi.begin(), conteggi.end(), [](auto& a, auto& b) {
+                            return a.second < b.second;
+                        })->first);
+    double contrasto = 1;
+    for (const auto& [colore, punti] : conteggi) {
+        contrasto = std::max(contrasto, Contrasto(QColor(colore), sfondo));
+    }
+    return {sfondo, contrasto};
+}
+
+struct RigaAttesa {
+    const char* come;
+    int indice;
+    bool selezionata;
+};
+
+// Every text of the list reads at 3:1 or better on its own background, selected or not, at every
+// scale; the rows that are not selected keep the designed white.
+TEST_F(Lista, EveryTextReadsAtThreeToOneOnItsBackgroundSelectedOrNot) {
+    platform::TListBox* lista = Inserimento->CheckListBox1;
+    for (const int contata : {2, 4}) {
+        lista->SetItemIndex(contata);
+        Freccia(btNext);
+    }
+    const RigaAttesa righe[] = {
+        {"counted, selected", 2, true},
+        {"counted", 4, false},
+        {"not counted", 1, false},
+        {"not counted, selected", 1, true},
+    };
+    for (const double zoom : {1.0, 1.5, 2.0, 3.0}) {
+        platform::DeviceScreen::Instance()->resize(int(240 * zoom), int(320 * zoom));
+        QApplication::processEvents();
+        for (const RigaAttesa& r : righe) {
+            SCOPED_TRACE(std::string(r.come) + " at " + std::to_string(zoom));
+            lista->SetItemIndex(r.selezionata ? r.indice : 0);
+            lista->List()->scrollToTop();
+            const QImage immagine = Schermata(lista->List()->viewport());
+            const TestoDellaRiga letto =
+                Leggi(immagine, lista->List()->visualItemRect(lista->List()->item(r.indice)), zoom);
+            EXPECT_GE(letto.contrasto, 3.0);
+            if (r.selezionata) {
+                EXPECT_NE(letto.sfondo, QColor(Qt::white)) << "the selection can be seen";
+            } else {
+                EXPECT_EQ(letto.sfondo, QColor(Qt::white));
+            }
+        }
+    }
+    platform::DeviceScreen::Instance()->resize(240, 320);
+    QApplication::processEvents();
 }
 
 TEST_F(Lista, ALabelTooLongForOneLineGoesOnOnASecondLineInsideTheRow) {

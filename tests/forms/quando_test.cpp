@@ -104,8 +104,8 @@ TEST_F(Quando, TheSecondMenuItemFollowsBackAndIsOfferedOnlyWhileALevelIsShown) {
     ASSERT_TRUE(VoceQuando()->isEnabled());
     EXPECT_EQ(RispondiAlMessaggio([] { Calcola(true, true, "abc"); }),
               "EConvertError error raised, with message : \"abc\" is an invalid integer");
-    EXPECT_EQ(risultato->Label3->Caption(), Numero("0", "280") + " g/L");
-    EXPECT_TRUE(VoceQuando()->isEnabled()) << "the previous level is shown again after a conversion error";
+    EXPECT_EQ(risultato->Label3->Caption(), "...");
+    EXPECT_FALSE(VoceQuando()->isEnabled()) << "no level after a conversion error";
 
     Calcola(false, true, "900");
     EXPECT_FALSE(VoceQuando()->isEnabled()) << "900";

@@ -3,6 +3,8 @@
 #include "platform/screen/device_screen.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 #include <xcb/xcb.h>
@@ -105,6 +107,42 @@ TEST_F(Settaggi, AnEmptyWeightIsRemovedAndTheNextStartShows75) {
     EXPECT_EQ(LeggiFileSettaggi(), "[settaggi]\r\nuomo=1\r\nvuoto=0\r\n");
     Avvia();
     EXPECT_EQ(Inserimento->peso->Text(), "75");
+}
+
+struct PesoIncollato {
+    QString testo;
+    const char* peso;
+};
+
+// A weight copied from a terminal comes with its line break. The edit is one line: the break never
+// enters it, the calculation uses the weight, and the end of the run keeps the settings.
+TEST_F(Settaggi, AWeightPastedWithALineBreakIsOneLineAndIsSavedAtTheEnd) {
+    const PesoIncollato casi[] = {
+        {QStringLiteral("80\n"), "80"},
+        {QStringLiteral("80\r\n"), "80"},
+        {QStringLiteral("\n8\r0\n\n"), "80"},
+        {QStringLiteral("8\u20290"), "80"},
+    };
+    for (const PesoIncollato& c : casi) {
+        SCOPED_TRACE(c.peso);
+        std::filesystem::remove(FileSettaggi());
+        Avvia();
+        Clic(Form1->Image2);
+        QLineEdit* editor = Inserimento->peso->Editor();
+        editor->selectAll();
+        QGuiApplication::clipboard()->setText(c.testo);
+        QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(Inserimento->peso->Text(), c.peso) << "pasted";
+        EXPECT_EQ(editor->cursorPosition(), 2) << "after the pasted text";
+        EXPECT_EQ(RispondiAlMessaggio([] { Clic(Inserimento->Image1); }), "(no message box)");
+        EXPECT_EQ(risultato->Label3->Caption().substr(0, 1), "0") << "a level for 80 kg";
+
+        Inserimento->peso->SetText(c.testo.toStdString());
+        EXPECT_EQ(Inserimento->peso->Text(), c.peso) << "set from code";
+        Termina();
+        EXPECT_NE(LeggiFileSettaggi().find(std::string("peso=") + c.peso + "\r\n"), std::string::npos)
+            << LeggiFileSettaggi();
+    }
 }
 
 TEST_F(Settaggi, AFileThatCannotBeReplacedIsReportedAndLeftAsItWas) {

@@ -4,8 +4,11 @@
 
 #include <QApplication>
 #include <QMenuBar>
+#include <QPaintEvent>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <functional>
 
@@ -74,7 +77,8 @@ TEST_F(Tastiera, TabGoesRoundTheDesignedOrderOfTheFrontFormOnly) {
     const std::vector<OrdineDiTab> casi = {
         {"menu", [] {},
          [] {
-             return std::vector<QWidget*>{Form1->Image1, Form1->Image2, Form1->Image3};
+             // From the first focus, "ins dati", round the designed order close, ins dati, guida.
+             return std::vector<QWidget*>{Form1->Image2, Form1->Image3, Form1->Image1};
          }},
         {"inserimento", ApriInserimento,
          [] {
@@ -142,8 +146,14 @@ TEST_F(Tastiera, KeysTypedWhileTheGuideIsInFrontLeaveTheWeightAlone) {
     EXPECT_EQ(FormeVisibili().front(), guida);
 }
 
+TEST_F(Tastiera, AtStartTheFirstEnterOpensTheEntryFormAndDoesNotEndTheProgram) {
+    EXPECT_EQ(Fuoco(), Form1->Image2);
+    Tasto(Qt::Key_Return);
+    EXPECT_EQ(Attiva(), Inserimento);
+    EXPECT_FALSE(platform::Application->Terminated());
+}
+
 TEST_F(Tastiera, AFormInFrontGetsBackTheFocusItHadOrItsFirstControl) {
-    EXPECT_EQ(Fuoco(), Form1->Image1);
     TabFino(Form1->Image2);
     Tasto(Qt::Key_Return);
     EXPECT_EQ(Fuoco(), SessoScelto());
@@ -501,6 +511,122 @@ TEST_F(Tastiera, TheRingShowsOnceTheKeyboardIsUsedAndGoesWithATap) {
     EXPECT_EQ(Fuoco(), lista);
     EXPECT_EQ(PuntiDiColore(Schermata(DeviceScreen::Instance()), latoAlto, ColoreFuoco), 0)
         << "a tap hides the ring";
+}
+
+// What the device window shows: its backing store, as the last paints and scrolls left it.
+QImage Mostrato() {
+    QApplication::processEvents();
+    DeviceScreen* schermo = DeviceScreen::Instance();
+    return schermo->screen()->grabWindow(schermo->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// The same window drawn afresh from top to bottom.
+QImage RidisegnatoDaCapo() {
+    DeviceScreen::Instance()->repaint();
+    return Mostrato();
+}
+
+// What of a widget is drawn again, from the moment it is made.
+class Ridisegni : public QObject {
+public:
+    explicit Ridisegni(QWidget* widget)
+        : widget_(widget) {
+        widget_->installEventFilter(this);
+    }
+    ~Ridisegni() override { widget_->removeEventFilter(this); }
+    const QRegion& Regione() const { return regione_; }
+
+protected:
+    bool eventFilter(QObject*, QEvent* evento) override {
+        if (evento->type() == QEvent::Paint) {
+            regione_ += static_cast<QPaintEvent*>(evento)->region();
+        }
+        return false;
+    }
+
+private:
+    QWidget* widget_;
+    QRegion regione_;
+};
+
+struct Scorrimento {
+    const char* come;
+    std::function<void(QAbstractScrollArea*)> passo;
+};
+
+struct AreaCheScorre {
+    const char* controllo;
+    std::function<void()> apri;
+    std::function<QAbstractScrollArea*()> trova;
+};
+
+// Where the form's edge cuts a list or a memo, its ring lies over the content. A display that scrolls
+// by moving the pixels already drawn would carry the ring into the text and draw only the strip that
+// comes into view; so every step of scrolling draws the whole content again while the ring shows, and
+// the window shows the ring only where it belongs.
+TEST_F(Tastiera, TheRingStaysPutWhileTheContentOfAMemoOrTheListScrolls) {
+    const std::vector<Scorrimento> modi = {
+        {"wheel",
+         [](QAbstractScrollArea* area) {
+             const QPointF dove = area->viewport()->rect().center();
+             QWheelEvent rotella(dove, area->viewport()->mapToGlobal(dove), QPoint(), QPoint(0, -120),
+                                 Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+             QApplication::sendEvent(area->viewport(), &rotella);
+         }},
+        // A list's first PageDown may only move its current entry to the foot of the page.
+        {"PageDown",
+         [](QAbstractScrollArea* area) {
+             const int prima = area->verticalScrollBar()->value();
+             for (int i = 0; i < 3 && area->verticalScrollBar()->value() == prima; ++i) {
+                 Tasto(Qt::Key_PageDown);
+             }
+         }},
+        {"scroll bar",
+         [](QAbstractScrollArea* area) {
+             QScrollBar* barra = area->verticalScrollBar();
+             barra->setValue(barra->value() + std::max(1, barra->pageStep() / 3));
+         }},
+    };
+    const std::vector<AreaCheScorre> aree = {
+        {"result memo",
+         [] {
+             ApriInserimento();
+             Inserimento->CheckListBox1->SetItemIndex(11);
+             for (int i = 0; i < 6; ++i) {
+                 Clic(Inserimento->UpDown1->Button(platform::btNext));
+             }
+             Clic(Inserimento->Image1);
+         },
+         [] { return static_cast<QAbstractScrollArea*>(risultato->Memo1->Editor()); }},
+        {"guide memo", ApriGuida, [] { return static_cast<QAbstractScrollArea*>(guida->Memo1->Editor()); }},
+        {"drink list", ApriInserimento,
+         [] { return static_cast<QAbstractScrollArea*>(Inserimento->CheckListBox1->List()); }},
+    };
+    for (const AreaCheScorre& area : aree) {
+        for (const Scorrimento& modo : modi) {
+            SCOPED_TRACE(std::string(area.controllo) + ", " + modo.come);
+            Termina();
+            AvviaAttivo();
+            area.apri();
+            QAbstractScrollArea* controllo = area.trova();
+            TabFino(controllo);
+            Tasto(Qt::Key_Tab, Qt::ShiftModifier);
+            TabFino(controllo);
+            QWidget* contenuto = controllo->viewport();
+            const QRect visibile = contenuto->visibleRegion().boundingRect();
+            for (int passo = 0; passo < 2; ++passo) {
+                SCOPED_TRACE(passo);
+                const int prima = controllo->verticalScrollBar()->value();
+                const Ridisegni ridisegni(contenuto);
+                modo.passo(controllo);
+                QApplication::processEvents();
+                ASSERT_GT(controllo->verticalScrollBar()->value(), prima) << "the content scrolled";
+                EXPECT_TRUE(QRegion(visibile).subtracted(ridisegni.Regione()).isEmpty())
+                    << "only a strip was drawn";
+            }
+            EXPECT_TRUE(Mostrato() == RidisegnatoDaCapo()) << "the ring moved with the content";
+        }
+    }
 }
 
 } // namespace

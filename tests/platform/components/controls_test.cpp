@@ -405,7 +405,9 @@ TEST_F(ControlsTest, ControlsExposeTheirRolesNamesAndPressActions) {
         ASSERT_NE(actions, nullptr);
         EXPECT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
     }
+    // Every action answers at once and runs its command from the event loop.
     Accessible(form->Image1)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(form->heard.empty());
     EXPECT_TRUE(QTest::qWaitFor([this] { return !form->heard.empty(); }));
     EXPECT_EQ(form->heard, (Heard{"Image1Click"}));
 
@@ -424,6 +426,8 @@ TEST_F(ControlsTest, ControlsExposeTheirRolesNamesAndPressActions) {
     EXPECT_EQ(menu->child(0)->role(), QAccessible::MenuItem);
     EXPECT_EQ(menu->child(0)->text(QAccessible::Name).toStdString(), "back");
     menu->child(1)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(form->heard, (Heard{"Image1Click"}));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return form->heard.size() == 2; }));
     EXPECT_EQ(form->heard, (Heard{"Image1Click", "MenuItem2Click"}));
 }
 

@@ -34,15 +34,29 @@ struct FitCase {
     double zoom;
 };
 
-// The window is never smaller than 240 x 320, so only a taller device is ever drawn below 1x.
-TEST(Zoom, TheDeviceTakesTheLargestUniformZoomThatFitsItsWindow) {
+// The window is never smaller than 240 x 320, so only a taller device is ever drawn below 1x; past 8x a
+// larger window shows nothing more.
+TEST(Zoom, TheDeviceTakesTheLargestUniformZoomThatFitsItsWindowUpToEight) {
     const QSize designed(device::ScreenWidth, device::DesignedScreenHeight);
     const QSize tall(240, 480);
     const FitCase cases[] = {
-        {{240, 320}, designed, 1.0},     {{360, 720}, designed, 1.5},   {{480, 640}, designed, 2.0},
-        {{1000, 1000}, designed, 3.125}, {{720, 360}, designed, 1.125}, {{300, 330}, designed, 1.03125},
-        {{360, 720}, tall, 1.5},         {{720, 360}, tall, 0.75},      {{240, 320}, tall, 2.0 / 3.0},
-        {{0, 0}, designed, 1.0},         {{0, 0}, tall, 1.0},
+        {{240, 320}, designed, 1.0},
+        {{360, 720}, designed, 1.5},
+        {{480, 640}, designed, 2.0},
+        {{1000, 1000}, designed, 3.125},
+        {{720, 360}, designed, 1.125},
+        {{300, 330}, designed, 1.03125},
+        {{360, 720}, tall, 1.5},
+        {{720, 360}, tall, 0.75},
+        {{240, 320}, tall, 2.0 / 3.0},
+        {{0, 0}, designed, 1.0},
+        {{0, 0}, tall, 1.0},
+        {{1920, 2560}, designed, 8.0},
+        {{1900, 2560}, designed, 1900.0 / 240},
+        {{2400, 4000}, designed, 8.0},
+        {{16000, 12000}, designed, 8.0},
+        {{32767, 32767}, designed, 8.0},
+        {{32767, 32767}, tall, 8.0},
     };
     for (const FitCase& fit : cases) {
         EXPECT_DOUBLE_EQ(FittingZoom(fit.window, fit.device), fit.zoom)
