@@ -26,6 +26,8 @@ constexpr int SpazioDestro = 10;
 constexpr int SpazioAlto = 14;
 constexpr int SpazioBasso = 14;
 constexpr int Tacca = 3;
+// Room at the right edge for a clock time whose glyphs come out wider at a zoom than measured.
+constexpr int MargineDestroTesto = 3;
 // The level's scale reaches a little above the higher of the level and the marked level, in tenths.
 constexpr double Respiro = 1.2;
 constexpr double Decimi = 10;
@@ -302,7 +304,8 @@ void Tgrafico::DisegnaSegni(TCanvas* canvas, const TempiGuida& tempi, const Orol
         const int y = YLivello(segno.livello);
         Linea(canvas, x, y, x, fondo);
         const std::string ora = TestoOra(ore.ultimoBicchiere + std::chrono::minutes(segno.minuti));
-        canvas->TextOut(std::min(x + 2, PaintBox1->Width() - canvas->TextWidth(ora)), y - riga - 1, ora);
+        const int ultimaX = PaintBox1->Width() - MargineDestroTesto - canvas->TextWidth(ora);
+        canvas->TextOut(std::min(x + 2, ultimaX), y - riga - 1, ora);
     }
 }
 
