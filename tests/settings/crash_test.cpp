@@ -23,6 +23,9 @@ using test::Contenuto;
 using test::Scrivi;
 
 constexpr int Uccisioni = 100;
+// A kill lands inside a write only a few times in a hundred, fewer on a loaded machine: the test goes on
+// killing until one has, so that it never passes without having tried the case it is about.
+constexpr int MassimoUccisioni = 3000;
 constexpr long ScrittureTraUccisioni = 25;
 constexpr int RigheAltraSezione = 400;
 
@@ -93,7 +96,9 @@ TEST(SettaggiDopoUnCrash, SempreUnFileInteroMaiUnMisto) {
 
     ContatoreCondiviso scritture;
     int uccisioniDuranteLaScrittura = 0;
-    for (int uccisione = 0; uccisione < Uccisioni; ++uccisione) {
+    for (int uccisione = 0;
+         uccisione < Uccisioni || (uccisioniDuranteLaScrittura == 0 && uccisione < MassimoUccisioni);
+         ++uccisione) {
         const long partenza = *scritture;
         const pid_t scrittore = ::fork();
         ASSERT_GE(scrittore, 0);
