@@ -9,8 +9,6 @@
 #include <QApplication>
 #include <QMenuBar>
 
-#include <sstream>
-
 namespace bevometro::test {
 namespace {
 
@@ -26,15 +24,6 @@ QMenuBar* Barra() {
 
 std::string NomeAccessibile(int voce) {
     return QAccessible::queryAccessibleInterface(Barra())->child(voce)->text(QAccessible::Name).toStdString();
-}
-
-std::vector<std::string> Righe(const std::string& testo) {
-    std::vector<std::string> righe;
-    std::istringstream in(testo);
-    for (std::string riga; std::getline(in, riga);) {
-        righe.push_back(riga);
-    }
-    return righe;
 }
 
 bool FiguraMostrata(const char16_t* nome) {

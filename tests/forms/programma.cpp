@@ -87,4 +87,13 @@ QImage Schermata(QWidget* widget) {
     return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
+std::vector<std::string> Righe(const std::string& testo) {
+    std::vector<std::string> righe;
+    std::istringstream in(testo);
+    for (std::string riga; std::getline(in, riga);) {
+        righe.push_back(riga);
+    }
+    return righe;
+}
+
 } // namespace bevometro::test

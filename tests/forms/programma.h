@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace bevometro::test {
 
@@ -49,5 +50,7 @@ Messaggio RispondiAlMessaggio(const std::function<void()>& azione, const std::fu
 // The visible forms of the device, top first.
 std::vector<platform::TForm*> FormeVisibili();
 QImage Schermata(QWidget* widget);
+// The lines of a message box's text.
+std::vector<std::string> Righe(const std::string& testo);
 
 } // namespace bevometro::test

@@ -8,21 +8,10 @@
 #include <QApplication>
 #include <QMenuBar>
 
-#include <sstream>
-
 namespace bevometro::test {
 namespace {
 
 using platform::DeviceScreen;
-
-std::vector<std::string> Righe(const std::string& testo) {
-    std::vector<std::string> righe;
-    std::istringstream in(testo);
-    for (std::string riga; std::getline(in, riga);) {
-        righe.push_back(riga);
-    }
-    return righe;
-}
 
 // A number as the device writes it: Numero("0", "580") is "0,580" under a comma.
 std::string Numero(const std::string& interi, const std::string& decimali) {
