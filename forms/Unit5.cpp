@@ -195,13 +195,19 @@ Tgrafico::Scala Tgrafico::ScalaGrafico() const {
 }
 
 int Tgrafico::XMinuti(double minuti) const {
-    const Scala scala = ScalaGrafico();
-    return scala.area.Left + int(std::lround(minuti * scala.area.Width() / scala.fine));
+    return ScalaGrafico().X(minuti);
 }
 
 int Tgrafico::YLivello(double livello) const {
-    const Scala scala = ScalaGrafico();
-    return scala.area.Bottom - int(std::lround(livello * scala.area.Height() / scala.massimo));
+    return ScalaGrafico().Y(livello);
+}
+
+int Tgrafico::Scala::X(double minuti) const {
+    return area.Left + int(std::lround(minuti * area.Width() / fine));
+}
+
+int Tgrafico::Scala::Y(double livello) const {
+    return area.Bottom - int(std::lround(livello * area.Height() / massimo));
 }
 
 void Tgrafico::PaintBox1Paint(TObject*) {
@@ -220,7 +226,7 @@ void Tgrafico::PaintBox1Paint(TObject*) {
     DisegnaOre(canvas, scala, ore);
     DisegnaAssi(canvas, scala);
     DisegnaLinea(canvas, scala, *livello);
-    DisegnaSegni(canvas, *tempi, ore);
+    DisegnaSegni(canvas, scala, *tempi, ore);
 }
 
 void Tgrafico::DisegnaOre(TCanvas* canvas, const Scala& scala, const Orologio& ore) {
@@ -233,19 +239,19 @@ void Tgrafico::DisegnaOre(TCanvas* canvas, const Scala& scala, const Orologio& o
     canvas->Pen()->SetStyle(psSolid);
     if (pixelOra >= DistanzaTacche) {
         for (const std::int64_t minuti : OreIntere(ore.ultimoBicchiere, fine, 1)) {
-            const int x = XMinuti(double(minuti));
+            const int x = scala.X(double(minuti));
             Linea(canvas, x, scala.area.Bottom, x, scala.area.Bottom + Tacca);
         }
     }
     for (const std::int64_t minuti : OreIntere(ore.ultimoBicchiere, fine, passo)) {
-        const int x = XMinuti(double(minuti));
+        const int x = scala.X(double(minuti));
         Linea(canvas, x, scala.area.Bottom, x, scala.area.Bottom + Tacca);
         const std::string ora = TestoOra(ore.ultimoBicchiere + std::chrono::minutes(minuti)).substr(0, 2);
         TestoCentrato(canvas, x, scala.area.Bottom + Tacca, ora, PaintBox1->Width());
     }
     const std::int64_t adesso = (ore.adesso - ore.ultimoBicchiere).count();
     if (adesso >= 0 && adesso <= fine) {
-        const int x = XMinuti(double(adesso));
+        const int x = scala.X(double(adesso));
         canvas->Pen()->SetColor(clBlue);
         Linea(canvas, x, scala.area.Top, x, scala.area.Bottom);
         canvas->Font()->SetColor(clBlue);
@@ -266,7 +272,7 @@ void Tgrafico::DisegnaAssi(TCanvas* canvas, const Scala& scala) {
     const std::string zero = "0";
     canvas->TextOut(area.Left - 3 - canvas->TextWidth(zero), area.Bottom - mezzaRiga, zero);
 
-    const int y = YLivello(LivelloSegnato);
+    const int y = scala.Y(LivelloSegnato);
     canvas->Pen()->SetStyle(psDash);
     Linea(canvas, area.Left, y, area.Right, y);
     const std::string segnato = FloatToStr(LivelloSegnato, Formato());
@@ -279,18 +285,19 @@ void Tgrafico::DisegnaLinea(TCanvas* canvas, const Scala& scala, double livello)
     canvas->Pen()->SetStyle(psSolid);
     for (const TrattoLivello& tratto : LineaLivello(livello, Inserimento->LimiteScelto(), scala.fine)) {
         canvas->Pen()->SetColor(tratto.sopraLimite ? clRed : clGreen);
-        Linea(canvas, XMinuti(tratto.da.minuti), YLivello(tratto.da.livello), XMinuti(tratto.a.minuti),
-              YLivello(tratto.a.livello));
+        Linea(canvas, scala.X(tratto.da.minuti), scala.Y(tratto.da.livello), scala.X(tratto.a.minuti),
+              scala.Y(tratto.a.livello));
     }
 }
 
 // Each moment of the times below the chart: a dashed drop to the time axis and its clock time.
-void Tgrafico::DisegnaSegni(TCanvas* canvas, const TempiGuida& tempi, const Orologio& ore) {
+void Tgrafico::DisegnaSegni(TCanvas* canvas, const Scala& scala, const TempiGuida& tempi,
+                            const Orologio& ore) {
     const struct {
         std::int64_t minuti;
         double livello;
     } segni[] = {{tempi.minutiSottoLimite, LivelloSegnato}, {tempi.minutiAZero, 0}};
-    const int fondo = YLivello(0);
+    const int fondo = scala.Y(0);
     canvas->Pen()->SetColor(GrigioScuro);
     canvas->Pen()->SetWidth(1);
     canvas->Pen()->SetStyle(psDash);
@@ -300,8 +307,8 @@ void Tgrafico::DisegnaSegni(TCanvas* canvas, const TempiGuida& tempi, const Orol
         if (segno.minuti == 0) {
             continue;
         }
-        const int x = XMinuti(double(segno.minuti));
-        const int y = YLivello(segno.livello);
+        const int x = scala.X(double(segno.minuti));
+        const int y = scala.Y(segno.livello);
         Linea(canvas, x, y, x, fondo);
         const std::string ora = TestoOra(ore.ultimoBicchiere + std::chrono::minutes(segno.minuti));
         const int ultimaX = PaintBox1->Width() - MargineDestroTesto - canvas->TextWidth(ora);

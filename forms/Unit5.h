@@ -40,10 +40,13 @@ public:
     void setVisible(bool visible) override;
 
 private:
+    // The chart's area, the minutes it spans and the level at its top, worked out once per painting.
     struct Scala {
         platform::TRect area;
         double fine;
         double massimo;
+        int X(double minuti) const;
+        int Y(double livello) const;
     };
     Scala ScalaGrafico() const;
     Orologio Ore() const;
@@ -53,7 +56,8 @@ private:
     void DisegnaOre(platform::TCanvas* canvas, const Scala& scala, const Orologio& ore);
     void DisegnaAssi(platform::TCanvas* canvas, const Scala& scala);
     void DisegnaLinea(platform::TCanvas* canvas, const Scala& scala, double livello);
-    void DisegnaSegni(platform::TCanvas* canvas, const TempiGuida& tempi, const Orologio& ore);
+    void DisegnaSegni(platform::TCanvas* canvas, const Scala& scala, const TempiGuida& tempi,
+                      const Orologio& ore);
 };
 
 extern Tgrafico* grafico;
