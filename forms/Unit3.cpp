@@ -213,7 +213,6 @@ TInserimento::TInserimento() {
 
 void TInserimento::FormCreate(TObject*) {
     ultimoBicchiere.reset();
-    momentoCalcolo = Adesso();
     const Settaggi settaggi = SettaggiSalvati();
     (settaggi.uomo ? RadioButton1 : RadioButton2)->SetChecked(true);
     (settaggi.pieno ? RadioButton4 : RadioButton3)->SetChecked(true);
