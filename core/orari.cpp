@@ -37,6 +37,13 @@ std::optional<int> Cifre(std::string_view testo) {
 
 } // namespace
 
+Momento MomentoLocale(const std::tm& ora) {
+    const std::chrono::year_month_day data(std::chrono::year(ora.tm_year + 1900),
+                                           std::chrono::month(unsigned(ora.tm_mon + 1)),
+                                           std::chrono::day(unsigned(ora.tm_mday)));
+    return local_days(data) + std::chrono::hours(ora.tm_hour) + minutes(ora.tm_min);
+}
+
 std::string TestoOra(Momento momento) {
     const minutes delGiorno = momento - floor<days>(momento);
     return DueCifre(long(delGiorno.count() / 60)) + ":" + DueCifre(long(delGiorno.count() % 60));

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <ctime>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,9 @@ using Momento = std::chrono::local_time<std::chrono::minutes>;
 // How far the last drink may be moved by hand, and in which steps.
 inline constexpr std::chrono::minutes PassoUltimoBicchiere{15};
 inline constexpr std::chrono::hours MassimoIndietro{24};
+
+// The minute of a broken-down local time, as localtime_r gives it.
+Momento MomentoLocale(const std::tm& ora);
 
 // "HH:MM", 24-hour, two digits each.
 std::string TestoOra(Momento momento);

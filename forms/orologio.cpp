@@ -1,6 +1,6 @@
 #include "forms/orologio.h"
 
-#include <QDateTime>
+#include <ctime>
 
 namespace bevometro {
 
@@ -9,12 +9,10 @@ namespace {
 std::function<Momento()> orologioImpostato;
 
 Momento OrologioDiSistema() {
-    using namespace std::chrono;
-    const QDateTime adesso = QDateTime::currentDateTime();
-    const QDate data = adesso.date();
-    const QTime ora = adesso.time();
-    return local_days(year(data.year()) / month(unsigned(data.month())) / day(unsigned(data.day()))) +
-           hours(ora.hour()) + minutes(ora.minute());
+    const std::time_t adesso = std::time(nullptr);
+    std::tm locale{};
+    localtime_r(&adesso, &locale);
+    return MomentoLocale(locale);
 }
 
 } // namespace

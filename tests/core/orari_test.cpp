@@ -61,6 +61,17 @@ TEST(TestoOrario, TheDayOfAPastMomentAndTheIsoForm) {
     EXPECT_EQ(TestoIso(Alle(7, 30, 3)), "2026-12-03T07:30");
 }
 
+TEST(MomentoLocale, TheMinuteOfABrokenDownLocalTime) {
+    std::tm ora{};
+    ora.tm_year = 2026 - 1900;
+    ora.tm_mon = 11;
+    ora.tm_mday = 3;
+    ora.tm_hour = 7;
+    ora.tm_min = 30;
+    ora.tm_sec = 59;
+    EXPECT_EQ(MomentoLocale(ora), Alle(7, 30, 3));
+}
+
 TEST(LeggiOra, HoursAndMinutesOfTheDayOnly) {
     EXPECT_EQ(LeggiOra("23:00"), hours(23));
     EXPECT_EQ(LeggiOra("0:05"), std::chrono::minutes(5));

@@ -387,10 +387,7 @@ Momento OrologioDiSistema() {
     const std::time_t adesso = std::time(nullptr);
     std::tm locale{};
     localtime_r(&adesso, &locale);
-    using namespace std::chrono;
-    return local_days(year(locale.tm_year + 1900) / month(unsigned(locale.tm_mon + 1)) /
-                      day(unsigned(locale.tm_mday))) +
-           hours(locale.tm_hour) + minutes(locale.tm_min);
+    return MomentoLocale(locale);
 }
 
 // The last drink and now, when the last drink is given.
