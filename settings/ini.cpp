@@ -20,15 +20,6 @@ struct Analisi {
     std::size_t inizioValore = 0;
 };
 
-std::string_view Rifila(std::string_view testo) {
-    const auto inizio = testo.find_first_not_of(Blank);
-    if (inizio == std::string_view::npos) {
-        return {};
-    }
-    const auto fine = testo.find_last_not_of(Blank);
-    return testo.substr(inizio, fine - inizio + 1);
-}
-
 Analisi Analizza(std::string_view riga) {
     const std::string_view rifilata = Rifila(riga);
     if (rifilata.empty()) {
@@ -64,6 +55,15 @@ bool SenzaACapo(std::string_view testo) {
 }
 
 } // namespace
+
+std::string_view Rifila(std::string_view testo) {
+    const auto inizio = testo.find_first_not_of(Blank);
+    if (inizio == std::string_view::npos) {
+        return {};
+    }
+    const auto fine = testo.find_last_not_of(Blank);
+    return testo.substr(inizio, fine - inizio + 1);
+}
 
 IniFile::IniFile(std::string_view testo) {
     if (testo.starts_with(Bom)) {

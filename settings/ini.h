@@ -8,6 +8,9 @@
 
 namespace bevometro {
 
+// The text without the blanks and tabs at either end.
+std::string_view Rifila(std::string_view testo);
+
 // An INI document kept line by line, so that whatever the file holds besides the values we change
 // (comments, blank lines, other sections and keys, lines that are not INI at all) is written back as
 // it was. Lines are split at LF, one CR before it is dropped, and written back ending with CR LF.

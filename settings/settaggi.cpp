@@ -53,10 +53,7 @@ bool ComeBooleano(const std::optional<std::string>& valore) {
 
 // Only "1", blanks around it aside, chooses the 0.0 limit; anything else ("10", "true") leaves 0.5.
 Limite ComeLimite(const std::string& valore) {
-    const auto inizio = valore.find_first_not_of(" \t");
-    const auto fine = valore.find_last_not_of(" \t");
-    const bool zero = inizio != std::string::npos && valore.substr(inizio, fine - inizio + 1) == "1";
-    return zero ? Limite::Zero : Limite::Ordinario;
+    return Rifila(valore) == "1" ? Limite::Zero : Limite::Ordinario;
 }
 
 class Descrittore {
