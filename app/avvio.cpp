@@ -16,6 +16,8 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
 #include <sys/socket.h>
 #include <unistd.h>
@@ -127,6 +129,8 @@ std::optional<int> RispondiAgliArgomenti(std::span<const std::string_view> argom
             return EsitoArgomentoErrato;
         }
     }
+    // The system's reason for a failed write is the errno it leaves; nothing else runs in between.
+    errno = 0;
     if (aiuto) {
         out << Uso;
     } else {
@@ -134,7 +138,9 @@ std::optional<int> RispondiAgliArgomenti(std::span<const std::string_view> argom
     }
     out.flush();
     if (!out) {
-        err << NomeComando << ": cannot write the output\n";
+        const int motivo = errno;
+        err << NomeComando << ": cannot write the output"
+            << (motivo != 0 ? ": " + std::string(std::strerror(motivo)) : std::string()) << '\n';
         return EsitoUscitaNonScritta;
     }
     return 0;
