@@ -1,11 +1,11 @@
 #pragma once
 
+#include "core/errori.h"
 #include "core/verdetto.h"
 #include "settings/ini.h"
 
 #include <filesystem>
 #include <optional>
-#include <stdexcept>
 #include <string>
 
 namespace bevometro {
@@ -21,10 +21,12 @@ struct Settaggi {
     bool operator==(const Settaggi&) const = default;
 };
 
-// A settings file that could not be written; the message names the file and the reason.
-class ErroreSettaggi : public std::runtime_error {
+// A settings file that could not be written, or a place for it that cannot be told; the message names
+// the file and the reason.
+class ErroreSettaggi : public Exception {
 public:
-    using std::runtime_error::runtime_error;
+    using Exception::Exception;
+    const char* ClassName() const noexcept override { return "ErroreSettaggi"; }
 };
 
 // The running program's own file (the target of /proc/self/exe). Throws ErroreSettaggi if unknown.
