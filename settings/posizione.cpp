@@ -53,12 +53,12 @@ bool CopiaInstallata(const fs::path& eseguibile) {
            fs::is_directory(cartella / CartellaDatiInstallati, errore);
 }
 
-fs::path PosizioneSettaggi(const fs::path& eseguibile, const AmbienteUtente& ambiente) {
+fs::path FileSettaggi(const fs::path& eseguibile, const AmbienteUtente& ambiente) {
     if (!CopiaInstallata(eseguibile)) {
-        return PercorsoSettaggi(eseguibile);
+        return FileSettaggiPortatile(eseguibile);
     }
     return CartellaConfigurazioneUtente(ambiente) / CartellaProgramma /
-           PercorsoSettaggi(eseguibile).filename();
+           FileSettaggiPortatile(eseguibile).filename();
 }
 
 void PreparaCartellaSettaggi(const fs::path& file) {

@@ -389,7 +389,7 @@ fs::path PercorsoEseguibile() {
     return eseguibile;
 }
 
-fs::path PercorsoSettaggi(const fs::path& eseguibile) {
+fs::path FileSettaggiPortatile(const fs::path& eseguibile) {
     fs::path cartella = eseguibile.parent_path();
     if (cartella.empty()) {
         cartella = "/";

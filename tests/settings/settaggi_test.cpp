@@ -24,13 +24,13 @@ using namespace std::string_literals;
 
 const Settaggi Predefiniti{};
 
-TEST(PercorsoSettaggi, AccantoAllEseguibile) {
-    EXPECT_EQ(PercorsoSettaggi("/opt/bevometro/bin/bevometro"), "/opt/bevometro/bin/bevometro.ini");
-    EXPECT_EQ(PercorsoSettaggi("/bevometro"), "/bevometro.ini");
-    EXPECT_EQ(PercorsoSettaggi("bevometro"), "/bevometro.ini");
+TEST(FileSettaggiPortatile, AccantoAllEseguibile) {
+    EXPECT_EQ(FileSettaggiPortatile("/opt/bevometro/bin/bevometro"), "/opt/bevometro/bin/bevometro.ini");
+    EXPECT_EQ(FileSettaggiPortatile("/bevometro"), "/bevometro.ini");
+    EXPECT_EQ(FileSettaggiPortatile("bevometro"), "/bevometro.ini");
 }
 
-TEST(PercorsoSettaggi, EseguibileInCorso) {
+TEST(PercorsoEseguibile, EseguibileInCorso) {
     const auto eseguibile = PercorsoEseguibile();
     EXPECT_TRUE(eseguibile.is_absolute());
     EXPECT_EQ(eseguibile.filename(), "test_settings");
