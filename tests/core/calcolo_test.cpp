@@ -190,6 +190,8 @@ TEST(Calcola, NoDrinksGivesTheCongratulationAndNoSanction) {
     }
 }
 
+// Weights without a portrait clear the picture, the verdict and the text, so that nothing of an earlier
+// result stands beside no level.
 TEST(Calcola, SpecialWeightsShowNoLevel) {
     const struct {
         const char* peso;
@@ -197,14 +199,14 @@ TEST(Calcola, SpecialWeightsShowNoLevel) {
         std::optional<std::string> verdetto;
         std::optional<std::string> testo;
     } casi[] = {
-        {"900", {}, {}, {}},
+        {"900", "", "", ""},
         {"901", "io", "l'autore...", ""},
         {"902", "zarlo", "Zarlo", ""},
         {"903", "zorvik", "Zorvik", ""},
         {"904", "Gradobanda", "Gradobanda", "i mitici Gradobanda da Ancona"},
-        {"905", {}, {}, {}},
-        {"99999", {}, {}, {}},
-        {"2147483647", {}, {}, {}},
+        {"905", "", "", ""},
+        {"99999", "", "", ""},
+        {"2147483647", "", "", ""},
     };
     const auto voci = VociCon({{2, "n. 2 Birra normale 5%vol"}});
     for (const auto& c : casi) {

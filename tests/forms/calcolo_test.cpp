@@ -143,19 +143,17 @@ TEST_F(Calcolo, SpecialWeightsShowTheirPortraitAndCaption) {
     }
 }
 
-TEST_F(Calcolo, WeightsFrom900WithoutPortraitChangeOnlyTheLevel) {
-    Soggetto(false, true, "50");
-    Conta(2, 4);
-    Calcola();
-    const Risultato prima = Mostrato();
+TEST_F(Calcolo, WeightsFrom900WithoutPortraitLeaveNothingOfTheEarlierResult) {
     for (const char* peso : {"900", "905", "99999"}) {
         SCOPED_TRACE(peso);
+        Soggetto(false, true, "50");
+        Conta(2, 4);
+        Calcola();
+        ASSERT_EQ(Mostrato().verdetto, "Sei in stato di ebbrezza. Non puoi guidare");
         Soggetto(false, true, peso);
         Calcola();
-        Risultato atteso = prima;
-        atteso.livello = "...";
-        EXPECT_EQ(Mostrato(), atteso);
-        EXPECT_TRUE(FiguraMostrata(u"ROSSO"));
+        EXPECT_EQ(Mostrato(), (Risultato{"...", "", "", ""}));
+        EXPECT_TRUE(risultato->Image2->Picture()->Bitmap()->Empty());
         EXPECT_EQ(bevuto, "");
     }
 }

@@ -190,7 +190,7 @@ TEST(BevometroCalc, JsonCarriesTheValuesOfEachPath) {
               "\"testo\":\"i mitici Gradobanda da Ancona\",\"bevuto\":null,\"minuti_sotto_limite\":null,"
               "\"minuti_a_zero\":null,\"ora_sotto_limite\":null,\"ora_a_zero\":null,\"limite\":0.5}\n");
     EXPECT_EQ(InProcesso({"--json", "--peso", "900", "vino=1", "--limite", "0.0"}).out,
-              "{\"livello\":null,\"display\":\"...\",\"immagine\":null,\"verdetto\":null,\"testo\":null,"
+              "{\"livello\":null,\"display\":\"...\",\"immagine\":\"\",\"verdetto\":\"\",\"testo\":\"\","
               "\"bevuto\":null,\"minuti_sotto_limite\":null,\"minuti_a_zero\":null,\"ora_sotto_limite\":null,"
               "\"ora_a_zero\":null,\"limite\":0.0}\n");
 }
@@ -283,7 +283,7 @@ TEST(BevometroCalc, TheLimitChangesTheVerdictAsTheTableSays) {
          "\"Gradobanda\"",
          "\"Gradobanda\"",
          "\"Gradobanda\""},
-        {"900", {"--peso", "900", "3=2"}, "null", "null", "null", "null"},
+        {"900", {"--peso", "900", "3=2"}, "\"\"", "\"\"", "\"\"", "\"\""},
     };
     const std::vector<std::string> chiavi{"livello",
                                           "display",

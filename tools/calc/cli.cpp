@@ -252,7 +252,7 @@ void ScriviTesto(std::ostream& out, std::string_view testo) {
 
 void ScriviSemplice(std::ostream& out, const EsitoCalcolo& esito) {
     out << esito.livelloTesto.value_or("") << '\n';
-    if (esito.verdetto) {
+    if (esito.verdetto && !esito.verdetto->empty()) {
         out << *esito.verdetto << '\n';
     }
     if (esito.testo && !esito.testo->empty()) {
