@@ -74,6 +74,9 @@ EsitoCalcolo Calcola(const RichiestaCalcolo& richiesta, const FormatSettings& fm
 }
 
 std::string MessaggioErrore(const Exception& errore) {
+    if (dynamic_cast<const PesoNonValido*>(&errore) != nullptr) {
+        return errore.Messaggio();
+    }
     return std::string(errore.ClassName()) + " error raised, with message : " + errore.Messaggio();
 }
 

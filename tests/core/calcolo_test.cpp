@@ -73,16 +73,16 @@ TEST(Calcola, LevelDisplayVerdictAndResultText) {
          Idoneo,
          0,
          test::ConNeopatentati},
-        {"-20",
-         false,
-         false,
-         {{0, "n. 0.5 Birra analcolica 0.5%vol"}},
+        {"40",
+         true,
+         true,
+         {{2, "n. 2 Birra normale 5%vol"}},
          Punto,
-         "0.030 g/L",
-         "VERDE",
-         Idoneo,
-         0,
-         test::ConNeopatentati},
+         "0.550 g/L",
+         "ROSSO",
+         Ebbrezza,
+         2,
+         test::Amministrativa},
         {"899",
          true,
          true,
@@ -236,6 +236,20 @@ TEST(Calcola, WeightThatIsNotAWholeNumberIsReportedWithItsText) {
                                               peso + "\" is an invalid integer");
         }
         EXPECT_EQ(bevuto, "");
+    }
+}
+
+TEST(Calcola, WeightOfZeroOrLessIsNotAWeight) {
+    const auto voci = VociCon({{2, "n. 2 Birra normale 5%vol"}});
+    for (const char* peso : {"0", "-0", "-1", "-20", "-2147483648"}) {
+        std::string bevuto = "vecchio\r\n";
+        try {
+            Calcola({peso, false, true, voci}, Punto, CaricaTestoIncorporato, bevuto);
+            ADD_FAILURE() << "no error for " << peso;
+        } catch (const Exception& e) {
+            EXPECT_EQ(MessaggioErrore(e), "Il peso deve essere un numero intero di chili maggiore di zero");
+        }
+        EXPECT_EQ(bevuto, "") << peso;
     }
 }
 

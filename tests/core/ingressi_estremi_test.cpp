@@ -1,4 +1,5 @@
 #include "core/calcolo.h"
+#include "core/stima.h"
 #include "core/catalogo.h"
 #include "tests/comune/pesi_digitati.h"
 
@@ -23,6 +24,12 @@ TEST_P(PesoDigitato, DaLoStessoEsitoDelNumeroOUnErroreChiaro) {
     const auto& caso = GetParam();
     const auto voci = DueBirreNormali();
     std::string bevuto = "vecchio\r\n";
+    if (caso.comeSeFosse && std::stoll(*caso.comeSeFosse) <= 0) {
+        EXPECT_THROW(Calcola({caso.testo, false, true, voci}, Punto, CaricaTestoIncorporato, bevuto),
+                     PesoNonValido);
+        EXPECT_EQ(bevuto, "");
+        return;
+    }
     if (caso.comeSeFosse) {
         std::string atteso_bevuto;
         const EsitoCalcolo atteso =

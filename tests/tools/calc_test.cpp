@@ -60,6 +60,10 @@ TEST(BevometroCalc, BadInputIsOneLineOnStandardErrorAndStatusTwo) {
          "bevometro-calc: EConvertError error raised, with message : \"99999999999\" is an invalid integer "
          "(try --help)\n"},
         {{"--peso"}, "bevometro-calc: --peso needs a value, the weight in whole kilograms (try --help)\n"},
+        {{"--peso", "0"},
+         "bevometro-calc: invalid weight \"0\": whole kilograms above 0 are expected (try --help)\n"},
+        {{"--peso=-20", "3=2"},
+         "bevometro-calc: invalid weight \"-20\": whole kilograms above 0 are expected (try --help)\n"},
         {{"--maschio"}, "bevometro-calc: unknown option \"--maschio\" (try --help)\n"},
         {{"birra=1"},
          "bevometro-calc: unknown drink \"birra\": give its number 1 to 15 or its picture name (try "
@@ -473,6 +477,14 @@ TEST(BevometroCalc, QuandoLeavesBadInputAsItWas) {
         EXPECT_EQ(dopo.err, prima.err);
         EXPECT_EQ(dopo.out, "");
     }
+}
+
+// The tables fall as 1/weight: a 40 kg man reaches 55/40 of a 55 kg man's level, over the limit here.
+TEST(BevometroCalc, ABodyLighterThanTheTablesIsScaledUp) {
+    EXPECT_EQ(InProcesso({"--uomo", "--pieno", "--peso", "40", "3=2"}).out.substr(0, 53),
+              "0.550 g/L\nSei in stato di ebbrezza. Non puoi guidare\n");
+    EXPECT_EQ(InProcesso({"--uomo", "--pieno", "--peso", "55", "3=2"}).out.substr(0, 32),
+              "0.400 g/L\nSei idoneo alla guida\n");
 }
 
 TEST(BevometroCalc, SpecialWeightsInPlainOutput) {

@@ -2,6 +2,7 @@
 
 #include "core/calcolo.h"
 #include "core/quando.h"
+#include "core/stima.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -272,7 +273,8 @@ std::string Uso() {
         "\n"
         "  --uomo, --donna   sex (default: donna)\n"
         "  --vuoto, --pieno  empty or full stomach (default: pieno)\n"
-        "  --peso KG         body weight in whole kilograms (default: 75)\n"
+        "  --peso KG         body weight in whole kilograms above 0 (default: 75); under the lightest\n"
+        "                    weight of the tables the level is scaled up by the tables' own ratio\n"
         "  --limite LIMIT    the driver's limit in g/L: 0.5 (default) or 0.0, for drivers in their first\n"
         "                    three years of licence, under 21 or professional (also 0, 0,5 and 0,0); the\n"
         "                    verdict and the picture follow it, and --quando gives its time first\n"
@@ -425,6 +427,11 @@ int Esegui(std::span<const std::string> argomenti, const FormatSettings& fmt, st
     try {
         esito = Calcola({opzioni.pesoTesto, opzioni.uomo, opzioni.pieno, opzioni.voci, opzioni.limite}, fmt,
                         CaricaTestoIncorporato, bevuto);
+    } catch (const PesoNonValido&) {
+        ScriviErrore(err,
+                     "invalid weight " + Citato(opzioni.pesoTesto) + ": whole kilograms above 0 are expected",
+                     ProvaAiuto);
+        return EsitoInputErrato;
     } catch (const Exception& e) {
         ScriviErrore(err, MessaggioErrore(e), ProvaAiuto);
         return EsitoInputErrato;
