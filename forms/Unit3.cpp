@@ -24,6 +24,7 @@ TInserimento* Inserimento = nullptr;
 std::string bevuto;
 std::unique_ptr<TBitmap> immagine;
 std::optional<Momento> ultimoBicchiere;
+std::optional<double> livelloCalcolato;
 
 namespace {
 
@@ -74,6 +75,7 @@ void FontPiccolo(TControl* control) {
 }
 
 void MostraEsito(const EsitoCalcolo& esito) {
+    livelloCalcolato = esito.livello;
     if (esito.livelloTesto) {
         risultato->Label3->SetCaption(*esito.livelloTesto);
     }

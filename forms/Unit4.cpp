@@ -141,7 +141,7 @@ void Trisultato::setVisible(bool visible) {
 }
 
 std::optional<double> Trisultato::LivelloMostrato() const {
-    return bevometro::LivelloMostrato(Label3->Caption(), Formato());
+    return livelloCalcolato;
 }
 
 } // namespace bevometro

@@ -1,6 +1,6 @@
 #include "core/calcolo.h"
-#include "core/stima.h"
 #include "core/catalogo.h"
+#include "core/stima.h"
 #include "tests/comune/pesi_digitati.h"
 
 #include <gtest/gtest.h>

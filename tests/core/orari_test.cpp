@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -161,6 +162,11 @@ TEST(LineaLivello, CornersOfTheLineAndWhereItCrossesTheLimit) {
           {{1438, 0.5}, {1738, 0}, false},
           {{1738, 0}, {1800, 0}, false}}},
         {0, Limite::Ordinario, {{{0, 0}, {100, 0}, false}, {{100, 0}, {160, 0}, false}}},
+        // Shown as the limit but above it: red while the level is, as the verdict says.
+        {std::nextafter(0.5, 1.0),
+         Limite::Ordinario,
+         {{{0, 0.5}, {100, 0.5}, true}, {{100, 0.5}, {400, 0}, false}, {{400, 0}, {460, 0}, false}}},
+        {0.0004, Limite::Zero, {{{0, 0}, {100, 0}, true}, {{100, 0}, {170, 0}, false}}},
     };
     for (const auto& c : casi) {
         const std::optional<TempiGuida> tempi = QuandoGuidare(c.livello);

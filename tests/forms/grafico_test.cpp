@@ -290,18 +290,27 @@ TEST_F(Grafico, TheLevelAndTheDashedLineLieOnTheScalesRowsAtOneAndTwoTimes) {
 }
 
 // The flat part of the line is red above the limit chosen on the entry form, green at or under it; the
-// lines under the chart give the time of that limit first.
+// lines under the chart give the time of that limit first. A level shown as 0.500 g/L can be above the
+// limit: red, with a time under the limit that is not "subito".
 TEST_F(Grafico, TheLineFollowsTheDriversLimit) {
     const QColor verde(0, 128, 0);
+    const std::vector<std::pair<int, int>> dueBirre{{2, 4}};
+    const std::vector<std::pair<int, int>> unaBirra{{2, 2}};
+    const std::vector<std::pair<int, int>> appenaSopra{{0, 5}, {13, 11}};
     const struct {
         const char* caso;
-        int mezzeBirre;
+        const char* peso;
+        bool pieno;
+        const std::vector<std::pair<int, int>>& mezzeUnita;
+        double livello;
         bool limiteZero;
         QColor colore;
+        std::string primaRiga;
     } casi[] = {
-        {"0.580 over 0.5", 4, false, Qt::red},
-        {"0.290 under 0.5", 2, false, verde},
-        {"0.290 over 0.0", 2, true, Qt::red},
+        {"0.580 over 0.5", "50", true, dueBirre, 0.58, false, Qt::red, "Sotto 0.5 g/L: domani alle 00:30"},
+        {"0.290 under 0.5", "50", true, unaBirra, 0.29, false, verde, "Sotto 0.5 g/L: subito"},
+        {"0.290 over 0.0", "50", true, unaBirra, 0.29, true, Qt::red, "A 0.0 g/L: domani alle 02:40"},
+        {"0.500 shown, over 0.5", "70", false, appenaSopra, 0.5, false, Qt::red, "Sotto 0.5 g/L: alle 23:50"},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.caso);
@@ -310,21 +319,24 @@ TEST_F(Grafico, TheLineFollowsTheDriversLimit) {
             Inserimento->MenuItem3->trigger();
         }
         Inserimento->RadioButton2->SetChecked(true);
-        Inserimento->RadioButton4->SetChecked(true);
-        Inserimento->peso->SetText("50");
-        Bevi(2, c.mezzeBirre, Alle(22, 0));
+        (c.pieno ? Inserimento->RadioButton4 : Inserimento->RadioButton3)->SetChecked(true);
+        Inserimento->peso->SetText(c.peso);
+        for (const auto& [bevanda, volte] : c.mezzeUnita) {
+            Bevi(bevanda, volte, Alle(22, 0));
+        }
         CalcolaAlle(Alle(23, 0));
         ApriGrafico();
         const int inizio = grafico->XMinuti(0) + 2;
         const int assorbito = grafico->XMinuti(100) - 2;
-        const int livello = grafico->YLivello(c.mezzeBirre == 4 ? 0.58 : 0.29);
+        const int livello = grafico->YLivello(c.livello);
         const QImage immagine = Schermata(grafico->PaintBox1);
         const QColor altro = c.colore == verde ? QColor(Qt::red) : verde;
         EXPECT_EQ(RigheDiColore(immagine, inizio, assorbito, c.colore),
                   (std::vector<int>{livello, livello + 1}));
         EXPECT_EQ(RigheDiColore(immagine, inizio, assorbito, altro), std::vector<int>{});
-        const std::string primaRiga = grafico->Label2->Caption();
-        EXPECT_EQ(primaRiga.substr(0, 2), c.limiteZero ? "A " : "So") << primaRiga;
+        std::string primaRiga = c.primaRiga;
+        primaRiga.replace(primaRiga.find('.'), 1, platform::DecimalSeparator());
+        EXPECT_EQ(grafico->Label2->Caption(), primaRiga);
         grafico->MenuItem1->trigger();
         risultato->MenuItem1->trigger();
         QApplication::processEvents();

@@ -138,5 +138,19 @@ TEST_F(Quando, ALevelOfExactlyTheLimitMayDriveAtOnce) {
     EXPECT_EQ(ChiediQuando()[2], "A " + Numero("0", "0") + " g/L: subito");
 }
 
+TEST_F(Quando, ALevelShownAsTheLimitButAboveItIsNeverAtOnce) {
+    Calcola(false, false, "70", 0, 2.5);
+    risultato->MenuItem1->trigger();
+    QApplication::processEvents();
+    platform::TStrings* voci = Inserimento->CheckListBox1->Items();
+    voci->SetStrings(13, Inserimento->ComponiVoce(voci->Strings(13), 5.5));
+    Clic(Inserimento->Image1);
+    ASSERT_EQ(risultato->Label3->Caption(), Numero("0", "500") + " g/L");
+    ASSERT_EQ(risultato->Label5->Caption(), "Sei in stato di ebbrezza. Non puoi guidare");
+    const std::vector<std::string> righe = ChiediQuando();
+    ASSERT_EQ(righe.size(), 5u);
+    EXPECT_EQ(righe[1], "Sotto " + Numero("0", "5") + " g/L: domani alle 00:50");
+}
+
 } // namespace
 } // namespace bevometro::test

@@ -231,6 +231,25 @@ TEST(BevometroCalc, JsonTellsTheMinutesUntilTheLimitAndUntilZero) {
     }
 }
 
+// Shown as 0.500 g/L yet above the limit, so red: never "subito", in minutes or on the clock.
+TEST(BevometroCalc, ARedLightNeverComesWithAtOnce) {
+    const std::vector<std::string> limiteMostrato{"--donna", "--vuoto", "--peso", "70", "1=2.5", "14=5.5"};
+    auto con = [&](std::vector<std::string> altri) {
+        altri.insert(altri.begin(), limiteMostrato.begin(), limiteMostrato.end());
+        return InProcesso(altri).out;
+    };
+    EXPECT_TRUE(con({}).starts_with("0.500 g/L\nSei in stato di ebbrezza. Non puoi guidare\n")) << con({});
+    EXPECT_EQ(
+        TempiJson({"--json", "--donna", "--vuoto", "--peso", "70", "1=2.5", "14=5.5"}),
+        "\"minuti_sotto_limite\":110,\"minuti_a_zero\":400,\"ora_sotto_limite\":null,\"ora_a_zero\":null");
+    EXPECT_NE(con({"--quando"}).find("\nSotto 0.5 g/L: tra 1 h 50 min\nA 0.0 g/L: tra 6 h 40 min\n"),
+              std::string::npos)
+        << con({"--quando"});
+    EXPECT_EQ(TempiJson({"--json", "--donna", "--vuoto", "--peso", "80", "4=1"}),
+              "\"minuti_sotto_limite\":0,\"minuti_a_zero\":400,\"ora_sotto_limite\":null,\"ora_a_zero\":null")
+        << "exactly 0.5 g/L is green: at once";
+}
+
 // The values of the JSON object's keys "immagine" and "verdetto", and its keys in order.
 struct VerdettoJson {
     std::string immagine;
