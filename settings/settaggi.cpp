@@ -1,5 +1,7 @@
 #include "settings/settaggi.h"
 
+#include "core/conversioni.h"
+
 #include <atomic>
 #include <cerrno>
 #include <charconv>
@@ -51,9 +53,10 @@ bool ComeBooleano(const std::optional<std::string>& valore) {
     return inizio != std::string::npos && (*valore)[inizio] == '1';
 }
 
-// Only "1", blanks around it aside, chooses the 0.0 limit; anything else ("10", "true") leaves 0.5.
+// Only "0", with the characters up to code 32 around it trimmed as for a weight, chooses 0.5: any value
+// the program does not understand ("01", "1 ; nota", "true") is read as the stricter limit, 0.0.
 Limite ComeLimite(const std::string& valore) {
-    return Rifila(valore) == "1" ? Limite::Zero : Limite::Ordinario;
+    return SenzaBlank(valore) == "0" ? Limite::Ordinario : Limite::Zero;
 }
 
 class Descrittore {
@@ -405,7 +408,9 @@ void ScriviSettaggiInIni(IniFile& ini, const Settaggi& settaggi) {
     } else {
         ini.Imposta(Sezione, ChiavePeso, settaggi.pesoTesto);
     }
-    if (settaggi.limite) {
+    // A stored value that already reads as the limit stays as it was written.
+    const std::optional<std::string> limiteScritto = ini.Valore(Sezione, ChiaveLimiteZero);
+    if (settaggi.limite && !(limiteScritto && ComeLimite(*limiteScritto) == *settaggi.limite)) {
         ini.Imposta(Sezione, ChiaveLimiteZero, *settaggi.limite == Limite::Zero ? "1" : "0");
     }
 }
