@@ -79,7 +79,7 @@ std::string RigaTempo(std::int64_t limite, std::int64_t minuti, std::string_view
                       const FormatSettings& fmt, const std::optional<Orologio>& orologio) {
     std::string quando;
     if (orologio) {
-        quando = TestoOrario(orologio->ultimoBicchiere, minuti, orologio->adesso);
+        quando = TestoOrario(orologio->ultimoBicchiere, minuti, orologio->adesso, orologio->fuso);
     } else {
         quando = minuti == 0 ? std::string(Subito) : "tra " + TestoDurata(minuti);
     }
@@ -90,8 +90,8 @@ std::string DaQuando(const std::optional<Orologio>& orologio, bool stimato) {
     if (!orologio || !stimato) {
         return "Tempi dall'ultimo bicchiere";
     }
-    return "Ultimo bicchiere " + GiornoPassato(orologio->ultimoBicchiere, orologio->adesso) + "alle " +
-           TestoOra(orologio->ultimoBicchiere);
+    return "Ultimo bicchiere " + GiornoPassato(orologio->ultimoBicchiere, orologio->adesso, orologio->fuso) +
+           "alle " + TestoOra(orologio->ultimoBicchiere, orologio->fuso);
 }
 
 // Minutes after the last drink at which the falling line reaches `mg`.
@@ -154,8 +154,8 @@ std::optional<RigheTempi> TempiScritti(double livello, const FormatSettings& fmt
 }
 
 std::string RigaUltimoBicchiere(const Orologio& orologio) {
-    return "Ultimo bicchiere: " + GiornoPassato(orologio.ultimoBicchiere, orologio.adesso) +
-           TestoOra(orologio.ultimoBicchiere);
+    return "Ultimo bicchiere: " + GiornoPassato(orologio.ultimoBicchiere, orologio.adesso, orologio.fuso) +
+           TestoOra(orologio.ultimoBicchiere, orologio.fuso);
 }
 
 std::vector<TrattoLivello> LineaLivello(double livello, Limite limite, double fine) {

@@ -1,5 +1,7 @@
 #include "tests/forms/programma.h"
 
+#include "tests/comune/fusi.h"
+
 #include "forms/Unit5.h"
 #include "forms/orologio.h"
 #include "platform/screen/device_screen.h"
@@ -18,7 +20,7 @@ using platform::DeviceScreen;
 using platform::TForm;
 
 Momento Alle(int ore, int minuti, int giorno = 15) {
-    return local_days(year(2026) / December / giorno) + hours(ore) + std::chrono::minutes(minuti);
+    return sys_days(year(2026) / December / giorno) + hours(ore) + std::chrono::minutes(minuti);
 }
 
 // The device clock, set by each test.
@@ -287,6 +289,62 @@ TEST_F(Grafico, TheLevelAndTheDashedLineLieOnTheScalesRowsAtOneAndTwoTimes) {
         EXPECT_EQ(RigheDiColore(immagine, inizio * scala, assorbito * scala, QColor(Qt::black)), tratteggio)
             << "the dashed line at 0.5 and the time axis, one device pixel each";
     }
+}
+
+// The last drink taken at 23:29: the first "prima" reaches 23:15, the next 23:00; "dopo" stops at now.
+TEST_F(Grafico, TheFirstMoveReachesTheQuarterHour) {
+    DonnaDueBirre(Alle(23, 29));
+    CalcolaAlle(Alle(23, 29));
+    ApriGrafico();
+    grafico->MenuItem2->trigger();
+    EXPECT_EQ(grafico->Label1->Caption(), "Ultimo bicchiere: 23:15");
+    grafico->MenuItem2->trigger();
+    EXPECT_EQ(grafico->Label1->Caption(), "Ultimo bicchiere: 23:00");
+    grafico->MenuItem3->trigger();
+    grafico->MenuItem3->trigger();
+    EXPECT_EQ(grafico->Label1->Caption(), "Ultimo bicchiere: 23:29") << "never after now";
+}
+
+// Rome's clock, set for the test: the nights of 2027 when it goes forward and back.
+class GraficoRoma : public Grafico {
+protected:
+    void SetUp() override {
+        setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
+        tzset();
+        Grafico::SetUp();
+    }
+    void TearDown() override {
+        Grafico::TearDown();
+        setenv("TZ", "UTC0", 1);
+        tzset();
+    }
+};
+
+TEST_F(GraficoRoma, TheSpringNightCountsRealMinutes) {
+    DonnaDueBirre(test::ARoma(2027, 3, 28, 1, 0));
+    CalcolaAlle(test::ARoma(2027, 3, 28, 1, 50));
+    ApriGrafico();
+    EXPECT_EQ(grafico->Label1->Caption(), "Ultimo bicchiere: 01:00");
+    EXPECT_EQ(grafico->Label2->Caption(), "Sotto " + Numero("0", "5") + " g/L: alle 04:30");
+    EXPECT_EQ(grafico->Label3->Caption(), "A " + Numero("0", "0") + " g/L: alle 09:30");
+    grafico->MenuItem3->trigger();
+    EXPECT_EQ(grafico->Label1->Caption(), "Ultimo bicchiere: 01:15");
+}
+
+TEST_F(GraficoRoma, TheAutumnNightDopoNeverGoesBack) {
+    DonnaDueBirre(test::ARoma(2027, 10, 31, 1, 45));
+    CalcolaAlle(test::ARoma(2027, 10, 31, 4, 0));
+    ApriGrafico();
+    std::vector<std::string> letti;
+    for (int i = 0; i < 6; ++i) {
+        grafico->MenuItem3->trigger();
+        letti.push_back(grafico->Label1->Caption());
+    }
+    EXPECT_EQ(letti, (std::vector<std::string>{"Ultimo bicchiere: 02:00", "Ultimo bicchiere: 02:15",
+                                               "Ultimo bicchiere: 02:30", "Ultimo bicchiere: 02:45",
+                                               "Ultimo bicchiere: 02:00", "Ultimo bicchiere: 02:15"}));
+    EXPECT_EQ(grafico->Label2->Caption(), "Sotto " + Numero("0", "5") + " g/L: alle 04:45")
+        << "02:15 the second time + 150 min";
 }
 
 // The flat part of the line is red above the limit chosen on the entry form, green at or under it; the

@@ -20,7 +20,7 @@ std::string Numero(const std::string& interi, const std::string& decimali) {
 
 // 23:00 on 15 December 2026, the device clock of these tests.
 const Momento Sera =
-    std::chrono::local_days(std::chrono::year(2026) / std::chrono::December / 15) + std::chrono::hours(23);
+    std::chrono::sys_days(std::chrono::year(2026) / std::chrono::December / 15) + std::chrono::hours(23);
 
 class Quando : public Programma {
 protected:
