@@ -148,7 +148,7 @@ TEST_F(Settaggi, AWeightPastedWithALineBreakIsOneLineAndIsSavedAtTheEnd) {
 // The edit cannot show every stored weight as it is; one the user never touched is written back byte for
 // byte, one the user changed as the edit holds it.
 TEST_F(Settaggi, AnUntouchedWeightIsWrittenBackByteForByte) {
-    for (const std::string peso : {std::string("7\xFF"
+    for (const std::string& peso : {std::string("7\xFF"
                                                "5"),
                                    std::string(40000, '7'), std::string("7\r5"),
                                    std::string("\x01"
