@@ -149,10 +149,10 @@ TEST_F(Settaggi, AWeightPastedWithALineBreakIsOneLineAndIsSavedAtTheEnd) {
 // byte, one the user changed as the edit holds it.
 TEST_F(Settaggi, AnUntouchedWeightIsWrittenBackByteForByte) {
     for (const std::string& peso : {std::string("7\xFF"
-                                               "5"),
-                                   std::string(40000, '7'), std::string("7\r5"),
-                                   std::string("\x01"
-                                               "80")}) {
+                                                "5"),
+                                    std::string(40000, '7'), std::string("7\r5"),
+                                    std::string("\x01"
+                                                "80")}) {
         SCOPED_TRACE(peso.substr(0, 8));
         const std::string file = "[settaggi]\r\nuomo=1\r\nvuoto=0\r\npeso=" + peso + "\r\n";
         ScriviFileSettaggi(file);
