@@ -28,10 +28,11 @@ std::optional<TempiGuida> QuandoGuidare(double livello);
 // "subito", "50 min", "1 h", "2 h 30 min".
 std::string TestoDurata(std::int64_t minuti);
 
-// The last drink and the present moment, for answers on the clock.
+// The last drink and the present moment, for answers on the clock of `fuso`.
 struct Orologio {
     Momento ultimoBicchiere;
     Momento adesso;
+    FusoOrario fuso;
 };
 
 // The answer to "when can I drive?" for `livello`: five lines (four beyond any estimate) separated by

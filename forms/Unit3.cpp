@@ -24,12 +24,22 @@ TInserimento* Inserimento = nullptr;
 std::string bevuto;
 std::unique_ptr<TBitmap> immagine;
 std::optional<Momento> ultimoBicchiere;
+std::optional<double> livelloCalcolato;
 
 namespace {
 
 Momento momentoCalcolo;
 
 std::filesystem::path fileSettaggi;
+
+// The weight as the settings file holds it, and as the edit shows it. The edit cannot hold every byte
+// (text that is not UTF-8, control characters, more than 32767 characters): a weight the user never
+// touched goes back to the file exactly as it was read.
+struct PesoLetto {
+    std::string nelFile;
+    std::string mostrato;
+};
+PesoLetto pesoLetto;
 
 constexpr TColor GialloChiaro = 15400959;
 constexpr int AltezzaVoce = 40;
@@ -74,6 +84,7 @@ void FontPiccolo(TControl* control) {
 }
 
 void MostraEsito(const EsitoCalcolo& esito) {
+    livelloCalcolato = esito.livello;
     if (esito.livelloTesto) {
         risultato->Label3->SetCaption(*esito.livelloTesto);
     }
@@ -217,6 +228,7 @@ void TInserimento::FormCreate(TObject*) {
     (settaggi.uomo ? RadioButton1 : RadioButton2)->SetChecked(true);
     (settaggi.pieno ? RadioButton4 : RadioButton3)->SetChecked(true);
     peso->SetText(settaggi.pesoTesto);
+    pesoLetto = {settaggi.pesoTesto, peso->Text()};
     limite_ = settaggi.limite;
     MostraLimite();
     try {
@@ -247,7 +259,8 @@ void TInserimento::FormCreate(TObject*) {
 
 void TInserimento::FormDestroy(TObject*) {
     immagine.reset();
-    const Settaggi settaggi{RadioButton1->Checked(), RadioButton4->Checked(), peso->Text(), limite_};
+    const std::string pesoTesto = peso->Text() == pesoLetto.mostrato ? pesoLetto.nelFile : peso->Text();
+    const Settaggi settaggi{RadioButton1->Checked(), RadioButton4->Checked(), pesoTesto, limite_};
     const std::filesystem::path file = FileSettaggi();
     PreparaCartellaSettaggi(file);
     ScriviSettaggi(file, settaggi);

@@ -90,6 +90,10 @@ extern std::unique_ptr<platform::TBitmap> immagine;
 extern std::optional<Momento> ultimoBicchiere;
 Momento UltimoBicchiere();
 
+// The unrounded level of the last calculation; none when it showed no level. The display rounds it, and
+// a level shown as the limit may still be above it.
+extern std::optional<double> livelloCalcolato;
+
 // Where the entry form reads and writes the settings; beside the executable unless set otherwise.
 void ImpostaFileSettaggi(const std::filesystem::path& file);
 

@@ -101,7 +101,7 @@ void Trisultato::MenuItem1Click(TObject*) {
 void Trisultato::MenuItem2Click(TObject*) {
     if (const std::optional<double> livello = LivelloMostrato()) {
         ShowMessage(TestoQuando(*livello, Formato(), Inserimento->LimiteScelto(),
-                                Orologio{UltimoBicchiere(), Adesso()}));
+                                Orologio{UltimoBicchiere(), Adesso(), FusoLocale()}));
     }
 }
 
@@ -141,7 +141,7 @@ void Trisultato::setVisible(bool visible) {
 }
 
 std::optional<double> Trisultato::LivelloMostrato() const {
-    return bevometro::LivelloMostrato(Label3->Caption(), Formato());
+    return livelloCalcolato;
 }
 
 } // namespace bevometro

@@ -162,12 +162,12 @@ void Tgrafico::setVisible(bool visible) {
 }
 
 void Tgrafico::SpostaUltimoBicchiere(int passi) {
-    ultimoBicchiere = SpostaUltimo(UltimoBicchiere(), passi, Adesso());
+    ultimoBicchiere = SpostaUltimo(UltimoBicchiere(), passi, Adesso(), FusoLocale());
     Aggiorna();
 }
 
 Orologio Tgrafico::Ore() const {
-    return Orologio{UltimoBicchiere(), Adesso()};
+    return Orologio{UltimoBicchiere(), Adesso(), FusoLocale()};
 }
 
 void Tgrafico::Aggiorna() {
@@ -243,15 +243,16 @@ void Tgrafico::DisegnaOre(TCanvas* canvas, const Scala& scala, const Orologio& o
     canvas->Pen()->SetWidth(1);
     canvas->Pen()->SetStyle(psSolid);
     if (pixelOra >= DistanzaTacche) {
-        for (const std::int64_t minuti : OreIntere(ore.ultimoBicchiere, fine, 1)) {
+        for (const std::int64_t minuti : OreIntere(ore.ultimoBicchiere, fine, 1, ore.fuso)) {
             const int x = scala.X(double(minuti));
             Linea(canvas, x, scala.area.Bottom, x, scala.area.Bottom + Tacca);
         }
     }
-    for (const std::int64_t minuti : OreIntere(ore.ultimoBicchiere, fine, passo)) {
+    for (const std::int64_t minuti : OreIntere(ore.ultimoBicchiere, fine, passo, ore.fuso)) {
         const int x = scala.X(double(minuti));
         Linea(canvas, x, scala.area.Bottom, x, scala.area.Bottom + Tacca);
-        const std::string ora = TestoOra(ore.ultimoBicchiere + std::chrono::minutes(minuti)).substr(0, 2);
+        const std::string ora =
+            TestoOra(ore.ultimoBicchiere + std::chrono::minutes(minuti), ore.fuso).substr(0, 2);
         TestoCentrato(canvas, x, scala.area.Bottom + Tacca, ora, PaintBox1->Width());
     }
 }
@@ -321,7 +322,7 @@ void Tgrafico::DisegnaSegni(TCanvas* canvas, const Scala& scala, const TempiGuid
         const int x = scala.X(double(segno.minuti));
         const int y = scala.Y(segno.livello);
         Linea(canvas, x, y, x, fondo);
-        const std::string ora = TestoOra(ore.ultimoBicchiere + std::chrono::minutes(segno.minuti));
+        const std::string ora = TestoOra(ore.ultimoBicchiere + std::chrono::minutes(segno.minuti), ore.fuso);
         const int ultimaX = PaintBox1->Width() - MargineDestroTesto - canvas->TextWidth(ora);
         canvas->TextOut(std::min(x + 2, ultimaX), y - riga - 1, ora);
     }

@@ -9,16 +9,24 @@ namespace {
 std::function<Momento()> orologioImpostato;
 
 Momento OrologioDiSistema() {
-    const std::time_t adesso = std::time(nullptr);
+    return std::chrono::floor<std::chrono::minutes>(std::chrono::system_clock::now());
+}
+
+std::tm LetturaDiSistema(std::time_t istante) {
     std::tm locale{};
-    localtime_r(&adesso, &locale);
-    return MomentoLocale(locale);
+    localtime_r(&istante, &locale);
+    return locale;
 }
 
 } // namespace
 
 Momento Adesso() {
     return orologioImpostato ? orologioImpostato() : OrologioDiSistema();
+}
+
+const FusoOrario& FusoLocale() {
+    static const FusoOrario fuso(LetturaDiSistema);
+    return fuso;
 }
 
 void ImpostaOrologio(std::function<Momento()> orologio) {
