@@ -64,22 +64,22 @@ std::string GrammiLitro(std::int64_t mg, std::size_t decimali, const FormatSetti
 }
 
 std::string RigaTempo(std::int64_t limite, std::int64_t minuti, std::string_view prima,
-                      const FormatSettings& fmt, const std::optional<Orologio>& orologio) {
+                      const FormatSettings& fmt, const std::optional<Momenti>& momenti) {
     std::string quando;
-    if (orologio) {
-        quando = TestoOrario(orologio->ultimoBicchiere, minuti, orologio->adesso);
+    if (momenti) {
+        quando = TestoOrario(momenti->ultimoBicchiere, minuti, momenti->adesso);
     } else {
         quando = minuti == 0 ? std::string(Subito) : "tra " + TestoDurata(minuti);
     }
     return std::string(prima) + GrammiLitro(limite, 1, fmt) + " g/L: " + quando;
 }
 
-std::string DaQuando(const std::optional<Orologio>& orologio, bool stimato) {
-    if (!orologio || !stimato) {
+std::string DaQuando(const std::optional<Momenti>& momenti, bool stimato) {
+    if (!momenti || !stimato) {
         return "Tempi dall'ultimo bicchiere";
     }
-    return "Ultimo bicchiere " + GiornoPassato(orologio->ultimoBicchiere, orologio->adesso) + "alle " +
-           TestoOra(orologio->ultimoBicchiere);
+    return "Ultimo bicchiere " + GiornoPassato(momenti->ultimoBicchiere, momenti->adesso) + "alle " +
+           TestoOra(momenti->ultimoBicchiere);
 }
 
 // Minutes after the last drink at which the falling line reaches `mg`.
@@ -111,12 +111,12 @@ std::string TestoDurata(std::int64_t minuti) {
 }
 
 std::string TestoQuando(double livello, const FormatSettings& fmt, Limite limite,
-                        const std::optional<Orologio>& orologio) {
+                        const std::optional<Momenti>& momenti) {
     const std::string ACapo = "\r\n";
     std::string testo = "Tasso stimato: " + TestoLivello(livello, fmt);
     testo += ACapo;
     // The note on who the 0.0 g/L limit is for stays under the line of that limit.
-    const std::optional<RigheTempi> tempi = TempiScritti(livello, fmt, orologio);
+    const std::optional<RigheTempi> tempi = TempiScritti(livello, fmt, momenti);
     if (tempi) {
         const std::string aZero = tempi->aZero + ACapo + std::string(LimiteZero);
         testo +=
@@ -125,25 +125,25 @@ std::string TestoQuando(double livello, const FormatSettings& fmt, Limite limite
         testo += std::string(FuoriStima) + ACapo + std::string(LimiteZero);
     }
     testo += ACapo;
-    testo += DaQuando(orologio, tempi.has_value()) + ", con uno smaltimento prudente di " +
+    testo += DaQuando(momenti, tempi.has_value()) + ", con uno smaltimento prudente di " +
              GrammiLitro(SmaltimentoOrario, 2, fmt) +
              " g/L all'ora. Ognuno smaltisce l'alcol in modo diverso: se hai bevuto, non guidare.";
     return testo;
 }
 
 std::optional<RigheTempi> TempiScritti(double livello, const FormatSettings& fmt,
-                                       const std::optional<Orologio>& orologio) {
+                                       const std::optional<Momenti>& momenti) {
     const std::optional<TempiGuida> tempi = QuandoGuidare(livello);
     if (!tempi) {
         return std::nullopt;
     }
-    return RigheTempi{RigaTempo(LimiteGuida, tempi->minutiSottoLimite, "Sotto ", fmt, orologio),
-                      RigaTempo(0, tempi->minutiAZero, "A ", fmt, orologio)};
+    return RigheTempi{RigaTempo(LimiteGuida, tempi->minutiSottoLimite, "Sotto ", fmt, momenti),
+                      RigaTempo(0, tempi->minutiAZero, "A ", fmt, momenti)};
 }
 
-std::string RigaUltimoBicchiere(const Orologio& orologio) {
-    return "Ultimo bicchiere: " + GiornoPassato(orologio.ultimoBicchiere, orologio.adesso) +
-           TestoOra(orologio.ultimoBicchiere);
+std::string RigaUltimoBicchiere(const Momenti& momenti) {
+    return "Ultimo bicchiere: " + GiornoPassato(momenti.ultimoBicchiere, momenti.adesso) +
+           TestoOra(momenti.ultimoBicchiere);
 }
 
 std::vector<TrattoLivello> LineaLivello(double livello, Limite limite, double fine) {
