@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <vector>
 
 namespace bevometro {
@@ -34,15 +33,9 @@ std::optional<std::int64_t> Milligrammi(double livello) {
     if (!(std::fabs(livello) <= double(LimiteStima / MilligrammiPerGrammo) + MargineStima)) {
         return std::nullopt;
     }
-    const std::string millesimi = FormatFloat000(livello, FormatSettings{"."});
-    if (millesimi.starts_with('-')) {
+    const std::optional<std::int64_t> mg = MillesimiMostrati(livello);
+    if (!mg || *mg < 0) {
         return std::nullopt;
-    }
-    std::int64_t mg = 0;
-    for (char c : millesimi) {
-        if (c != '.') {
-            mg = mg * 10 + (c - '0');
-        }
     }
     return mg;
 }
@@ -175,23 +168,12 @@ std::int64_t FineGrafico(const TempiGuida& tempi) {
     return std::max(tempi.minutiAZero, MinutiAssorbimento) + Dopo;
 }
 
-std::optional<double> LivelloMostrato(std::string_view display, const FormatSettings& fmt) {
-    constexpr double Infinito = std::numeric_limits<double>::infinity();
-    std::vector<double> candidati = {Infinito, -Infinito, std::numeric_limits<double>::quiet_NaN()};
-    if (const std::size_t spazio = display.rfind(' '); spazio != std::string_view::npos) {
-        try {
-            candidati.push_back(StrToFloat(display.substr(0, spazio), fmt));
-        } catch (const EConvertError&) {
-            // Not a finite number: the display may still show one that is not.
-        }
+std::optional<double> LivelloArrotondato(double livello) {
+    const std::optional<std::int64_t> mg = Milligrammi(livello);
+    if (!mg || *mg > LimiteStima) {
+        return std::nullopt;
     }
-    // Only what the level display itself writes is a level: the number, three decimals and the unit.
-    for (double livello : candidati) {
-        if (TestoLivello(livello, fmt) == display) {
-            return livello;
-        }
-    }
-    return std::nullopt;
+    return double(*mg) / MilligrammiPerGrammo;
 }
 
 } // namespace bevometro
