@@ -1,10 +1,7 @@
 #include "forms/Unit5.h"
 
-#include "forms/Unit1.h"
-#include "forms/Unit3.h"
-#include "forms/Unit4.h"
+#include "forms/comuni.h"
 #include "forms/formato.h"
-#include "forms/orologio.h"
 
 #include <algorithm>
 #include <cmath>
@@ -65,7 +62,10 @@ int PassoOre(double pixelOra) {
 
 } // namespace
 
-Tgrafico::Tgrafico() {
+Tgrafico::Tgrafico(Serata& serata, Orologio orologio, TForm* risultato)
+    : serata_(serata)
+    , orologio_(std::move(orologio))
+    , risultato_(risultato) {
     PaintBox1 = new TPaintBox(this);
     PaintBox1->SetBounds(0, 0, 238, 221);
     PaintBox1->SetColor(clWhite);
@@ -115,8 +115,8 @@ Tgrafico::~Tgrafico() {
 }
 
 void Tgrafico::FormCreate(TObject*) {
-    const int larghezza = Form1->UsableWidth();
-    const int altezza = Form1->UsableHeight();
+    const int larghezza = LarghezzaUtile();
+    const int altezza = AltezzaUtile();
     SetWidth(larghezza);
     SetHeight(altezza);
     const int righe = 3 * AltezzaRiga + MargineRighe;
@@ -139,7 +139,7 @@ void Tgrafico::FormKeyDown(TObject* Sender, WORD& Key, TShiftState) {
 }
 
 void Tgrafico::MenuItem1Click(TObject*) {
-    MostraInPrimoPiano(risultato);
+    MostraInPrimoPiano(risultato_);
     Close();
 }
 
@@ -159,21 +159,26 @@ void Tgrafico::setVisible(bool visible) {
 }
 
 void Tgrafico::SpostaUltimoBicchiere(int passi) {
-    ultimoBicchiere = SpostaUltimo(UltimoBicchiere(), passi, Adesso());
+    serata_.SpostaBicchiere(passi, orologio_());
     Aggiorna();
 }
 
 Momenti Tgrafico::Ore() const {
-    return Momenti{UltimoBicchiere(), Adesso()};
+    return serata_.Ore(orologio_());
+}
+
+std::optional<double> Tgrafico::LivelloDisegnato() const {
+    const std::optional<double> livello = serata_.Livello();
+    return livello ? bevometro::LivelloArrotondato(*livello) : std::nullopt;
 }
 
 void Tgrafico::Aggiorna() {
     const Momenti ore = Ore();
-    const std::optional<double> livello = risultato->LivelloMostrato();
+    const std::optional<double> livello = LivelloDisegnato();
     const std::optional<RigheTempi> tempi = livello ? TempiScritti(*livello, Formato(), ore) : std::nullopt;
     Label1->SetCaption(RigaUltimoBicchiere(ore));
     // The time of the driver's own limit first, as "quando" gives it.
-    const bool zero = Inserimento->LimiteScelto() == Limite::Zero;
+    const bool zero = serata_.LimiteScelto() == Limite::Zero;
     Label2->SetCaption(tempi ? (zero ? tempi->aZero : tempi->sottoLimite) : "Nessuna stima");
     Label3->SetCaption(tempi ? (zero ? tempi->sottoLimite : tempi->aZero) : "");
     std::string descrizione = Label1->Caption() + "\n" + Label2->Caption();
@@ -185,7 +190,7 @@ void Tgrafico::Aggiorna() {
 }
 
 Tgrafico::Scala Tgrafico::ScalaGrafico() const {
-    const std::optional<double> livello = risultato->LivelloMostrato();
+    const std::optional<double> livello = LivelloDisegnato();
     const std::optional<TempiGuida> tempi = livello ? QuandoGuidare(*livello) : std::nullopt;
     const double alto = std::max(tempi ? *livello : 0.0, LivelloSegnato) * Respiro;
     return Scala{Rect(SpazioSinistro, SpazioAlto, PaintBox1->Width() - SpazioDestro,
@@ -213,7 +218,7 @@ int Tgrafico::Scala::Y(double livello) const {
 void Tgrafico::PaintBox1Paint(TObject*) {
     TCanvas* canvas = PaintBox1->Canvas();
     canvas->Brush()->SetStyle(bsClear);
-    const std::optional<double> livello = risultato->LivelloMostrato();
+    const std::optional<double> livello = LivelloDisegnato();
     const std::optional<TempiGuida> tempi = livello ? QuandoGuidare(*livello) : std::nullopt;
     if (!tempi) {
         FontGrafico(canvas->Font(), clBlack);
@@ -283,7 +288,7 @@ void Tgrafico::DisegnaLinea(TCanvas* canvas, const Scala& scala, double livello)
     constexpr int Spessore = 2;
     canvas->Pen()->SetWidth(Spessore);
     canvas->Pen()->SetStyle(psSolid);
-    for (const TrattoLivello& tratto : LineaLivello(livello, Inserimento->LimiteScelto(), scala.fine)) {
+    for (const TrattoLivello& tratto : LineaLivello(livello, serata_.LimiteScelto(), scala.fine)) {
         canvas->Pen()->SetColor(tratto.sopraLimite ? clRed : clGreen);
         Linea(canvas, scala.X(tratto.da.minuti), scala.Y(tratto.da.livello), scala.X(tratto.a.minuti),
               scala.Y(tratto.a.livello));

@@ -6,10 +6,10 @@
 
 namespace bevometro {
 
-// The device's clock: the present local time, to the minute.
-Momento Adesso();
+// A clock: the present local time, to the minute, each time it is asked.
+using Orologio = std::function<Momento()>;
 
-// Where Adesso reads the time; the system clock when empty.
-void ImpostaOrologio(std::function<Momento()> orologio);
+// The device's own clock.
+Momento OrologioDiSistema();
 
 } // namespace bevometro
