@@ -111,11 +111,7 @@ bool DisplayIndicato() {
 
 } // namespace
 
-std::optional<int> RispondiAgliArgomenti(std::span<const std::string_view> argomenti, std::ostream& out,
-                                         std::ostream& err) {
-    if (argomenti.empty()) {
-        return std::nullopt;
-    }
+int RispondiAgliArgomenti(std::span<const std::string_view> argomenti, std::ostream& out, std::ostream& err) {
     bool aiuto = false;
     for (const std::string_view argomento : argomenti) {
         if (argomento == "--help" || argomento == "-h") {
@@ -173,7 +169,7 @@ Preparazione PreparaBevometro(Serata& serata, const OpzioniAvvio& opzioni) {
     guida->SetCaption(Didascalia);
     guida->Memo1->SetText(std::string(Didascalia) + "\r\n" + guida->Memo1->Text());
     const Orologio orologio = opzioni.orologio ? opzioni.orologio : Orologio(OrologioDiSistema);
-    Application->CreateForm(Inserimento, serata, orologio, opzioni.fileSettaggi);
+    Application->CreateForm(Inserimento, serata, orologio, opzioni.fileSettaggiDato);
     Application->CreateForm(risultato, serata, orologio);
     return {.pronto = true};
 }

@@ -14,7 +14,7 @@ void Serata::ImpostaLimite(std::optional<Limite> limite) {
     limite_ = limite;
 }
 
-std::optional<Momento> Serata::UltimoBicchiere() const {
+std::optional<Momento> Serata::BicchiereSegnato() const {
     return ultimo_;
 }
 

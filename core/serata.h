@@ -21,7 +21,7 @@ public:
     void ImpostaLimite(std::optional<Limite> limite);
 
     // The last drink as recorded: a count went up, or the user moved it; none after a reset.
-    std::optional<Momento> UltimoBicchiere() const;
+    std::optional<Momento> BicchiereSegnato() const;
     void SegnaBicchiere(Momento quando);
     void DimenticaBicchiere();
     // Moves the last drink (or, without one, the moment of the calculation) by `passi` quarters of an

@@ -47,7 +47,7 @@ std::string TestoDaTabella(int numero) {
 
 // Where the settings are: the file given, or else where the program's copy keeps them.
 std::filesystem::path FileDeiSettaggi(const std::optional<std::filesystem::path>& dato) {
-    return dato ? *dato : PosizioneSettaggi(PercorsoEseguibile(), AmbienteCorrente());
+    return dato ? *dato : FileSettaggi(PercorsoEseguibile(), AmbienteCorrente());
 }
 
 // Without its own path the program still starts, with the defaults; the write at the end reports it.
@@ -69,10 +69,10 @@ void FontPiccolo(TControl* control) {
 } // namespace
 
 TInserimento::TInserimento(Serata& serata, Orologio orologio,
-                           std::optional<std::filesystem::path> fileSettaggi)
+                           std::optional<std::filesystem::path> fileSettaggiDato)
     : serata_(serata)
     , orologio_(std::move(orologio))
-    , fileSettaggi_(std::move(fileSettaggi)) {
+    , fileSettaggiDato_(std::move(fileSettaggiDato)) {
     GroupBox1 = new TGroupBox(this);
     GroupBox1->SetBounds(0, 0, 64, 56);
     GroupBox1->SetCaption("sesso");
@@ -186,7 +186,7 @@ TInserimento::TInserimento(Serata& serata, Orologio orologio,
 
 void TInserimento::FormCreate(TObject*) {
     serata_.DimenticaBicchiere();
-    const Settaggi settaggi = SettaggiSalvati(fileSettaggi_);
+    const Settaggi settaggi = SettaggiSalvati(fileSettaggiDato_);
     (settaggi.uomo ? RadioButton1 : RadioButton2)->SetChecked(true);
     (settaggi.pieno ? RadioButton4 : RadioButton3)->SetChecked(true);
     peso->SetText(settaggi.pesoTesto);
@@ -222,7 +222,7 @@ void TInserimento::FormDestroy(TObject*) {
     immagine.reset();
     const Settaggi settaggi{RadioButton1->Checked(), RadioButton4->Checked(), peso->Text(),
                             serata_.LimiteImpostato()};
-    const std::filesystem::path file = FileDeiSettaggi(fileSettaggi_);
+    const std::filesystem::path file = FileDeiSettaggi(fileSettaggiDato_);
     PreparaCartellaSettaggi(file);
     ScriviSettaggi(file, settaggi);
 }

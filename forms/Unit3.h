@@ -14,11 +14,11 @@
 namespace bevometro {
 
 // The entry form: sex, stomach state, weight, the drink list with its arrows and reset, and the
-// calculate command. It reads and writes its settings in `fileSettaggi`, or where the program's copy
+// calculate command. It reads and writes its settings in `fileSettaggiDato`, or where the program's copy
 // keeps them when none is given; the limit and the last drink it keeps in `serata`.
 class TInserimento : public platform::TForm {
 public:
-    TInserimento(Serata& serata, Orologio orologio, std::optional<std::filesystem::path> fileSettaggi);
+    TInserimento(Serata& serata, Orologio orologio, std::optional<std::filesystem::path> fileSettaggiDato);
 
     platform::TGroupBox* GroupBox1;
     platform::TRadioButton* RadioButton1;
@@ -65,7 +65,7 @@ private:
 
     Serata& serata_;
     Orologio orologio_;
-    std::optional<std::filesystem::path> fileSettaggi_;
+    std::optional<std::filesystem::path> fileSettaggiDato_;
 };
 
 extern TInserimento* Inserimento;

@@ -40,9 +40,9 @@ TEST(Serata, TimesAreToldFromTheLastDrinkOrElseFromTheCalculation) {
     EXPECT_EQ(serata.Ore(Alle(23, 10)).adesso, Alle(23, 10));
     serata.SegnaBicchiere(Alle(21, 30));
     EXPECT_EQ(serata.Ore(Alle(23, 10)).ultimoBicchiere, Alle(21, 30));
-    EXPECT_EQ(serata.UltimoBicchiere(), Alle(21, 30));
+    EXPECT_EQ(serata.BicchiereSegnato(), Alle(21, 30));
     serata.DimenticaBicchiere();
-    EXPECT_EQ(serata.UltimoBicchiere(), std::nullopt);
+    EXPECT_EQ(serata.BicchiereSegnato(), std::nullopt);
     EXPECT_EQ(serata.Ore(Alle(23, 10)).ultimoBicchiere, Alle(22, 0)) << "after a reset: the calculation";
 }
 
@@ -50,11 +50,11 @@ TEST(Serata, MovingTheLastDrinkStartsFromTheCalculationAndStaysWithinReach) {
     Serata serata;
     serata.Registra(Alle(23, 0), EsitoCon(0.58));
     serata.SpostaBicchiere(-2, Alle(23, 10));
-    EXPECT_EQ(serata.UltimoBicchiere(), Alle(22, 30));
+    EXPECT_EQ(serata.BicchiereSegnato(), Alle(22, 30));
     serata.SpostaBicchiere(3, Alle(23, 10));
-    EXPECT_EQ(serata.UltimoBicchiere(), Alle(23, 10)) << "never after now";
+    EXPECT_EQ(serata.BicchiereSegnato(), Alle(23, 10)) << "never after now";
     serata.SpostaBicchiere(-200, Alle(23, 10));
-    EXPECT_EQ(serata.UltimoBicchiere(), Alle(23, 10) - hours(24)) << "never more than a day back";
+    EXPECT_EQ(serata.BicchiereSegnato(), Alle(23, 10) - hours(24)) << "never more than a day back";
     EXPECT_EQ(serata.MomentoCalcolo(), Alle(23, 0)) << "the calculation stays where it was";
 }
 
