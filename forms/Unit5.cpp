@@ -1,10 +1,7 @@
 #include "forms/Unit5.h"
 
-#include "forms/Unit1.h"
-#include "forms/Unit3.h"
-#include "forms/Unit4.h"
+#include "forms/comuni.h"
 #include "forms/formato.h"
-#include "forms/orologio.h"
 
 #include <algorithm>
 #include <cmath>
@@ -68,7 +65,10 @@ int PassoOre(double pixelOra) {
 
 } // namespace
 
-Tgrafico::Tgrafico() {
+Tgrafico::Tgrafico(Serata& serata, Orologio orologio, TForm* risultato)
+    : serata_(serata)
+    , orologio_(std::move(orologio))
+    , risultato_(risultato) {
     PaintBox1 = new TPaintBox(this);
     PaintBox1->SetBounds(0, 0, 238, 221);
     PaintBox1->SetColor(clWhite);
@@ -118,8 +118,8 @@ Tgrafico::~Tgrafico() {
 }
 
 void Tgrafico::FormCreate(TObject*) {
-    const int larghezza = Form1->UsableWidth();
-    const int altezza = Form1->UsableHeight();
+    const int larghezza = LarghezzaUtile();
+    const int altezza = AltezzaUtile();
     SetWidth(larghezza);
     SetHeight(altezza);
     const int righe = 3 * AltezzaRiga + MargineRighe;
@@ -142,7 +142,7 @@ void Tgrafico::FormKeyDown(TObject* Sender, WORD& Key, TShiftState) {
 }
 
 void Tgrafico::MenuItem1Click(TObject*) {
-    MostraInPrimoPiano(risultato);
+    MostraInPrimoPiano(risultato_);
     Close();
 }
 
@@ -162,21 +162,25 @@ void Tgrafico::setVisible(bool visible) {
 }
 
 void Tgrafico::SpostaUltimoBicchiere(int passi) {
-    ultimoBicchiere = SpostaUltimo(UltimoBicchiere(), passi, Adesso(), FusoLocale());
+    serata_.SpostaBicchiere(passi, orologio_(), FusoLocale());
     Aggiorna();
 }
 
-Orologio Tgrafico::Ore() const {
-    return Orologio{UltimoBicchiere(), Adesso(), FusoLocale()};
+Momenti Tgrafico::Ore() const {
+    return serata_.Ore(orologio_(), FusoLocale());
+}
+
+std::optional<double> Tgrafico::LivelloDisegnato() const {
+    return serata_.Livello();
 }
 
 void Tgrafico::Aggiorna() {
-    const Orologio ore = Ore();
-    const std::optional<double> livello = risultato->LivelloMostrato();
+    const Momenti ore = Ore();
+    const std::optional<double> livello = LivelloDisegnato();
     const std::optional<RigheTempi> tempi = livello ? TempiScritti(*livello, Formato(), ore) : std::nullopt;
     Label1->SetCaption(RigaUltimoBicchiere(ore));
     // The time of the driver's own limit first, as "quando" gives it.
-    const bool zero = Inserimento->LimiteScelto() == Limite::Zero;
+    const bool zero = serata_.LimiteScelto() == Limite::Zero;
     Label2->SetCaption(tempi ? (zero ? tempi->aZero : tempi->sottoLimite) : "Nessuna stima");
     Label3->SetCaption(tempi ? (zero ? tempi->sottoLimite : tempi->aZero) : "");
     std::string descrizione = Label1->Caption() + "\n" + Label2->Caption();
@@ -188,7 +192,7 @@ void Tgrafico::Aggiorna() {
 }
 
 Tgrafico::Scala Tgrafico::ScalaGrafico() const {
-    const std::optional<double> livello = risultato->LivelloMostrato();
+    const std::optional<double> livello = LivelloDisegnato();
     const std::optional<TempiGuida> tempi = livello ? QuandoGuidare(*livello) : std::nullopt;
     const std::int64_t mg = tempi ? std::llround(*livello * MilligrammiPerDecimo * DecimiPerGrammo) : 0;
     const std::int64_t decimi = (mg + MilligrammiPerDecimo - 1) / MilligrammiPerDecimo;
@@ -217,7 +221,7 @@ int Tgrafico::Scala::Y(double livello) const {
 void Tgrafico::PaintBox1Paint(TObject*) {
     TCanvas* canvas = PaintBox1->Canvas();
     canvas->Brush()->SetStyle(bsClear);
-    const std::optional<double> livello = risultato->LivelloMostrato();
+    const std::optional<double> livello = LivelloDisegnato();
     const std::optional<TempiGuida> tempi = livello ? QuandoGuidare(*livello) : std::nullopt;
     if (!tempi) {
         FontGrafico(canvas->Font(), clBlack);
@@ -226,7 +230,7 @@ void Tgrafico::PaintBox1Paint(TObject*) {
         return;
     }
     const Scala scala = ScalaGrafico();
-    const Orologio ore = Ore();
+    const Momenti ore = Ore();
     DisegnaOre(canvas, scala, ore);
     DisegnaAssi(canvas, scala);
     DisegnaAdesso(canvas, scala, ore);
@@ -234,7 +238,7 @@ void Tgrafico::PaintBox1Paint(TObject*) {
     DisegnaSegni(canvas, scala, *tempi, ore);
 }
 
-void Tgrafico::DisegnaOre(TCanvas* canvas, const Scala& scala, const Orologio& ore) {
+void Tgrafico::DisegnaOre(TCanvas* canvas, const Scala& scala, const Momenti& ore) {
     const double pixelOra = scala.area.Width() * 60.0 / scala.fine;
     const int passo = PassoOre(pixelOra);
     const auto fine = std::int64_t(scala.fine);
@@ -295,7 +299,7 @@ void Tgrafico::DisegnaLinea(TCanvas* canvas, const Scala& scala, double livello)
     constexpr int Spessore = 2;
     canvas->Pen()->SetWidth(Spessore);
     canvas->Pen()->SetStyle(psSolid);
-    for (const TrattoLivello& tratto : LineaLivello(livello, Inserimento->LimiteScelto(), scala.fine)) {
+    for (const TrattoLivello& tratto : LineaLivello(livello, serata_.LimiteScelto(), scala.fine)) {
         canvas->Pen()->SetColor(tratto.sopraLimite ? clRed : clGreen);
         Linea(canvas, scala.X(tratto.da.minuti), scala.Y(tratto.da.livello), scala.X(tratto.a.minuti),
               scala.Y(tratto.a.livello));
@@ -304,7 +308,7 @@ void Tgrafico::DisegnaLinea(TCanvas* canvas, const Scala& scala, double livello)
 
 // Each moment of the times below the chart: a dashed drop to the time axis and its clock time.
 void Tgrafico::DisegnaSegni(TCanvas* canvas, const Scala& scala, const TempiGuida& tempi,
-                            const Orologio& ore) {
+                            const Momenti& ore) {
     const struct {
         std::int64_t minuti;
         double livello;

@@ -35,7 +35,7 @@ protected:
     void SetUp() override {
         Programma::SetUp();
         adesso = Alle(23, 0);
-        ImpostaOrologio([] { return adesso; });
+        orologio_ = [] { return adesso; };
         Avvia();
         DeviceScreen::Instance()->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(DeviceScreen::Instance()));
@@ -45,7 +45,6 @@ protected:
         DeviceScreen::Instance()->resize(240, 320);
         QApplication::processEvents();
         Programma::TearDown();
-        ImpostaOrologio({});
     }
 
     // Selects drink `bevanda` and presses the up arrow `volte` times at `quando`.
@@ -71,7 +70,7 @@ protected:
         risultato->MenuItem3->trigger();
         QApplication::processEvents();
     }
-    static TForm* Attiva() { return DeviceScreen::Instance()->ActiveForm(); }
+    static platform::DeviceWindow* Attiva() { return DeviceScreen::Instance()->ActiveWindow(); }
     static QWidget* Fuoco() { return QApplication::focusWidget(); }
     static void Tasto(Qt::Key tasto, Qt::KeyboardModifiers modificatori = Qt::NoModifier) {
         QTest::keyClick(Fuoco() ? Fuoco() : DeviceScreen::Instance(), tasto, modificatori);
@@ -394,7 +393,7 @@ TEST_F(Grafico, TheLineFollowsTheDriversLimit) {
     for (const auto& c : casi) {
         SCOPED_TRACE(c.caso);
         Clic(Inserimento->Button1);
-        if ((Inserimento->LimiteScelto() == Limite::Zero) != c.limiteZero) {
+        if ((serata_.LimiteScelto() == Limite::Zero) != c.limiteZero) {
             Inserimento->MenuItem3->trigger();
         }
         Inserimento->RadioButton2->SetChecked(true);

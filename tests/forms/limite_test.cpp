@@ -38,19 +38,16 @@ class Limite : public Programma {
 protected:
     void SetUp() override {
         Programma::SetUp();
-        ImpostaOrologio([] {
+        orologio_ = [] {
             return std::chrono::sys_days(std::chrono::year(2026) / std::chrono::December / 15) +
                    std::chrono::hours(23);
-        });
+        };
         // A new driver: a 75 kg woman on a full stomach.
         ScriviFileSettaggi(Senza);
         Avvia();
         Clic(Form1->Image2);
     }
-    void TearDown() override {
-        Programma::TearDown();
-        ImpostaOrologio({});
-    }
+    void TearDown() override { Programma::TearDown(); }
 
     static void ScegliLimite() {
         Inserimento->MenuItem3->trigger();

@@ -26,14 +26,11 @@ class Quando : public Programma {
 protected:
     void SetUp() override {
         Programma::SetUp();
-        ImpostaOrologio([] { return Sera; });
+        orologio_ = [] { return Sera; };
         Avvia();
         Clic(Form1->Image2);
     }
-    void TearDown() override {
-        Programma::TearDown();
-        ImpostaOrologio({});
-    }
+    void TearDown() override { Programma::TearDown(); }
 
     // The subject and one drink's count set on the entry form, then the calculate command.
     static void Calcola(bool uomo, bool pieno, const std::string& peso, int bevanda = 0,

@@ -196,16 +196,16 @@ void ScriviMinutiJson(std::ostream& out, std::string_view chiave, bool stimato, 
 
 // The clock time of a time, or null without a last drink or a time.
 void ScriviOraJson(std::ostream& out, std::string_view chiave, bool stimato, std::int64_t minuti,
-                   const std::optional<Orologio>& orologio) {
+                   const std::optional<Momenti>& momenti) {
     std::optional<std::string> ora;
-    if (stimato && orologio) {
-        ora = TestoIso(orologio->ultimoBicchiere + std::chrono::minutes(minuti), orologio->fuso);
+    if (stimato && momenti) {
+        ora = TestoIso(momenti->ultimoBicchiere + std::chrono::minutes(minuti), momenti->fuso);
     }
     ScriviCampoJson(out, chiave, ora);
 }
 
 void ScriviJson(std::ostream& out, const EsitoCalcolo& esito, const std::optional<std::string>& bevuto,
-                const std::optional<Orologio>& orologio, Limite limite) {
+                const std::optional<Momenti>& momenti, Limite limite) {
     out << "{\"livello\":";
     if (esito.livello && std::isfinite(*esito.livello)) {
         char buf[32];
@@ -232,9 +232,9 @@ void ScriviJson(std::ostream& out, const EsitoCalcolo& esito, const std::optiona
     out << ',';
     ScriviMinutiJson(out, "minuti_a_zero", stimato, minuti.minutiAZero);
     out << ',';
-    ScriviOraJson(out, "ora_sotto_limite", stimato, minuti.minutiSottoLimite, orologio);
+    ScriviOraJson(out, "ora_sotto_limite", stimato, minuti.minutiSottoLimite, momenti);
     out << ',';
-    ScriviOraJson(out, "ora_a_zero", stimato, minuti.minutiAZero, orologio);
+    ScriviOraJson(out, "ora_a_zero", stimato, minuti.minutiAZero, momenti);
     out << ',';
     ScriviStringaJson(out, "limite");
     out << ':' << (limite == Limite::Zero ? "0.0" : "0.5");
@@ -463,7 +463,7 @@ std::tm LetturaDiSistema(std::time_t istante) {
 }
 
 // The last drink and now, when the last drink is given.
-std::optional<Orologio> OrologioDa(const Opzioni& opzioni, Momento sistema, const FusoOrario& fuso) {
+std::optional<Momenti> MomentiDa(const Opzioni& opzioni, Momento sistema, const FusoOrario& fuso) {
     if (!opzioni.ultimo) {
         return std::nullopt;
     }
@@ -479,7 +479,7 @@ std::optional<Orologio> OrologioDa(const Opzioni& opzioni, Momento sistema, cons
         }
         adesso = istanti.front();
     }
-    return Orologio{OraPassata(*opzioni.ultimo, adesso, fuso), adesso, fuso};
+    return Momenti{OraPassata(*opzioni.ultimo, adesso, fuso), adesso, fuso};
 }
 
 } // namespace
@@ -487,11 +487,11 @@ std::optional<Orologio> OrologioDa(const Opzioni& opzioni, Momento sistema, cons
 int Esegui(std::span<const std::string> argomenti, const FormatSettings& fmt, std::ostream& out,
            std::ostream& err, std::optional<Momento> orologio, std::optional<FusoOrario> fuso) {
     Opzioni opzioni;
-    std::optional<Orologio> ore;
+    std::optional<Momenti> ore;
     try {
         opzioni = AnalizzaArgomenti(argomenti, fmt);
         if (!opzioni.aiuto && !opzioni.versione) {
-            ore = OrologioDa(
+            ore = MomentiDa(
                 opzioni,
                 orologio.value_or(std::chrono::floor<std::chrono::minutes>(std::chrono::system_clock::now())),
                 fuso.value_or(FusoOrario(LetturaDiSistema)));

@@ -197,8 +197,6 @@ constexpr char SchermoTelefono[] = R"({"windowFrameMargins": false, "screens": [
 int Fotografa(bool telefono) {
     QTemporaryDir privata;
     setenv("XDG_RUNTIME_DIR", privata.path().toLocal8Bit().constData(), 1);
-    ImpostaFileSettaggi(privata.filePath(QStringLiteral("bevometro.ini")).toStdString());
-    ImpostaOrologio([] { return adesso; });
     QByteArray piattaforma = "offscreen";
     if (telefono) {
         QFile configurazione(privata.filePath(QStringLiteral("telefono.json")));
@@ -211,7 +209,9 @@ int Fotografa(bool telefono) {
     }
     setenv("QT_QPA_PLATFORM", piattaforma.constData(), 1);
 
-    if (!PreparaBevometro()) {
+    Serata serata;
+    if (!PreparaBevometro(serata, {privata.filePath(QStringLiteral("bevometro.ini")).toStdString(),
+                                   [] { return adesso; }})) {
         std::fprintf(stderr, "the program did not start\n");
         return 1;
     }
