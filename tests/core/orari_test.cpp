@@ -250,11 +250,11 @@ TEST(SpostaUltimo, DopoGoesLaterAcrossTheRepeatedHour) {
 
 // Woman, 50 kg, full stomach, two beers (0.580 g/L) on the night the clock goes forward in Rome.
 TEST(TestoQuando, TheSpringNightInRome) {
-    const Orologio orologio{ARoma(2027, 3, 28, 1, 0), ARoma(2027, 3, 28, 1, 50), Roma};
+    const Momenti orologio{ARoma(2027, 3, 28, 1, 0), ARoma(2027, 3, 28, 1, 50), Roma};
     const std::string testo = TestoQuando(0.58, FormatSettings{"."}, Limite::Ordinario, orologio);
     EXPECT_NE(testo.find("Sotto 0.5 g/L: alle 04:30\r\nA 0.0 g/L: alle 09:30\r\n"), std::string::npos)
         << testo;
-    const Orologio autunno{ARoma(2027, 10, 31, 1, 0), ARoma(2027, 10, 31, 1, 50), Roma};
+    const Momenti autunno{ARoma(2027, 10, 31, 1, 0), ARoma(2027, 10, 31, 1, 50), Roma};
     EXPECT_NE(TestoQuando(0.58, FormatSettings{"."}, Limite::Ordinario, autunno)
                   .find("Sotto 0.5 g/L: alle 02:30\r\nA 0.0 g/L: alle 07:30\r\n"),
               std::string::npos);

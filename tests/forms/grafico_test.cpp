@@ -78,7 +78,7 @@ protected:
     }
     // The chart for `mezzeBirre` halves of beer drunk by a woman of 50 kg, full stomach, at `ultimo`,
     // under the driver's limit asked for, calculated and shown `minutiDopo` minutes later.
-    static void MostraGrafico(int mezzeBirre, bool limiteZero, Momento ultimo, int minutiDopo) {
+    void MostraGrafico(int mezzeBirre, bool limiteZero, Momento ultimo, int minutiDopo) {
         if (grafico) {
             grafico->MenuItem1->trigger();
         }
@@ -87,7 +87,7 @@ protected:
         }
         QApplication::processEvents();
         Clic(Inserimento->Button1);
-        if ((Inserimento->LimiteScelto() == Limite::Zero) != limiteZero) {
+        if ((serata_.LimiteScelto() == Limite::Zero) != limiteZero) {
             Inserimento->MenuItem3->trigger();
         }
         Inserimento->RadioButton2->SetChecked(true);
