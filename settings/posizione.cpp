@@ -3,10 +3,13 @@
 #include "settings/settaggi.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <system_error>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace bevometro {
 namespace {
@@ -40,6 +43,11 @@ fs::path CartellaConfigurazioneUtente(const AmbienteUtente& ambiente) {
                          "an absolute path");
 }
 
+ErroreSettaggi CartellaNonCreata(const fs::path& cartella, int motivo) {
+    return ErroreSettaggi("cannot create the settings folder \"" + cartella.string() +
+                          "\": " + std::generic_category().message(motivo));
+}
+
 } // namespace
 
 AmbienteUtente AmbienteCorrente() {
@@ -63,15 +71,35 @@ fs::path PosizioneSettaggi(const fs::path& eseguibile, const AmbienteUtente& amb
 
 void PreparaCartellaSettaggi(const fs::path& file) {
     const fs::path cartella = file.parent_path();
+    // The system would refuse the file only after every folder it could make; refused at once, none is
+    // made.
+    if (file.native().size() >= PATH_MAX) {
+        throw CartellaNonCreata(cartella, ENAMETOOLONG);
+    }
     std::error_code errore;
     if (cartella.empty() || fs::is_directory(cartella, errore)) {
         return;
     }
-    PreparaCartellaSettaggi(cartella);
-    if (::mkdir(cartella.c_str(), ModoCartellaPrivata) != 0 && errno != EEXIST) {
-        throw ErroreSettaggi("cannot create the settings folder \"" + cartella.string() +
-                             "\": " + std::generic_category().message(errno));
+    // One folder at a time from the top, each made and opened from the one above it, so that a deep
+    // path costs time and memory in proportion to its length.
+    int sopra = ::open(cartella.is_absolute() ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (sopra < 0) {
+        throw CartellaNonCreata(cartella, errno);
     }
+    for (const fs::path& parte : cartella.relative_path()) {
+        if (parte.empty()) {
+            continue;
+        }
+        const bool presente = ::mkdirat(sopra, parte.c_str(), ModoCartellaPrivata) == 0 || errno == EEXIST;
+        const int sotto = presente ? ::openat(sopra, parte.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC) : -1;
+        const int motivo = errno;
+        ::close(sopra);
+        if (sotto < 0) {
+            throw CartellaNonCreata(cartella, motivo);
+        }
+        sopra = sotto;
+    }
+    ::close(sopra);
 }
 
 } // namespace bevometro

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cerrno>
 #include <charconv>
+#include <cstdio>
 #include <exception>
 #include <optional>
 #include <string_view>
@@ -19,6 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view NomeFile = "bevometro.ini";
+constexpr const char* NomeProgramma = "Bevometro";
 constexpr std::string_view Sezione = "settaggi";
 constexpr std::string_view ChiaveUomo = "uomo";
 // Stored files say whether the stomach is empty; the program speaks of a full one.
@@ -38,9 +40,18 @@ std::string Motivo(int errore) {
     return std::generic_category().message(errore);
 }
 
-std::string Messaggio(const fs::path& file, const std::string& motivo) {
-    return "cannot write the settings file \"" + file.string() + "\": " + motivo;
+enum class Accesso { Lettura, Scrittura };
+
+std::string Messaggio(const fs::path& file, const std::string& motivo, Accesso accesso = Accesso::Scrittura) {
+    return std::string(accesso == Accesso::Lettura ? "cannot read" : "cannot write") +
+           " the settings file \"" + file.string() + "\": " + motivo;
 }
+
+// A link that the ownership rule below does not follow.
+class CollegamentoRifiutato : public ErroreSettaggi {
+public:
+    using ErroreSettaggi::ErroreSettaggi;
+};
 
 // Blanks after '=' are not part of a flag, as the usual INI readers take it.
 bool ComeBooleano(const std::optional<std::string>& valore) {
@@ -137,12 +148,13 @@ fs::path CartellaDi(const fs::path& file) {
 }
 
 // A link that another user planted in a folder others may write (a shared, sticky one) would turn the
-// write onto whatever file it names, the victim's own among them. As the kernel's protected links do,
-// a link is followed only when it belongs to this user or to the owner of its folder.
-void VerificaProprietario(const fs::path& file, const fs::path& collegamento) {
+// write onto whatever file it names, the victim's own among them, and the read onto settings of that
+// user's choosing. As the kernel's protected links do, a link is followed only when it belongs to this
+// user or to the owner of its folder.
+void VerificaProprietario(const fs::path& file, const fs::path& collegamento, Accesso accesso) {
     struct stat link {};
     if (::lstat(collegamento.c_str(), &link) != 0) {
-        throw ErroreSettaggi(Messaggio(file, Motivo(errno)));
+        throw ErroreSettaggi(Messaggio(file, Motivo(errno), accesso));
     }
     if (link.st_uid == ::geteuid()) {
         return;
@@ -151,28 +163,30 @@ void VerificaProprietario(const fs::path& file, const fs::path& collegamento) {
     if (::stat(CartellaDi(collegamento).c_str(), &cartella) == 0 && cartella.st_uid == link.st_uid) {
         return;
     }
-    throw ErroreSettaggi(Messaggio(file, "\"" + collegamento.string() +
-                                             "\" is a link owned by another user (uid " +
-                                             std::to_string(link.st_uid) + "), not followed"));
+    throw CollegamentoRifiutato(Messaggio(file,
+                                          "\"" + collegamento.string() +
+                                              "\" is a link owned by another user (uid " +
+                                              std::to_string(link.st_uid) + "), not followed",
+                                          accesso));
 }
 
 // The file that a chain of symbolic links ends at, whether it exists or not, so that writing creates or
 // replaces that file and never the link. A relative target counts from the link's own folder.
-fs::path Destinazione(const fs::path& file) {
+fs::path Destinazione(const fs::path& file, Accesso accesso = Accesso::Scrittura) {
     fs::path percorso = file;
     for (int passo = 0; passo < CollegamentiMassimi; ++passo) {
         std::error_code errore;
         if (!fs::is_symlink(fs::symlink_status(percorso, errore))) {
             return percorso;
         }
-        VerificaProprietario(file, percorso);
+        VerificaProprietario(file, percorso, accesso);
         const fs::path obiettivo = fs::read_symlink(percorso, errore);
         if (errore) {
-            throw ErroreSettaggi(Messaggio(file, errore.message()));
+            throw ErroreSettaggi(Messaggio(file, errore.message(), accesso));
         }
         percorso = obiettivo.is_absolute() ? obiettivo : percorso.parent_path() / obiettivo;
     }
-    throw ErroreSettaggi(Messaggio(file, Motivo(ELOOP)));
+    throw ErroreSettaggi(Messaggio(file, Motivo(ELOOP), accesso));
 }
 
 std::string PrefissoTemporaneo(const fs::path& file) {
@@ -411,8 +425,20 @@ void ScriviSettaggiInIni(IniFile& ini, const Settaggi& settaggi) {
 }
 
 Settaggi LeggiSettaggi(const fs::path& file) {
+    fs::path origine;
+    try {
+        origine = Destinazione(file, Accesso::Lettura);
+    } catch (const CollegamentoRifiutato& rifiuto) {
+        // Read as no file, and said, since nothing in the program shows why the settings went back to
+        // the defaults; the write at the end refuses the link as well.
+        std::fprintf(stderr, "%s: %s\n", NomeProgramma, rifiuto.what());
+        return {};
+    } catch (const ErroreSettaggi&) {
+        // Links that loop, or one that cannot be read: an unreadable file.
+        return {};
+    }
     Contenuto contenuto;
-    if (LeggiTutto(file, contenuto)) {
+    if (LeggiTutto(origine, contenuto)) {
         return {};
     }
     return SettaggiDaIni(IniFile(contenuto.testo));
