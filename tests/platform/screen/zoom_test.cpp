@@ -13,6 +13,7 @@
 #include <QStyle>
 #include <QTest>
 #include <QToolButton>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -169,6 +170,24 @@ TEST_F(ZoomedScreen, TheDisplayIsCentredAndBarsAndFormsLieAtTheirZoomedPlaces) {
     EXPECT_EQ(form->Top(), device::WorkAreaTop);
     EXPECT_EQ(form->Width(), 238);
     EXPECT_EQ(form->geometry(), Zoomed(0, device::WorkAreaTop, 238, 266));
+}
+
+// Grown to the largest size a window system takes, whether the program or another client asks, the
+// window stays within its screen, and so do its buffer and each paint.
+TEST_F(ZoomedScreen, TheWindowStaysWithinTheScreenItIsOn) {
+    const QSize screenSize = screen()->screen()->size();
+    ASSERT_LT(screenSize.width(), 32767);
+    screen()->resize(32767, 32767);
+    QApplication::processEvents();
+    EXPECT_EQ(screen()->size(), screenSize);
+    screen()->resize(360, 720);
+    QApplication::processEvents();
+    screen()->windowHandle()->resize(32767, 32767);
+    QApplication::processEvents();
+    EXPECT_EQ(screen()->size(), screenSize);
+    EXPECT_EQ(screen()->windowHandle()->size(), screenSize);
+    EXPECT_EQ(screen()->grab().size(), screenSize);
+    EXPECT_DOUBLE_EQ(Zoom(), FittingZoom(screenSize, {device::ScreenWidth, device::DesignedScreenHeight}));
 }
 
 struct Placed {
