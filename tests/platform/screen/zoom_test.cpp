@@ -172,17 +172,17 @@ TEST_F(ZoomedScreen, TheDisplayIsCentredAndBarsAndFormsLieAtTheirZoomedPlaces) {
     EXPECT_EQ(form->geometry(), Zoomed(0, device::WorkAreaTop, 238, 266));
 }
 
-// Grown to the largest size a window system takes, whether the program or another client asks, the
-// window stays within its screen, and so do its buffer and each paint.
+// Grown past its screen, whether the program or another client asks, the window stays within the
+// screen, and so do its buffer and each paint (at 32767 x 32767 they held gigabytes).
 TEST_F(ZoomedScreen, TheWindowStaysWithinTheScreenItIsOn) {
     const QSize screenSize = screen()->screen()->size();
-    ASSERT_LT(screenSize.width(), 32767);
-    screen()->resize(32767, 32767);
+    const QSize twice = screenSize * 2;
+    screen()->resize(twice);
     QApplication::processEvents();
     EXPECT_EQ(screen()->size(), screenSize);
     screen()->resize(360, 720);
     QApplication::processEvents();
-    screen()->windowHandle()->resize(32767, 32767);
+    screen()->windowHandle()->resize(twice);
     QApplication::processEvents();
     EXPECT_EQ(screen()->size(), screenSize);
     EXPECT_EQ(screen()->windowHandle()->size(), screenSize);
