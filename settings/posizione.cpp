@@ -43,9 +43,13 @@ fs::path CartellaConfigurazioneUtente(const AmbienteUtente& ambiente) {
                          "an absolute path");
 }
 
-ErroreSettaggi CartellaNonCreata(const fs::path& cartella, int motivo) {
+std::error_code ErroreDiSistema() {
+    return {errno, std::generic_category()};
+}
+
+ErroreSettaggi CartellaNonCreata(const fs::path& cartella, std::error_code motivo) {
     return ErroreSettaggi("cannot create the settings folder \"" + cartella.string() +
-                          "\": " + std::generic_category().message(motivo));
+                          "\": " + motivo.message());
 }
 
 } // namespace
@@ -61,12 +65,12 @@ bool CopiaInstallata(const fs::path& eseguibile) {
            fs::is_directory(cartella / CartellaDatiInstallati, errore);
 }
 
-fs::path PosizioneSettaggi(const fs::path& eseguibile, const AmbienteUtente& ambiente) {
+fs::path FileSettaggi(const fs::path& eseguibile, const AmbienteUtente& ambiente) {
     if (!CopiaInstallata(eseguibile)) {
-        return PercorsoSettaggi(eseguibile);
+        return FileSettaggiPortatile(eseguibile);
     }
     return CartellaConfigurazioneUtente(ambiente) / CartellaProgramma /
-           PercorsoSettaggi(eseguibile).filename();
+           FileSettaggiPortatile(eseguibile).filename();
 }
 
 void PreparaCartellaSettaggi(const fs::path& file) {
@@ -74,7 +78,7 @@ void PreparaCartellaSettaggi(const fs::path& file) {
     // The system would refuse the file only after every folder it could make; refused at once, none is
     // made.
     if (file.native().size() >= PATH_MAX) {
-        throw CartellaNonCreata(cartella, ENAMETOOLONG);
+        throw CartellaNonCreata(cartella, std::make_error_code(std::errc::filename_too_long));
     }
     std::error_code errore;
     if (cartella.empty() || fs::is_directory(cartella, errore)) {
@@ -84,7 +88,7 @@ void PreparaCartellaSettaggi(const fs::path& file) {
     // path costs time and memory in proportion to its length.
     int sopra = ::open(cartella.is_absolute() ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (sopra < 0) {
-        throw CartellaNonCreata(cartella, errno);
+        throw CartellaNonCreata(cartella, ErroreDiSistema());
     }
     for (const fs::path& parte : cartella.relative_path()) {
         if (parte.empty()) {
@@ -92,7 +96,7 @@ void PreparaCartellaSettaggi(const fs::path& file) {
         }
         const bool presente = ::mkdirat(sopra, parte.c_str(), ModoCartellaPrivata) == 0 || errno == EEXIST;
         const int sotto = presente ? ::openat(sopra, parte.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC) : -1;
-        const int motivo = errno;
+        const std::error_code motivo = ErroreDiSistema();
         ::close(sopra);
         if (sotto < 0) {
             throw CartellaNonCreata(cartella, motivo);

@@ -91,7 +91,7 @@ private:
     void ShowHost();
     void KeepWithinScreen();
     void PlaceDisplay();
-    void applyZoom(double zoom);
+    void ChangeZoom(double zoom);
     void PlaceBars();
     QRect MenuBarPlace() const;
     bool HoldsActivation() const;
