@@ -18,7 +18,6 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QToolButton>
-#include <QWindow>
 
 #include <xcb/xcb.h>
 
@@ -185,7 +184,6 @@ DeviceScreen::DeviceScreen()
     , menuBar_(new QMenuBar(display_)) {
     device::SetScreenHeight(ShapeOn(screen()).size.height());
     setMinimumSize(DesignedSize);
-    KeepWithinScreen();
     setAttribute(Qt::WA_OpaquePaintEvent);
     resize(ScreenSize());
     setAccessibleName(QStringLiteral("Bevometro"));
@@ -259,19 +257,6 @@ DeviceWindow* DeviceScreen::TopWindow() const {
     return top == zOrder_.end() ? nullptr : *top;
 }
 
-std::vector<TForm*> DeviceScreen::VisibleForms() const {
-    std::vector<TForm*> forms;
-    for (DeviceWindow* window : VisibleWindows()) {
-        forms.push_back(window->Form());
-    }
-    return forms;
-}
-
-TForm* DeviceScreen::TopForm() const {
-    DeviceWindow* top = TopWindow();
-    return top ? top->Form() : nullptr;
-}
-
 int DeviceScreen::ZRank(const DeviceWindow* form) const {
     const std::vector<DeviceWindow*> visible = VisibleWindows();
     if (const auto at = std::find(visible.begin(), visible.end(), form); at != visible.end()) {
@@ -321,36 +306,12 @@ void DeviceScreen::ShowHost() {
         if (const QScreen* host = screen(); host && StartsMaximised(host->availableGeometry().size())) {
             setWindowState(windowState() | Qt::WindowMaximized);
         }
-        create();
-        connect(windowHandle(), &QWindow::screenChanged, this, &DeviceScreen::KeepWithinScreen);
     }
     show();
 }
 
-// A window larger than its screen shows nothing more, while its buffer and every paint grow with its
-// area: a window resized to the largest size the window system takes would hold gigabytes.
-void DeviceScreen::KeepWithinScreen() {
-    QScreen* host = screen();
-    if (!host) {
-        return;
-    }
-    if (host != watchedScreen_) {
-        if (watchedScreen_) {
-            disconnect(watchedScreen_, &QScreen::geometryChanged, this, nullptr);
-        }
-        watchedScreen_ = host;
-        connect(host, &QScreen::geometryChanged, this, &DeviceScreen::KeepWithinScreen);
-    }
-    setMaximumSize(host->size().expandedTo(DesignedSize));
-}
-
 void DeviceScreen::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    // A resize from outside (another client, a window manager that ignores the maximum) is taken back.
-    if (const QSize within = size().boundedTo(maximumSize()); within != size()) {
-        resize(within);
-        return;
-    }
     PlaceDisplay();
 }
 
@@ -447,7 +408,7 @@ void DeviceScreen::BringToTop(DeviceWindow* form) {
 }
 
 void DeviceScreen::FormVisibilityChanged(DeviceWindow*) {
-    if (!VisibleForms().empty() && isHidden()) {
+    if (TopWindow() && isHidden()) {
         ShowHost();
     }
     Refresh();

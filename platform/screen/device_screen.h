@@ -19,9 +19,9 @@ namespace platform {
 // screen, see ShapeOn) with a top bar (the foreground form's caption and a close button), the work area
 // where forms lie in one z-order, and a bottom menu bar with the foreground form's menu. A window of
 // another size shows the display at the largest zoom that fits (up to LargestZoom), centred in a dark
-// frame; the window never grows larger than the screen it is on. The active form is the top visible form
-// while the host window has the activation; a form that stops being the active one gets OnDeactivate once.
-// Focus and keys stay in the foreground form and its menu bar, as on the handheld.
+// frame. The active form is the top visible form while the host window has the activation; a form that
+// stops being the active one gets OnDeactivate once. Focus and keys stay in the foreground form and its
+// menu bar, as on the handheld.
 class DeviceScreen : public QWidget, public QAbstractNativeEventFilter {
     Q_OBJECT
 public:
@@ -31,10 +31,11 @@ public:
     static DeviceScreen* Existing();
     ~DeviceScreen() override;
 
-    // Visible forms from the top down.
-    std::vector<TForm*> VisibleForms() const;
-    TForm* TopForm() const;
-    TForm* ActiveForm() const { return active_ ? active_->Form() : nullptr; }
+    // Visible windows from the top down; the top one; the active one (none while the host window lacks
+    // the activation).
+    std::vector<DeviceWindow*> VisibleWindows() const;
+    DeviceWindow* TopWindow() const;
+    DeviceWindow* ActiveWindow() const { return active_; }
     int ZRank(const DeviceWindow* window) const;
 
     void Minimize();
@@ -89,15 +90,12 @@ protected:
 private:
     DeviceScreen();
     void ShowHost();
-    void KeepWithinScreen();
     void PlaceDisplay();
     void ChangeZoom(double zoom);
     void PlaceBars();
     QRect MenuBarPlace() const;
     bool HoldsActivation() const;
     void Refresh();
-    std::vector<DeviceWindow*> VisibleWindows() const;
-    DeviceWindow* TopWindow() const;
     void ShowMenuOf(DeviceWindow* form);
     void FocusForm(DeviceWindow* form);
     void focusChanged(QWidget* now);
@@ -124,7 +122,6 @@ private:
     QLabel* caption_;
     QToolButton* close_;
     QMenuBar* menuBar_;
-    QScreen* watchedScreen_ = nullptr;
 };
 
 } // namespace platform

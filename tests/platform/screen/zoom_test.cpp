@@ -14,7 +14,6 @@
 #include <QStyle>
 #include <QTest>
 #include <QToolButton>
-#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -171,24 +170,6 @@ TEST_F(ZoomedScreen, TheDisplayIsCentredAndBarsAndFormsLieAtTheirZoomedPlaces) {
     EXPECT_EQ(form->Top(), device::WorkAreaTop);
     EXPECT_EQ(form->Width(), 238);
     EXPECT_EQ(form->geometry(), Zoomed(0, device::WorkAreaTop, 238, 266));
-}
-
-// Grown past its screen, whether the program or another client asks, the window stays within the
-// screen, and so do its buffer and each paint (at 32767 x 32767 they held gigabytes).
-TEST_F(ZoomedScreen, TheWindowStaysWithinTheScreenItIsOn) {
-    const QSize screenSize = screen()->screen()->size();
-    const QSize twice = screenSize * 2;
-    screen()->resize(twice);
-    QApplication::processEvents();
-    EXPECT_EQ(screen()->size(), screenSize);
-    screen()->resize(360, 720);
-    QApplication::processEvents();
-    screen()->windowHandle()->resize(twice);
-    QApplication::processEvents();
-    EXPECT_EQ(screen()->size(), screenSize);
-    EXPECT_EQ(screen()->windowHandle()->size(), screenSize);
-    EXPECT_EQ(screen()->grab().size(), screenSize);
-    EXPECT_DOUBLE_EQ(Zoom(), FittingZoom(screenSize, {device::ScreenWidth, device::DesignedScreenHeight}));
 }
 
 struct Placed {
