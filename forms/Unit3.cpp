@@ -6,6 +6,7 @@
 #include "core/testi.h"
 #include "forms/Unit1.h"
 #include "forms/Unit4.h"
+#include "forms/Unit7.h"
 #include "forms/formato.h"
 #include "forms/orologio.h"
 #include "settings/posizione.h"
@@ -41,6 +42,7 @@ constexpr UINT FormatoVoce = DT_WORDBREAK | DT_EDITCONTROL | DT_END_ELLIPSIS | D
 constexpr FacceBottone FacceCalcola{u"CALC", u"CALC_UP"};
 constexpr std::string_view DidascaliaLimiteOrdinario = "limite 0.5";
 constexpr std::string_view DidascaliaLimiteZero = "limite 0.0";
+constexpr std::string_view NessunaBevanda = "Scegli prima una bevanda nella lista";
 
 std::u16string Utf16(const std::string& testo) {
     return QString::fromStdString(testo).toStdU16String();
@@ -192,6 +194,9 @@ TInserimento::TInserimento() {
     MenuItem3 = new TMenuItem(MainMenu1);
     MenuItem3->SetCaption(std::string(DidascaliaLimiteOrdinario));
     MenuItem3->OnClick = [this](TObject* sender) { MenuItem3Click(sender); };
+    MenuItem4 = new TMenuItem(MainMenu1);
+    MenuItem4->SetCaption("bicchiere");
+    MenuItem4->OnClick = [this](TObject* sender) { MenuItem4Click(sender); };
 
     QWidget::setTabOrder(GroupBox1, GroupBox2);
     QWidget::setTabOrder(GroupBox2, peso);
@@ -291,6 +296,23 @@ void TInserimento::MenuItem2Click(TObject* Sender) {
 void TInserimento::MenuItem3Click(TObject*) {
     limite_ = LimiteScelto() == Limite::Zero ? Limite::Ordinario : Limite::Zero;
     MostraLimite();
+}
+
+void TInserimento::MenuItem4Click(TObject*) {
+    const int indice = CheckListBox1->ItemIndex();
+    if (indice < 0) {
+        ShowMessage(std::string(NessunaBevanda));
+        return;
+    }
+    if (!bicchiere) {
+        Application->CreateForm(bicchiere);
+    }
+    bicchiere->Chiedi(indice, [this, indice](double unita) {
+        const std::string voce = CheckListBox1->Items()->Strings(indice);
+        CheckListBox1->Items()->SetStrings(indice, ComponiVoce(voce, LeggiQuantita(voce) + unita));
+        ultimoBicchiere = Adesso();
+        CheckListBox1->SetFocus();
+    });
 }
 
 void TInserimento::Button1Click(TObject*) {
