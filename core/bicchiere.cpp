@@ -19,7 +19,7 @@ bool Cifra(char c) {
 }
 
 // The digits as a number, capped just beyond any range.
-int Numero(std::string_view cifre) {
+int ValoreCifre(std::string_view cifre) {
     int numero = 0;
     for (const char c : cifre) {
         numero = std::min(numero * 10 + (c - '0'), OltreGamma);
@@ -47,15 +47,15 @@ bool Valido(const Bicchiere& b) {
 
 Bicchiere BicchiereDiRiferimento(std::size_t bevanda) {
     const Bevanda& b = Catalogo.at(bevanda);
-    return {b.misura.unitaCc, b.decimiGrado};
+    return {b.servizio.unitaCc, b.decimiGrado};
 }
 
-double UnitaBicchiere(std::size_t bevanda, Bicchiere bicchiere) {
-    if (!Valido(bicchiere)) {
+double UnitaBicchiere(std::size_t bevanda, Bicchiere preso) {
+    if (!Valido(preso)) {
         throw std::out_of_range("glass outside 10 to 2000 cc or 0.1 to 80 %vol");
     }
     const Bicchiere unita = BicchiereDiRiferimento(bevanda);
-    const std::int64_t alcol = std::int64_t{2} * bicchiere.cc * bicchiere.decimiGrado;
+    const std::int64_t alcol = std::int64_t{2} * preso.cc * preso.decimiGrado;
     const std::int64_t mezzaUnita = std::int64_t{unita.cc} * unita.decimiGrado;
     const std::int64_t mezze = (alcol + mezzaUnita - 1) / mezzaUnita;
     return static_cast<double>(mezze) / 2;
@@ -69,7 +69,7 @@ Letto LeggiVolume(std::string_view testo) {
     if (!SoloCifre(cifre)) {
         return {Lettura::NonNumero, 0};
     }
-    return InGamma(Numero(cifre), VolumeMinimoCc, VolumeMassimoCc);
+    return InGamma(ValoreCifre(cifre), VolumeMinimoCc, VolumeMassimoCc);
 }
 
 Letto LeggiGrado(std::string_view testo) {
@@ -88,7 +88,8 @@ Letto LeggiGrado(std::string_view testo) {
         return {Lettura::NonNumero, 0};
     }
     const int decimo = decimali.empty() ? 0 : decimali[0] - '0';
-    return InGamma(std::min(Numero(intera) * DecimiPerUnita + decimo, OltreGamma), GradoMinimo, GradoMassimo);
+    return InGamma(std::min(ValoreCifre(intera) * DecimiPerUnita + decimo, OltreGamma), GradoMinimo,
+                   GradoMassimo);
 }
 
 std::string TestoGrado(int decimiGrado, const FormatSettings& fmt) {
@@ -99,8 +100,8 @@ std::string TestoGrado(int decimiGrado, const FormatSettings& fmt) {
     return testo;
 }
 
-std::string TestoBicchiere(Bicchiere bicchiere, double unita, const FormatSettings& fmt) {
-    return std::to_string(bicchiere.cc) + " cc al " + TestoGrado(bicchiere.decimiGrado, fmt) +
+std::string TestoBicchiere(Bicchiere preso, double unita, const FormatSettings& fmt) {
+    return std::to_string(preso.cc) + " cc al " + TestoGrado(preso.decimiGrado, fmt) +
            "% = " + FloatToStr(unita, fmt) + " unità";
 }
 

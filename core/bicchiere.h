@@ -23,11 +23,11 @@ struct Bicchiere {
 // The glass that one unit of drink `bevanda` (0 to 14) stands for.
 Bicchiere BicchiereDiRiferimento(std::size_t bevanda);
 
-// The count that `bicchiere` adds to drink `bevanda`: its alcohol in units of that drink, rounded up to
+// The count that `preso` adds to drink `bevanda`: its alcohol in units of that drink, rounded up to
 // the next half unit, so that a count never stands for less alcohol than was drunk; an exact multiple
 // stays as it is. Worked out in whole numbers (cc times tenths of %vol), so no rounding error can push
 // an exact multiple up. std::out_of_range for a drink or a glass outside the ranges above.
-double UnitaBicchiere(std::size_t bevanda, Bicchiere bicchiere);
+double UnitaBicchiere(std::size_t bevanda, Bicchiere preso);
 
 // What a typed volume or strength reads as.
 enum class Lettura { Valida, Vuota, NonNumero, FuoriGamma };
@@ -45,6 +45,6 @@ Letto LeggiGrado(std::string_view testo);
 // The strength as people write it: "5", "14,5" with `fmt`'s separator.
 std::string TestoGrado(int decimiGrado, const FormatSettings& fmt);
 // "400 cc al 5% = 1,5 unità": a glass and the count it adds.
-std::string TestoBicchiere(Bicchiere bicchiere, double unita, const FormatSettings& fmt);
+std::string TestoBicchiere(Bicchiere preso, double unita, const FormatSettings& fmt);
 
 } // namespace bevometro

@@ -17,13 +17,13 @@ constexpr int UsualiSpumante[] = {100, 150};
 constexpr int UsualiReadyToDrink[] = {150, 275, 330};
 
 // The reference units, as the guide lists them.
-constexpr Misura Birra{330, UsualiBirra};
-constexpr Misura Vino{125, UsualiVino};
-constexpr Misura Liquorosi{80, UsualiLiquorosi};
-constexpr Misura Digestivi{40, UsualiDigestivi};
-constexpr Misura Superalcolici{40, UsualiSuperalcolici};
-constexpr Misura Spumante{100, UsualiSpumante};
-constexpr Misura ReadyToDrink{150, UsualiReadyToDrink};
+constexpr Servizio Birra{330, UsualiBirra};
+constexpr Servizio Vino{125, UsualiVino};
+constexpr Servizio Liquorosi{80, UsualiLiquorosi};
+constexpr Servizio Digestivi{40, UsualiDigestivi};
+constexpr Servizio Superalcolici{40, UsualiSuperalcolici};
+constexpr Servizio Spumante{100, UsualiSpumante};
+constexpr Servizio ReadyToDrink{150, UsualiReadyToDrink};
 
 } // namespace
 

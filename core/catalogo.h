@@ -12,7 +12,7 @@ namespace bevometro {
 inline constexpr int NumeroBevande = 15;
 
 // The glass that one unit of a kind of drink stands for, and the glasses it is usually served in, in cc.
-struct Misura {
+struct Servizio {
     int unitaCc;
     std::span<const int> usualiCc;
 };
@@ -21,7 +21,7 @@ struct Bevanda {
     std::string_view voceIniziale; // the drink list's entry text at start, "n. 0 " + label
     std::string_view immagine;     // name of the drink's 38 x 38 picture
     int decimiGrado;               // strength, in tenths of %vol as its label gives it
-    Misura misura;
+    Servizio servizio;
 };
 
 // The fifteen drinks in list order; index + 1 is the drink's number.

@@ -304,10 +304,10 @@ void TInserimento::MenuItem4Click(TObject*) {
         ShowMessage(std::string(NessunaBevanda));
         return;
     }
-    if (!bicchiere) {
-        Application->CreateForm(bicchiere);
+    if (!misura) {
+        Application->CreateForm(misura);
     }
-    bicchiere->Chiedi(indice, [this, indice](double unita) {
+    misura->Chiedi(indice, [this, indice](double unita) {
         const std::string voce = CheckListBox1->Items()->Strings(indice);
         CheckListBox1->Items()->SetStrings(indice, ComponiVoce(voce, LeggiQuantita(voce) + unita));
         ultimoBicchiere = Adesso();

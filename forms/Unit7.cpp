@@ -14,7 +14,7 @@ namespace bevometro {
 
 using namespace platform;
 
-Tbicchiere* bicchiere = nullptr;
+Tmisura* misura = nullptr;
 
 namespace {
 
@@ -64,7 +64,7 @@ void Seleziona(TEdit* edit) {
 
 } // namespace
 
-Tbicchiere::Tbicchiere() {
+Tmisura::Tmisura() {
     Label1 = new TLabel(this);
     Label1->SetBounds(Margine, 4, LarghezzaTesto, 16);
     Carattere(Label1, -12, fsBold);
@@ -79,7 +79,7 @@ Tbicchiere::Tbicchiere() {
     Button3 = new TButton(this);
     Button4 = new TButton(this);
     int left = Margine;
-    for (TButton* bottone : Bottoni()) {
+    for (TButton* bottone : BottoniUsuali()) {
         bottone->SetBounds(left, 42, LarghezzaBottone, 28);
         bottone->OnClick = [this](TObject* sender) { Button1Click(sender); };
         left += PassoBottoni;
@@ -140,24 +140,24 @@ Tbicchiere::Tbicchiere() {
     OnKeyDown = [this](auto&&... evento) { FormKeyDown(evento...); };
 }
 
-Tbicchiere::~Tbicchiere() {
-    if (bicchiere == this) {
-        bicchiere = nullptr;
+Tmisura::~Tmisura() {
+    if (misura == this) {
+        misura = nullptr;
     }
 }
 
-void Tbicchiere::FormCreate(TObject*) {
+void Tmisura::FormCreate(TObject*) {
     SetWidth(Form1->UsableWidth());
     SetHeight(Form1->UsableHeight());
 }
 
 // Enter on a usual glass chooses it, as Space does; anywhere else it adds the glass.
-void Tbicchiere::FormKeyDown(TObject* Sender, WORD& Key, TShiftState) {
+void Tmisura::FormKeyDown(TObject* Sender, WORD& Key, TShiftState) {
     if (Key != VK_RETURN) {
         return;
     }
     Key = 0;
-    for (TButton* bottone : Bottoni()) {
+    for (TButton* bottone : BottoniUsuali()) {
         if (bottone->Focused()) {
             Button1Click(bottone);
             return;
@@ -167,10 +167,10 @@ void Tbicchiere::FormKeyDown(TObject* Sender, WORD& Key, TShiftState) {
 }
 
 // Any of the usual glasses: its volume goes into the field, which takes the focus so that Enter adds it.
-void Tbicchiere::Button1Click(TObject* Sender) {
+void Tmisura::Button1Click(TObject* Sender) {
     const auto* bottone = dynamic_cast<TButton*>(Sender);
-    const std::span<const int> usuali = Catalogo[std::size_t(bevanda_)].misura.usualiCc;
-    const std::array<TButton*, 4> bottoni = Bottoni();
+    const std::span<const int> usuali = Catalogo[std::size_t(bevanda_)].servizio.usualiCc;
+    const std::array<TButton*, 4> bottoni = BottoniUsuali();
     for (std::size_t i = 0; i < usuali.size() && i < bottoni.size(); ++i) {
         if (bottoni[i] == bottone) {
             volume->SetText(std::to_string(usuali[i]));
@@ -179,19 +179,19 @@ void Tbicchiere::Button1Click(TObject* Sender) {
     Seleziona(volume);
 }
 
-void Tbicchiere::volumeChange(TObject*) {
+void Tmisura::volumeChange(TObject*) {
     Aggiorna();
 }
 
-void Tbicchiere::gradazioneChange(TObject*) {
+void Tmisura::gradazioneChange(TObject*) {
     Aggiorna();
 }
 
-void Tbicchiere::MenuItem1Click(TObject*) {
+void Tmisura::MenuItem1Click(TObject*) {
     Close();
 }
 
-void Tbicchiere::MenuItem2Click(TObject*) {
+void Tmisura::MenuItem2Click(TObject*) {
     const std::optional<double> unita = Aggiorna();
     if (!unita) {
         const bool volumeValido = LeggiVolume(volume->Text()).esito == Lettura::Valida;
@@ -204,13 +204,13 @@ void Tbicchiere::MenuItem2Click(TObject*) {
     }
 }
 
-void Tbicchiere::Chiedi(int bevanda, std::function<void(double)> aggiungi) {
+void Tmisura::Chiedi(int bevanda, std::function<void(double)> aggiungi) {
     bevanda_ = bevanda;
     aggiungi_ = std::move(aggiungi);
     const Bevanda& scelta = Catalogo.at(std::size_t(bevanda));
     Label1->SetCaption(std::string(Etichetta(scelta.voceIniziale)));
-    const std::span<const int> usuali = scelta.misura.usualiCc;
-    const std::array<TButton*, 4> bottoni = Bottoni();
+    const std::span<const int> usuali = scelta.servizio.usualiCc;
+    const std::array<TButton*, 4> bottoni = BottoniUsuali();
     for (std::size_t i = 0; i < bottoni.size(); ++i) {
         bottoni[i]->SetVisible(i < usuali.size());
         if (i < usuali.size()) {
@@ -225,11 +225,11 @@ void Tbicchiere::Chiedi(int bevanda, std::function<void(double)> aggiungi) {
     Seleziona(volume);
 }
 
-std::array<TButton*, 4> Tbicchiere::Bottoni() const {
+std::array<TButton*, 4> Tmisura::BottoniUsuali() const {
     return {Button1, Button2, Button3, Button4};
 }
 
-std::optional<double> Tbicchiere::Aggiorna() {
+std::optional<double> Tmisura::Aggiorna() {
     const Letto cc = LeggiVolume(volume->Text());
     const Letto grado = LeggiGrado(gradazione->Text());
     if (cc.esito != Lettura::Valida || grado.esito != Lettura::Valida) {

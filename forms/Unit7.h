@@ -14,10 +14,10 @@ namespace bevometro {
 // first time it is asked for. "aggiungi" (Enter) adds the glass and closes the form; "annulla"
 // (Escape) closes it and adds nothing; a volume or strength it cannot take is explained in place of the
 // count, and nothing is added.
-class Tbicchiere : public platform::TForm {
+class Tmisura : public platform::TForm {
 public:
-    Tbicchiere();
-    ~Tbicchiere() override;
+    Tmisura();
+    ~Tmisura() override;
 
     platform::TLabel* Label1;
     platform::TLabel* Label2;
@@ -50,7 +50,7 @@ public:
 
 private:
     // The usual glasses' buttons, in their order on the form.
-    std::array<platform::TButton*, 4> Bottoni() const;
+    std::array<platform::TButton*, 4> BottoniUsuali() const;
     // The count of the glass in the fields, or none; Label7 tells either.
     std::optional<double> Aggiorna();
 
@@ -58,6 +58,6 @@ private:
     std::function<void(double)> aggiungi_;
 };
 
-extern Tbicchiere* bicchiere;
+extern Tmisura* misura;
 
 } // namespace bevometro

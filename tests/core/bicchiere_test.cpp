@@ -33,7 +33,7 @@ TEST(UnitaBicchiere, CountsTheAlcoholInTheDrinksUnitsRoundedUpToTheNextHalf) {
     const struct {
         const char* caso;
         std::size_t bevanda;
-        Bicchiere bicchiere;
+        Bicchiere preso;
         double atteso;
     } casi[] = {
         {"a media of beer: 400/330 = 1.21", Normale, {400, 50}, 1.5},
@@ -67,7 +67,7 @@ TEST(UnitaBicchiere, CountsTheAlcoholInTheDrinksUnitsRoundedUpToTheNextHalf) {
         {"0.1 %vol in two litres", Normale, {2000, 1}, 0.5},
     };
     for (const auto& c : casi) {
-        EXPECT_EQ(UnitaBicchiere(c.bevanda, c.bicchiere), c.atteso) << c.caso;
+        EXPECT_EQ(UnitaBicchiere(c.bevanda, c.preso), c.atteso) << c.caso;
     }
 }
 
@@ -86,14 +86,14 @@ TEST(UnitaBicchiere, EveryWholeOrHalfMultipleOfEveryDrinksUnitStaysAsItIs) {
 TEST(UnitaBicchiere, ADrinkOrAGlassOutsideTheRangesIsAProgrammingError) {
     const struct {
         std::size_t bevanda;
-        Bicchiere bicchiere;
+        Bicchiere preso;
     } casi[] = {
         {Normale, {9, 50}},    {Normale, {2001, 50}},  {Normale, {0, 50}},         {Normale, {330, 0}},
         {Normale, {330, 801}}, {Normale, {-330, -50}}, {NumeroBevande, {330, 50}},
     };
     for (const auto& c : casi) {
-        EXPECT_THROW(UnitaBicchiere(c.bevanda, c.bicchiere), std::out_of_range)
-            << c.bevanda << ": " << c.bicchiere.cc << " cc, " << c.bicchiere.decimiGrado;
+        EXPECT_THROW(UnitaBicchiere(c.bevanda, c.preso), std::out_of_range)
+            << c.bevanda << ": " << c.preso.cc << " cc, " << c.preso.decimiGrado;
     }
 }
 
@@ -115,23 +115,26 @@ TEST(BicchiereDiRiferimento, EachDrinksUnitAndStrengthAsItsLabelAndTheGuideGiveT
     }
 }
 
-TEST(Misura, TheUsualGlassesOfEachKindAscendAndIncludeTheUnit) {
+TEST(Servizio, TheUsualGlassesOfEachKindAscendAndIncludeTheUnit) {
     for (const Bevanda& b : Catalogo) {
-        const auto& usuali = b.misura.usualiCc;
+        const auto& usuali = b.servizio.usualiCc;
         ASSERT_FALSE(usuali.empty()) << b.voceIniziale;
         EXPECT_LE(usuali.size(), 4u) << "four fit side by side on the device";
         EXPECT_TRUE(std::is_sorted(usuali.begin(), usuali.end())) << b.voceIniziale;
-        EXPECT_NE(std::find(usuali.begin(), usuali.end(), b.misura.unitaCc), usuali.end()) << b.voceIniziale;
+        EXPECT_NE(std::find(usuali.begin(), usuali.end(), b.servizio.unitaCc), usuali.end())
+            << b.voceIniziale;
         for (const int cc : usuali) {
             EXPECT_TRUE(cc >= VolumeMinimoCc && cc <= VolumeMassimoCc) << cc;
         }
     }
-    const auto& birra = Catalogo[Normale].misura.usualiCc;
-    EXPECT_EQ(std::vector<int>(birra.begin(), birra.end()), (std::vector<int>{200, 330, 400, 500}));
-    const auto& vino = Catalogo[Vino].misura.usualiCc;
-    EXPECT_EQ(std::vector<int>(vino.begin(), vino.end()), (std::vector<int>{125, 150}));
-    const auto& superalcolici = Catalogo[Medi].misura.usualiCc;
-    EXPECT_EQ(std::vector<int>(superalcolici.begin(), superalcolici.end()), (std::vector<int>{40, 60}));
+    const auto& usualiBirra = Catalogo[Normale].servizio.usualiCc;
+    EXPECT_EQ(std::vector<int>(usualiBirra.begin(), usualiBirra.end()),
+              (std::vector<int>{200, 330, 400, 500}));
+    const auto& usualiVino = Catalogo[Vino].servizio.usualiCc;
+    EXPECT_EQ(std::vector<int>(usualiVino.begin(), usualiVino.end()), (std::vector<int>{125, 150}));
+    const auto& usualiSuperalcolici = Catalogo[Medi].servizio.usualiCc;
+    EXPECT_EQ(std::vector<int>(usualiSuperalcolici.begin(), usualiSuperalcolici.end()),
+              (std::vector<int>{40, 60}));
 }
 
 TEST(LeggiVolume, WholeCcFromTenToTwoThousand) {
@@ -160,9 +163,9 @@ TEST(LeggiVolume, WholeCcFromTenToTwoThousand) {
         {"\xd9\xa4\xd9\xa0\xd9\xa0", Lettura::NonNumero, 0},
     };
     for (const auto& c : casi) {
-        const Letto letto = LeggiVolume(c.testo);
-        EXPECT_EQ(letto.esito, c.esito) << '"' << c.testo << '"';
-        EXPECT_EQ(letto.valore, c.valore) << '"' << c.testo << '"';
+        const Letto letta = LeggiVolume(c.testo);
+        EXPECT_EQ(letta.esito, c.esito) << '"' << c.testo << '"';
+        EXPECT_EQ(letta.valore, c.valore) << '"' << c.testo << '"';
     }
 }
 
@@ -188,9 +191,9 @@ TEST(LeggiGrado, PercentFromATenthToEightyWithACommaOrAFullStop) {
         {"5e1", Lettura::NonNumero, 0},
     };
     for (const auto& c : casi) {
-        const Letto letto = LeggiGrado(c.testo);
-        EXPECT_EQ(letto.esito, c.esito) << '"' << c.testo << '"';
-        EXPECT_EQ(letto.valore, c.valore) << '"' << c.testo << '"';
+        const Letto letta = LeggiGrado(c.testo);
+        EXPECT_EQ(letta.esito, c.esito) << '"' << c.testo << '"';
+        EXPECT_EQ(letta.valore, c.valore) << '"' << c.testo << '"';
     }
 }
 

@@ -32,7 +32,7 @@ std::string Sep() {
     return platform::DecimalSeparator();
 }
 
-class Bicchiere : public Programma {
+class BicchiereSuMisura : public Programma {
 protected:
     void SetUp() override {
         Programma::SetUp();
@@ -72,12 +72,12 @@ protected:
     }
     static std::string Voce(int indice) { return Inserimento->CheckListBox1->Items()->Strings(indice); }
     static TForm* Attiva() { return DeviceScreen::Instance()->ActiveForm(); }
-    static std::string Mostrato() { return bicchiere->Label7->Caption(); }
+    static std::string Mostrato() { return misura->Label7->Caption(); }
 
     Momento adesso_ = Sera;
 };
 
-TEST_F(Bicchiere, TheFourthMenuItemFitsBesideTheThreeDesignedOnes) {
+TEST_F(BicchiereSuMisura, TheFourthMenuItemFitsBesideTheThreeDesignedOnes) {
     ASSERT_EQ(Barra()->actions(), (QList<QAction*>{Inserimento->MenuItem1, Inserimento->MenuItem2,
                                                    Inserimento->MenuItem3, Inserimento->MenuItem4}));
     EXPECT_EQ(Inserimento->MenuItem4->Caption(), "bicchiere");
@@ -92,30 +92,30 @@ TEST_F(Bicchiere, TheFourthMenuItemFitsBesideTheThreeDesignedOnes) {
               "bicchiere");
 }
 
-TEST_F(Bicchiere, WithNoDrinkSelectedItSaysSoAndOpensNothing) {
+TEST_F(BicchiereSuMisura, WithNoDrinkSelectedItSaysSoAndOpensNothing) {
     EXPECT_EQ(RispondiAlMessaggio([] { Tocca(Inserimento->MenuItem4); }),
               "Scegli prima una bevanda nella lista");
     EXPECT_EQ(FormeVisibili().front(), Inserimento);
-    EXPECT_EQ(bicchiere, nullptr) << "made only when first asked for";
+    EXPECT_EQ(misura, nullptr) << "made only when first asked for";
 }
 
-TEST_F(Bicchiere, ByPointerAMediaOfBeerAddsOneAndAHalfAndMovesTheLastDrink) {
+TEST_F(BicchiereSuMisura, ByPointerAMediaOfBeerAddsOneAndAHalfAndMovesTheLastDrink) {
     ToccaBevanda(Normale);
     Clic(Inserimento->UpDown1->Button(platform::btNext));
     ASSERT_EQ(Voce(Normale), "n. 0" + Sep() + "5 Birra normale 5%vol");
     adesso_ += std::chrono::minutes(20);
 
     Tocca(Inserimento->MenuItem4);
-    ASSERT_NE(bicchiere, nullptr);
-    EXPECT_EQ(Attiva(), bicchiere);
-    EXPECT_EQ(bicchiere->Caption(), "bicchiere");
-    EXPECT_EQ(bicchiere->Label1->Caption(), "Birra normale 5%vol");
-    EXPECT_EQ(bicchiere->volume->Text(), "330");
-    EXPECT_EQ(bicchiere->gradazione->Text(), "5");
+    ASSERT_NE(misura, nullptr);
+    EXPECT_EQ(Attiva(), misura);
+    EXPECT_EQ(misura->Caption(), "bicchiere");
+    EXPECT_EQ(misura->Label1->Caption(), "Birra normale 5%vol");
+    EXPECT_EQ(misura->volume->Text(), "330");
+    EXPECT_EQ(misura->gradazione->Text(), "5");
     EXPECT_EQ(Mostrato(), "330 cc al 5% = 1 unità");
     const std::vector<std::string> usuali{"200 cc", "330 cc", "400 cc", "500 cc"};
-    const std::array<platform::TButton*, 4> bottoni{bicchiere->Button1, bicchiere->Button2,
-                                                    bicchiere->Button3, bicchiere->Button4};
+    const std::array<platform::TButton*, 4> bottoni{misura->Button1, misura->Button2, misura->Button3,
+                                                    misura->Button4};
     for (std::size_t i = 0; i < bottoni.size(); ++i) {
         EXPECT_TRUE(bottoni[i]->isVisible());
         EXPECT_EQ(bottoni[i]->Caption(), usuali[i]);
@@ -123,13 +123,13 @@ TEST_F(Bicchiere, ByPointerAMediaOfBeerAddsOneAndAHalfAndMovesTheLastDrink) {
     EXPECT_EQ(Voce(Normale), "n. 0" + Sep() + "5 Birra normale 5%vol")
         << "nothing is added before confirming";
 
-    Clic(bicchiere->Button3);
-    EXPECT_EQ(bicchiere->volume->Text(), "400");
+    Clic(misura->Button3);
+    EXPECT_EQ(misura->volume->Text(), "400");
     EXPECT_EQ(Mostrato(), "400 cc al 5% = 1" + Sep() + "5 unità");
-    Tocca(bicchiere->MenuItem2);
+    Tocca(misura->MenuItem2);
 
     EXPECT_EQ(Attiva(), Inserimento);
-    EXPECT_TRUE(bicchiere->isHidden());
+    EXPECT_TRUE(misura->isHidden());
     EXPECT_EQ(Voce(Normale), "n. 2 Birra normale 5%vol");
     EXPECT_EQ(UltimoBicchiere(), Sera + std::chrono::minutes(20)) << "as the upper arrow moves it";
     EXPECT_EQ(Inserimento->CheckListBox1->ItemIndex(), Normale);
@@ -141,7 +141,7 @@ TEST_F(Bicchiere, ByPointerAMediaOfBeerAddsOneAndAHalfAndMovesTheLastDrink) {
         << "the drinks taken show the count";
 }
 
-TEST_F(Bicchiere, ByKeyboardAStrongWineAndTheKeysThatChooseAddOrCancel) {
+TEST_F(BicchiereSuMisura, ByKeyboardAStrongWineAndTheKeysThatChooseAddOrCancel) {
     Inserimento->CheckListBox1->SetFocus();
     for (int i = 0; i < NumeroBevande && Inserimento->CheckListBox1->ItemIndex() != Vino; ++i) {
         Tasto(Qt::Key_Down);
@@ -151,19 +151,19 @@ TEST_F(Bicchiere, ByKeyboardAStrongWineAndTheKeysThatChooseAddOrCancel) {
     Tasto(Qt::Key_Left);
     ASSERT_EQ(Barra()->activeAction(), Inserimento->MenuItem4);
     Tasto(Qt::Key_Return);
-    ASSERT_EQ(Attiva(), bicchiere);
-    EXPECT_EQ(bicchiere->Label1->Caption(), "Vino 12%vol");
-    EXPECT_TRUE(bicchiere->Button1->isVisible());
-    EXPECT_TRUE(bicchiere->Button2->isVisible());
-    EXPECT_FALSE(bicchiere->Button3->isVisible()) << "wine has two usual glasses";
-    EXPECT_FALSE(bicchiere->Button4->isVisible());
-    EXPECT_EQ(bicchiere->Button2->Caption(), "150 cc");
-    EXPECT_EQ(Fuoco(), bicchiere->volume->Widget());
+    ASSERT_EQ(Attiva(), misura);
+    EXPECT_EQ(misura->Label1->Caption(), "Vino 12%vol");
+    EXPECT_TRUE(misura->Button1->isVisible());
+    EXPECT_TRUE(misura->Button2->isVisible());
+    EXPECT_FALSE(misura->Button3->isVisible()) << "wine has two usual glasses";
+    EXPECT_FALSE(misura->Button4->isVisible());
+    EXPECT_EQ(misura->Button2->Caption(), "150 cc");
+    EXPECT_EQ(Fuoco(), misura->volume->Widget());
 
     Scrivi("150");
     Tasto(Qt::Key_Tab);
-    EXPECT_EQ(Fuoco(), bicchiere->gradazione->Widget());
-    bicchiere->gradazione->Editor()->selectAll();
+    EXPECT_EQ(Fuoco(), misura->gradazione->Widget());
+    misura->gradazione->Editor()->selectAll();
     Scrivi("14,5");
     EXPECT_EQ(Mostrato(), "150 cc al 14" + Sep() + "5% = 1" + Sep() + "5 unità");
     Tasto(Qt::Key_Return);
@@ -174,32 +174,32 @@ TEST_F(Bicchiere, ByKeyboardAStrongWineAndTheKeysThatChooseAddOrCancel) {
     Tasto(Qt::Key_F10);
     Tasto(Qt::Key_Left);
     Tasto(Qt::Key_Return);
-    ASSERT_EQ(Attiva(), bicchiere);
-    EXPECT_EQ(bicchiere->volume->Text(), "125") << "each time the drink's own glass first";
-    EXPECT_EQ(bicchiere->gradazione->Text(), "12");
+    ASSERT_EQ(Attiva(), misura);
+    EXPECT_EQ(misura->volume->Text(), "125") << "each time the drink's own glass first";
+    EXPECT_EQ(misura->gradazione->Text(), "12");
     Scrivi("1000");
     Tasto(Qt::Key_Escape);
     EXPECT_EQ(Attiva(), Inserimento);
-    EXPECT_TRUE(bicchiere->isHidden());
+    EXPECT_TRUE(misura->isHidden());
     EXPECT_EQ(Voce(Vino), "n. 1" + Sep() + "5 Vino 12%vol");
 
     // Enter on a usual glass chooses it as Space does, and the next Enter adds it.
     Tasto(Qt::Key_F10);
     Tasto(Qt::Key_Left);
     Tasto(Qt::Key_Return);
-    bicchiere->Button2->SetFocus();
+    misura->Button2->SetFocus();
     Tasto(Qt::Key_Return);
-    EXPECT_EQ(bicchiere->volume->Text(), "150");
-    EXPECT_EQ(Fuoco(), bicchiere->volume->Widget());
+    EXPECT_EQ(misura->volume->Text(), "150");
+    EXPECT_EQ(Fuoco(), misura->volume->Widget());
     EXPECT_EQ(Voce(Vino), "n. 1" + Sep() + "5 Vino 12%vol");
-    bicchiere->Button1->SetFocus();
+    misura->Button1->SetFocus();
     Tasto(Qt::Key_Space);
-    EXPECT_EQ(bicchiere->volume->Text(), "125");
+    EXPECT_EQ(misura->volume->Text(), "125");
     Tasto(Qt::Key_Return);
     EXPECT_EQ(Voce(Vino), "n. 2" + Sep() + "5 Vino 12%vol");
 }
 
-TEST_F(Bicchiere, BadInputShowsTheReasonAndAddsNothing) {
+TEST_F(BicchiereSuMisura, BadInputShowsTheReasonAndAddsNothing) {
     const std::string decimo = "0" + Sep() + "1";
     const struct {
         const char* volume;
@@ -224,28 +224,28 @@ TEST_F(Bicchiere, BadInputShowsTheReasonAndAddsNothing) {
     Tocca(Inserimento->MenuItem4);
     for (const auto& c : casi) {
         SCOPED_TRACE(std::string(c.volume) + " cc, " + c.gradazione + " %vol");
-        bicchiere->volume->Editor()->selectAll();
-        QTest::keyClick(bicchiere->volume->Editor(), Qt::Key_Backspace);
-        QTest::keyClicks(bicchiere->volume->Editor(), c.volume);
-        bicchiere->gradazione->Editor()->selectAll();
-        QTest::keyClick(bicchiere->gradazione->Editor(), Qt::Key_Backspace);
-        QTest::keyClicks(bicchiere->gradazione->Editor(), c.gradazione);
+        misura->volume->Editor()->selectAll();
+        QTest::keyClick(misura->volume->Editor(), Qt::Key_Backspace);
+        QTest::keyClicks(misura->volume->Editor(), c.volume);
+        misura->gradazione->Editor()->selectAll();
+        QTest::keyClick(misura->gradazione->Editor(), Qt::Key_Backspace);
+        QTest::keyClicks(misura->gradazione->Editor(), c.gradazione);
         EXPECT_EQ(Mostrato(), c.motivo) << "told as it is typed";
-        Tocca(bicchiere->MenuItem2);
+        Tocca(misura->MenuItem2);
         EXPECT_EQ(Mostrato(), c.motivo);
-        EXPECT_EQ(Attiva(), bicchiere) << "the form stays for the user to mend";
-        EXPECT_EQ(Fuoco(), (c.sulVolume ? bicchiere->volume : bicchiere->gradazione)->Widget());
+        EXPECT_EQ(Attiva(), misura) << "the form stays for the user to mend";
+        EXPECT_EQ(Fuoco(), (c.sulVolume ? misura->volume : misura->gradazione)->Widget());
         Tasto(Qt::Key_Return);
-        EXPECT_EQ(Attiva(), bicchiere);
+        EXPECT_EQ(Attiva(), misura);
         EXPECT_EQ(Voce(Normale), "n. 0 Birra normale 5%vol");
     }
     EXPECT_FALSE(ultimoBicchiere.has_value()) << "no glass was added, so no last drink";
-    Tocca(bicchiere->MenuItem1);
+    Tocca(misura->MenuItem1);
     EXPECT_EQ(Attiva(), Inserimento);
     EXPECT_EQ(Voce(Normale), "n. 0 Birra normale 5%vol");
 }
 
-TEST_F(Bicchiere, EachKindOffersItsUsualGlassesAndTheAlcoholFreeBeerCountsToo) {
+TEST_F(BicchiereSuMisura, EachKindOffersItsUsualGlassesAndTheAlcoholFreeBeerCountsToo) {
     const struct {
         int bevanda;
         std::vector<std::string> usuali;
@@ -269,35 +269,35 @@ TEST_F(Bicchiere, EachKindOffersItsUsualGlassesAndTheAlcoholFreeBeerCountsToo) {
         SCOPED_TRACE(c.etichetta);
         ToccaBevanda(c.bevanda);
         Tocca(Inserimento->MenuItem4);
-        ASSERT_EQ(Attiva(), bicchiere);
-        EXPECT_EQ(bicchiere->Label1->Caption(), c.etichetta);
+        ASSERT_EQ(Attiva(), misura);
+        EXPECT_EQ(misura->Label1->Caption(), c.etichetta);
         EXPECT_EQ(Mostrato(), c.mostrato);
-        const std::array<platform::TButton*, 4> bottoni{bicchiere->Button1, bicchiere->Button2,
-                                                        bicchiere->Button3, bicchiere->Button4};
+        const std::array<platform::TButton*, 4> bottoni{misura->Button1, misura->Button2, misura->Button3,
+                                                        misura->Button4};
         for (std::size_t i = 0; i < bottoni.size(); ++i) {
             EXPECT_EQ(bottoni[i]->isVisible(), i < c.usuali.size()) << i;
             if (i < c.usuali.size()) {
                 EXPECT_EQ(bottoni[i]->Caption(), c.usuali[i]);
             }
         }
-        Tocca(bicchiere->MenuItem1);
+        Tocca(misura->MenuItem1);
     }
     ToccaBevanda(0);
     Tocca(Inserimento->MenuItem4);
-    Clic(bicchiere->Button4);
+    Clic(misura->Button4);
     EXPECT_EQ(Mostrato(), "500 cc al 0" + Sep() + "5% = 2 unità");
-    Tocca(bicchiere->MenuItem2);
+    Tocca(misura->MenuItem2);
     EXPECT_EQ(Voce(0), "n. 2 Birra analcolica 0.5%vol");
 }
 
-TEST_F(Bicchiere, EveryControlIsNamedAndFitsTheDevicesScreen) {
+TEST_F(BicchiereSuMisura, EveryControlIsNamedAndFitsTheDevicesScreen) {
     ToccaBevanda(Normale);
     Tocca(Inserimento->MenuItem4);
-    const QRect cliente = bicchiere->ClientWidget()->rect();
-    EXPECT_EQ(bicchiere->Width(), Form1->UsableWidth());
-    EXPECT_EQ(bicchiere->Height(), Form1->UsableHeight());
+    const QRect cliente = misura->ClientWidget()->rect();
+    EXPECT_EQ(misura->Width(), Form1->UsableWidth());
+    EXPECT_EQ(misura->Height(), Form1->UsableHeight());
     std::vector<QRect> posti;
-    for (QWidget* figlio : bicchiere->ClientWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    for (QWidget* figlio : misura->ClientWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         if (figlio->isVisible()) {
             EXPECT_TRUE(cliente.contains(figlio->geometry())) << figlio->metaObject()->className();
             for (const QRect& altro : posti) {
@@ -317,7 +317,7 @@ TEST_F(Bicchiere, EveryControlIsNamedAndFitsTheDevicesScreen) {
             visita(elemento->child(i));
         }
     };
-    visita(QAccessible::queryAccessibleInterface(bicchiere));
+    visita(QAccessible::queryAccessibleInterface(misura));
     EXPECT_EQ(nomi, (std::vector<std::string>{"200 cc", "330 cc", "400 cc", "500 cc", "volume in cc",
                                               "gradazione in %vol"}));
     std::vector<std::string> voci;

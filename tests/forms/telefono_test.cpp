@@ -242,19 +242,18 @@ TEST_F(Telefono, TheGlassFormTakesTheTallerScreenWithItsControlsAtTheTop) {
     QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, lista->visualItemRect(lista->item(2)).center());
     Inserimento->MenuItem4->trigger();
     QApplication::processEvents();
-    ASSERT_NE(bicchiere, nullptr);
-    EXPECT_EQ(Schermo()->ActiveForm(), bicchiere);
-    EXPECT_EQ(bicchiere->Height(), Form1->UsableHeight());
-    EXPECT_EQ(bicchiere->Height(), 266 + InPiu);
+    ASSERT_NE(misura, nullptr);
+    EXPECT_EQ(Schermo()->ActiveForm(), misura);
+    EXPECT_EQ(misura->Height(), Form1->UsableHeight());
+    EXPECT_EQ(misura->Height(), 266 + InPiu);
     const QRect schermo(QPoint(0, 0), Schermo()->Display()->size());
-    for (TControl* controllo :
-         std::initializer_list<TControl*>{bicchiere->Button1, bicchiere->Button4, bicchiere->volume,
-                                          bicchiere->gradazione, bicchiere->Label7}) {
+    for (TControl* controllo : std::initializer_list<TControl*>{
+             misura->Button1, misura->Button4, misura->volume, misura->gradazione, misura->Label7}) {
         EXPECT_TRUE(controllo->Widget()->isVisible());
         EXPECT_TRUE(
-            schermo.translated(Schermo()->Display()->pos()).contains(PostoIngrandito(controllo, bicchiere)));
+            schermo.translated(Schermo()->Display()->pos()).contains(PostoIngrandito(controllo, misura)));
     }
-    EXPECT_EQ(bicchiere->Label7->Caption(), "330 cc al 5% = 1 unità");
+    EXPECT_EQ(misura->Label7->Caption(), "330 cc al 5% = 1 unità");
 }
 
 } // namespace

@@ -133,13 +133,13 @@ double QuantitaBicchiere(std::string_view nome, std::size_t indice, std::string_
     const std::size_t chiocciola = testo.find(SeparatoreGrado);
     const std::string_view volume = testo.substr(0, chiocciola);
     const std::optional<std::string_view> cc = SenzaUnita(volume);
-    const Letto letto = cc ? LeggiVolume(*cc) : Letto{Lettura::NonNumero, 0};
-    if (letto.esito != Lettura::Valida) {
+    const Letto volumeLetto = cc ? LeggiVolume(*cc) : Letto{Lettura::NonNumero, 0};
+    if (volumeLetto.esito != Lettura::Valida) {
         throw ErroreUso("invalid volume " + Citato(volume) + " for " + std::string(nome) +
                         ": whole cc or ml from 10 to 2000 are expected, as 400cc");
     }
-    Bicchiere bicchiere = BicchiereDiRiferimento(indice);
-    bicchiere.cc = letto.valore;
+    Bicchiere preso = BicchiereDiRiferimento(indice);
+    preso.cc = volumeLetto.valore;
     if (chiocciola != std::string_view::npos) {
         const std::string_view grado = testo.substr(chiocciola + 1);
         const Letto gradoLetto = LeggiGrado(grado);
@@ -147,9 +147,9 @@ double QuantitaBicchiere(std::string_view nome, std::size_t indice, std::string_
             throw ErroreUso("invalid strength " + Citato(grado) + " for " + std::string(nome) +
                             ": %vol from 0.1 to 80 with at most one decimal is expected, as 5 or 14.5");
         }
-        bicchiere.decimiGrado = gradoLetto.valore;
+        preso.decimiGrado = gradoLetto.valore;
     }
-    return UnitaBicchiere(indice, bicchiere);
+    return UnitaBicchiere(indice, preso);
 }
 
 // A glass is told by its volume's unit, or by the strength after it.

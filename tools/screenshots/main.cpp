@@ -131,7 +131,7 @@ void ApriBicchiere(int indice) {
 }
 
 void ChiudiBicchiere() {
-    bicchiere->MenuItem1->trigger();
+    misura->MenuItem1->trigger();
     QApplication::processEvents();
 }
 
@@ -190,7 +190,7 @@ void Copione() {
 
     // A "media" of beer.
     ApriBicchiere(2);
-    Clic(bicchiere->Button3);
+    Clic(misura->Button3);
     Salva(Schermo(), QStringLiteral("15-bicchiere"));
     ChiudiBicchiere();
 }
@@ -210,9 +210,9 @@ void CopioneTelefono() {
 
     // A big glass of strong wine.
     ApriBicchiere(5);
-    Clic(bicchiere->Button2);
-    bicchiere->gradazione->Editor()->selectAll();
-    QTest::keyClicks(bicchiere->gradazione->Editor(), QStringLiteral("14,5"));
+    Clic(misura->Button2);
+    misura->gradazione->Editor()->selectAll();
+    QTest::keyClicks(misura->gradazione->Editor(), QStringLiteral("14,5"));
     Salva(Schermo(), QStringLiteral("16-bicchiere-telefono"));
     ChiudiBicchiere();
 }
