@@ -4,24 +4,45 @@
 
 namespace bevometro {
 
-// Reference units: beer 330 cc, wine 125 cc, fortified wines and aperitifs 80 cc, digestifs and spirits
-// 40 cc, sparkling wine 100 cc, ready to drink 150 cc.
+namespace {
+
+// The glasses each kind is usually served in: a small, a can, a "media" and a pint of beer; a glass of
+// wine; a shot and a double; a flute; a bottle and a can of ready to drink.
+constexpr int UsualiBirra[] = {200, 330, 400, 500};
+constexpr int UsualiVino[] = {125, 150};
+constexpr int UsualiLiquorosi[] = {50, 80, 100};
+constexpr int UsualiDigestivi[] = {40, 60};
+constexpr int UsualiSuperalcolici[] = {40, 60};
+constexpr int UsualiSpumante[] = {100, 150};
+constexpr int UsualiReadyToDrink[] = {150, 275, 330};
+
+// The reference units, as the guide lists them.
+constexpr Servizio Birra{330, UsualiBirra};
+constexpr Servizio Vino{125, UsualiVino};
+constexpr Servizio Liquorosi{80, UsualiLiquorosi};
+constexpr Servizio Digestivi{40, UsualiDigestivi};
+constexpr Servizio Superalcolici{40, UsualiSuperalcolici};
+constexpr Servizio Spumante{100, UsualiSpumante};
+constexpr Servizio ReadyToDrink{150, UsualiReadyToDrink};
+
+} // namespace
+
 const std::array<Bevanda, NumeroBevande> Catalogo = {{
-    {"n. 0 Birra analcolica 0.5%vol", "birraanalcolica"},
-    {"n. 0 Birra leggera -  3.5%vol", "birraLeggera"},
-    {"n. 0 Birra normale 5%vol", "birraNormale"},
-    {"n. 0 Birra speciale 8%vol", "birraSpeciale"},
-    {"n. 0 Birra doppio malto 10%vol", "birraDoppiomalto"},
-    {"n. 0 Vino 12%vol", "Vino"},
-    {"n. 0 Vini liquorosi  aperitivi 18%vol", "viniLiquorosi"},
-    {"n. 0 Digestivi 25%vol", "digestivi"},
-    {"n. 0 Super digestivi 30%vol", "SuperDigestivi"},
-    {"n. 0 Superalcolici leggeri 35%vol", "superalcoliciLeggeri"},
-    {"n. 0 Superalcolici medi 45%vol", "superalcoliciMedi"},
-    {"n. 0 Superalcolici forti 60%vol", "superalcoliciForti"},
-    {"n. 0 Champagne Spumante 11%vol", "champagne"},
-    {"n. 0 Ready to drink leggeri 2.8%vol", "readytodrinkLeggeri"},
-    {"n. 0 Ready to drink forti 5%vol", "readytodrinkForti"},
+    {"n. 0 Birra analcolica 0.5%vol", "birraanalcolica", 5, Birra},
+    {"n. 0 Birra leggera -  3.5%vol", "birraLeggera", 35, Birra},
+    {"n. 0 Birra normale 5%vol", "birraNormale", 50, Birra},
+    {"n. 0 Birra speciale 8%vol", "birraSpeciale", 80, Birra},
+    {"n. 0 Birra doppio malto 10%vol", "birraDoppiomalto", 100, Birra},
+    {"n. 0 Vino 12%vol", "Vino", 120, Vino},
+    {"n. 0 Vini liquorosi  aperitivi 18%vol", "viniLiquorosi", 180, Liquorosi},
+    {"n. 0 Digestivi 25%vol", "digestivi", 250, Digestivi},
+    {"n. 0 Super digestivi 30%vol", "SuperDigestivi", 300, Digestivi},
+    {"n. 0 Superalcolici leggeri 35%vol", "superalcoliciLeggeri", 350, Superalcolici},
+    {"n. 0 Superalcolici medi 45%vol", "superalcoliciMedi", 450, Superalcolici},
+    {"n. 0 Superalcolici forti 60%vol", "superalcoliciForti", 600, Superalcolici},
+    {"n. 0 Champagne Spumante 11%vol", "champagne", 110, Spumante},
+    {"n. 0 Ready to drink leggeri 2.8%vol", "readytodrinkLeggeri", 28, ReadyToDrink},
+    {"n. 0 Ready to drink forti 5%vol", "readytodrinkForti", 50, ReadyToDrink},
 }};
 
 namespace {

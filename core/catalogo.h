@@ -11,9 +11,17 @@ namespace bevometro {
 
 inline constexpr int NumeroBevande = 15;
 
+// The glass that one unit of a kind of drink stands for, and the glasses it is usually served in, in cc.
+struct Servizio {
+    int unitaCc;
+    std::span<const int> usualiCc;
+};
+
 struct Bevanda {
     std::string_view voceIniziale; // the drink list's entry text at start, "n. 0 " + label
     std::string_view immagine;     // name of the drink's 38 x 38 picture
+    int decimiGrado;               // strength, in tenths of %vol as its label gives it
+    Servizio servizio;
 };
 
 // The fifteen drinks in list order; index + 1 is the drink's number.

@@ -3,6 +3,7 @@
 #include "core/calcolo.h"
 #include "core/catalogo.h"
 #include "forms/Unit4.h"
+#include "forms/Unit7.h"
 #include "forms/comuni.h"
 #include "forms/formato.h"
 #include "settings/posizione.h"
@@ -33,6 +34,7 @@ constexpr UINT FormatoVoce = DT_WORDBREAK | DT_EDITCONTROL | DT_END_ELLIPSIS | D
 constexpr FacceBottone FacceCalcola{u"CALC", u"CALC_UP"};
 constexpr std::string_view DidascaliaLimiteOrdinario = "limite 0.5";
 constexpr std::string_view DidascaliaLimiteZero = "limite 0.0";
+constexpr std::string_view NessunaBevanda = "Scegli prima una bevanda nella lista";
 
 std::u16string Utf16(const std::string& testo) {
     return QString::fromStdString(testo).toStdU16String();
@@ -165,6 +167,9 @@ TInserimento::TInserimento(Serata& serata, Orologio orologio,
     MenuItem3 = new TMenuItem(MainMenu1);
     MenuItem3->SetCaption(std::string(DidascaliaLimiteOrdinario));
     MenuItem3->OnClick = [this](TObject* sender) { MenuItem3Click(sender); };
+    MenuItem4 = new TMenuItem(MainMenu1);
+    MenuItem4->SetCaption("bicchiere");
+    MenuItem4->OnClick = [this](TObject* sender) { MenuItem4Click(sender); };
 
     QWidget::setTabOrder(GroupBox1, GroupBox2);
     QWidget::setTabOrder(GroupBox2, peso);
@@ -269,6 +274,23 @@ void TInserimento::MenuItem2Click(TObject* Sender) {
 void TInserimento::MenuItem3Click(TObject*) {
     serata_.ImpostaLimite(serata_.LimiteScelto() == Limite::Zero ? Limite::Ordinario : Limite::Zero);
     MostraLimite();
+}
+
+void TInserimento::MenuItem4Click(TObject*) {
+    const int indice = CheckListBox1->ItemIndex();
+    if (indice < 0) {
+        ShowMessage(std::string(NessunaBevanda));
+        return;
+    }
+    if (!misura) {
+        Application->CreateForm(misura);
+    }
+    misura->Chiedi(indice, [this, indice](double unita) {
+        const std::string voce = CheckListBox1->Items()->Strings(indice);
+        CheckListBox1->Items()->SetStrings(indice, ComponiVoce(voce, LeggiQuantita(voce) + unita));
+        serata_.SegnaBicchiere(orologio_());
+        CheckListBox1->SetFocus();
+    });
 }
 
 void TInserimento::Button1Click(TObject*) {

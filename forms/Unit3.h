@@ -37,6 +37,7 @@ public:
     platform::TMenuItem* MenuItem1;
     platform::TMenuItem* MenuItem2;
     platform::TMenuItem* MenuItem3;
+    platform::TMenuItem* MenuItem4;
 
     void FormCreate(platform::TObject* Sender);
     void FormDestroy(platform::TObject* Sender);
@@ -49,6 +50,8 @@ public:
     void MenuItem1Click(platform::TObject* Sender);
     void MenuItem2Click(platform::TObject* Sender);
     void MenuItem3Click(platform::TObject* Sender);
+    // One glass of the selected drink by its size, added to its count as the upper arrow adds.
+    void MenuItem4Click(platform::TObject* Sender);
     void Button1Click(platform::TObject* Sender);
     void UpDown1Click(platform::TObject* Sender, platform::TUDBtnType Button);
     void CheckListBox1DrawItem(platform::TControl* Control, int Index, const platform::TRect& ARect,

@@ -456,6 +456,9 @@ namespace {
 
 WORD VirtualKey(int key) {
     switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return VK_RETURN;
     case Qt::Key_Left:
         return VK_LEFT;
     case Qt::Key_Up:

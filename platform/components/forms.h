@@ -88,7 +88,8 @@ public:
     TNotifyEvent OnCreate;
     TNotifyEvent OnDestroy;
     TNotifyEvent OnDeactivate;
-    // The arrow keys that reach the form: pressed on it, or on a control that does not use them.
+    // The arrow keys and Enter that reach the form: pressed on it, or on a control that does not use
+    // them (an edit leaves Enter to its form).
     TKeyEvent OnKeyDown;
 
     // SystemWindow

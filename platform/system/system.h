@@ -31,6 +31,7 @@ struct RECT {
 };
 
 inline constexpr int SW_RESTORE = 9;
+inline constexpr WORD VK_RETURN = 0x0D;
 inline constexpr WORD VK_LEFT = 0x25;
 inline constexpr WORD VK_UP = 0x26;
 inline constexpr WORD VK_RIGHT = 0x27;

@@ -70,8 +70,8 @@ protected:
 TEST_F(Limite, TheThirdMenuItemSwitchesBetweenTheTwoLimitsAndIsNamedByItsCaption) {
     const QRect back = Barra()->actionGeometry(Inserimento->MenuItem1);
     const QRect calcola = Barra()->actionGeometry(Inserimento->MenuItem2);
-    ASSERT_EQ(Barra()->actions(),
-              (QList<QAction*>{Inserimento->MenuItem1, Inserimento->MenuItem2, Inserimento->MenuItem3}));
+    ASSERT_EQ(Barra()->actions(), (QList<QAction*>{Inserimento->MenuItem1, Inserimento->MenuItem2,
+                                                   Inserimento->MenuItem3, Inserimento->MenuItem4}));
     for (const char* atteso : {LimiteOrdinario, LimiteZero, LimiteOrdinario, LimiteZero}) {
         SCOPED_TRACE(atteso);
         EXPECT_EQ(Inserimento->MenuItem3->Caption(), atteso);

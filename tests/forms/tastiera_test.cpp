@@ -296,16 +296,17 @@ TEST_F(Tastiera, F10RightRightEnterTogglesTheLimitAndLeavesTheBar) {
     }
 }
 
-TEST_F(Tastiera, LeftAndRightGoRoundTheThreeItemsOfTheEntryForm) {
+TEST_F(Tastiera, LeftAndRightGoRoundTheFourItemsOfTheEntryForm) {
     ApriInserimento();
     QMenuBar* barra = DeviceScreen::Instance()->MenuBar();
     const struct {
         std::vector<Qt::Key> tasti;
         QAction* voce;
     } casi[] = {
-        {{Qt::Key_Left}, Inserimento->MenuItem3},
-        {{Qt::Key_Right, Qt::Key_Right, Qt::Key_Right}, Inserimento->MenuItem1},
-        {{Qt::Key_Left, Qt::Key_Left}, Inserimento->MenuItem2},
+        {{Qt::Key_Left}, Inserimento->MenuItem4},
+        {{Qt::Key_Right, Qt::Key_Right, Qt::Key_Right}, Inserimento->MenuItem4},
+        {{Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right}, Inserimento->MenuItem1},
+        {{Qt::Key_Left, Qt::Key_Left}, Inserimento->MenuItem3},
         {{Qt::Key_Right, Qt::Key_Right, Qt::Key_Left}, Inserimento->MenuItem2},
     };
     for (const auto& c : casi) {

@@ -3,6 +3,7 @@
 #include "tests/forms/programma.h"
 
 #include "forms/Unit5.h"
+#include "forms/Unit7.h"
 #include "platform/screen/device_screen.h"
 #include "platform/screen/zoom.h"
 #include "platform/system/device_metrics.h"
@@ -233,6 +234,26 @@ TEST_F(Telefono, IlGraficoSiAllungaDi160ELeRigheRestanoInFondo) {
         EXPECT_EQ(QRect(c->Left(), c->Top(), c->Width(), c->Height()), posto.atteso);
     }
     EXPECT_EQ(grafico->YLivello(0), 217 + InPiu - 14) << "the time axis above the hours";
+}
+
+TEST_F(Telefono, TheGlassFormTakesTheTallerScreenWithItsControlsAtTheTop) {
+    Clic(Form1->Image2);
+    QListWidget* lista = Inserimento->CheckListBox1->List();
+    QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, lista->visualItemRect(lista->item(2)).center());
+    Inserimento->MenuItem4->trigger();
+    QApplication::processEvents();
+    ASSERT_NE(misura, nullptr);
+    EXPECT_EQ(Schermo()->ActiveForm(), misura);
+    EXPECT_EQ(misura->Height(), Form1->UsableHeight());
+    EXPECT_EQ(misura->Height(), 266 + InPiu);
+    const QRect schermo(QPoint(0, 0), Schermo()->Display()->size());
+    for (TControl* controllo : std::initializer_list<TControl*>{
+             misura->Button1, misura->Button4, misura->volume, misura->gradazione, misura->Label7}) {
+        EXPECT_TRUE(controllo->Widget()->isVisible());
+        EXPECT_TRUE(
+            schermo.translated(Schermo()->Display()->pos()).contains(PostoIngrandito(controllo, misura)));
+    }
+    EXPECT_EQ(misura->Label7->Caption(), "330 cc al 5% = 1 unità");
 }
 
 } // namespace

@@ -115,6 +115,53 @@ TEST(BevometroCalc, BadInputIsOneLineOnStandardErrorAndStatusTwo) {
          "bevometro-calc: invalid limit \"zero\": 0.5 or 0.0 is expected (try --help)\n"},
         {{"--limite="}, "bevometro-calc: invalid limit \"\": 0.5 or 0.0 is expected (try --help)\n"},
         {{"--limite", " 0"}, "bevometro-calc: invalid limit \" 0\": 0.5 or 0.0 is expected (try --help)\n"},
+        {{"3=400@5"},
+         "bevometro-calc: invalid volume \"400\" for 3: whole cc or ml from 10 to 2000 are expected, as "
+         "400cc "
+         "(try --help)\n"},
+        {{"3=9cc"},
+         "bevometro-calc: invalid volume \"9cc\" for 3: whole cc or ml from 10 to 2000 are expected, as "
+         "400cc "
+         "(try --help)\n"},
+        {{"3=2001ml"},
+         "bevometro-calc: invalid volume \"2001ml\" for 3: whole cc or ml from 10 to 2000 are expected, as "
+         "400cc (try --help)\n"},
+        {{"3=0cc"},
+         "bevometro-calc: invalid volume \"0cc\" for 3: whole cc or ml from 10 to 2000 are expected, as "
+         "400cc "
+         "(try --help)\n"},
+        {{"3=cc"},
+         "bevometro-calc: invalid volume \"cc\" for 3: whole cc or ml from 10 to 2000 are expected, as 400cc "
+         "(try --help)\n"},
+        {{"3=40.5cc"},
+         "bevometro-calc: invalid volume \"40.5cc\" for 3: whole cc or ml from 10 to 2000 are expected, as "
+         "400cc (try --help)\n"},
+        {{"3=400cl"},
+         "bevometro-calc: invalid count \"400cl\" for 3: a non-negative multiple of 0.5 is expected (try "
+         "--help)\n"},
+        {{"vino=150cc@"},
+         "bevometro-calc: invalid strength \"\" for vino: %vol from 0.1 to 80 with at most one decimal is "
+         "expected, as 5 or 14.5 (try --help)\n"},
+        {{"vino=150cc@0"},
+         "bevometro-calc: invalid strength \"0\" for vino: %vol from 0.1 to 80 with at most one decimal is "
+         "expected, as 5 or 14.5 (try --help)\n"},
+        {{"vino=150cc@80.1"},
+         "bevometro-calc: invalid strength \"80.1\" for vino: %vol from 0.1 to 80 with at most one decimal "
+         "is "
+         "expected, as 5 or 14.5 (try --help)\n"},
+        {{"vino=150cc@14,25"},
+         "bevometro-calc: invalid strength \"14,25\" for vino: %vol from 0.1 to 80 with at most one decimal "
+         "is expected, as 5 or 14.5 (try --help)\n"},
+        {{"vino=150cc@14%"},
+         "bevometro-calc: invalid strength \"14%\" for vino: %vol from 0.1 to 80 with at most one decimal is "
+         "expected, as 5 or 14.5 (try --help)\n"},
+        {{"vino=150cc@\n"},
+         "bevometro-calc: invalid strength \"\\n\" for vino: %vol from 0.1 to 80 with at most one decimal is "
+         "expected, as 5 or 14.5 (try --help)\n"},
+        {{"vino=1cc", "vino=150cc"},
+         "bevometro-calc: invalid volume \"1cc\" for vino: whole cc or ml from 10 to 2000 are expected, as "
+         "400cc (try --help)\n"},
+        {{"vino=150cc", "6=1"}, "bevometro-calc: drink \"6\" is given more than once (try --help)\n"},
         {{"--peso", "7\n5"},
          "bevometro-calc: EConvertError error raised, with message : \"7\\n5\" is an invalid integer (try "
          "--help)\n"},
@@ -165,6 +212,46 @@ TEST(BevometroCalc, DrinksByNumberOrPictureNameInAnyCase) {
     EXPECT_TRUE(predefinite.pieno);
     EXPECT_EQ(predefinite.pesoTesto, "75");
     EXPECT_EQ(predefinite.voci, VociIniziali());
+}
+
+TEST(BevometroCalc, AGlassIsCountedInTheDrinksUnitsRoundedUpToTheNextHalf) {
+    const struct {
+        const char* argomento;
+        std::size_t indice;
+        const char* voce;
+    } casi[] = {
+        {"3=400cc", 2, "n. 1.5 Birra normale 5%vol"},
+        {"birranormale=400ML", 2, "n. 1.5 Birra normale 5%vol"},
+        {"3=330cc", 2, "n. 1 Birra normale 5%vol"},
+        {"3=660ml", 2, "n. 2 Birra normale 5%vol"},
+        {"3=400cc@5", 2, "n. 1.5 Birra normale 5%vol"},
+        {"4=500cc@8", 3, "n. 2 Birra speciale 8%vol"},
+        {"vino=150cc@14,5", 5, "n. 1.5 Vino 12%vol"},
+        {"vino=150cc@14.5", 5, "n. 1.5 Vino 12%vol"},
+        {"vino=125cc@12.0", 5, "n. 1 Vino 12%vol"},
+        {"1=500cc", 0, "n. 2 Birra analcolica 0.5%vol"},
+        {"1=330cc@5", 0, "n. 10 Birra analcolica 0.5%vol"},
+        {"1=10cc@0.1", 0, "n. 0.5 Birra analcolica 0.5%vol"},
+        {"1=2000cc@80", 0, "n. 970 Birra analcolica 0.5%vol"},
+        {"11=60cc", 10, "n. 1.5 Superalcolici medi 45%vol"},
+    };
+    for (const auto& c : casi) {
+        for (const FormatSettings& fmt : {Punto, Virgola}) {
+            const Opzioni o = AnalizzaArgomenti(std::vector<std::string>{c.argomento}, fmt);
+            EXPECT_EQ(LeggiQuantita(o.voci[c.indice], fmt), LeggiQuantita(c.voce, Punto)) << c.argomento;
+        }
+        EXPECT_EQ(AnalizzaArgomenti(std::vector<std::string>{c.argomento}, Punto).voci[c.indice], c.voce);
+    }
+    const Risultato bicchiere =
+        InProcesso({"--json", "--uomo", "--peso", "70", "3=400cc", "vino=150cc@14,5"});
+    const Risultato conteggio = InProcesso({"--json", "--uomo", "--peso", "70", "3=1.5", "vino=1.5"});
+    EXPECT_EQ(bicchiere.stato, 0);
+    EXPECT_EQ(bicchiere.out, conteggio.out) << "the same level, texts and drinks taken";
+    EXPECT_NE(bicchiere.out.find("\"bevuto\":\"n. 1.5 Birra normale 5%vol\\r\\nn. 1.5 Vino 12%vol\\r\\n\""),
+              std::string::npos)
+        << bicchiere.out;
+    const Risultato virgola = InProcesso({"--peso", "70", "3=400cc"}, Virgola);
+    EXPECT_NE(virgola.out.find("\nn. 1,5 Birra normale 5%vol\n"), std::string::npos) << virgola.out;
 }
 
 TEST(BevometroCalc, PlainOutputUnderACommaLocale) {
@@ -612,6 +699,9 @@ TEST(BevometroCalc, HelpListsTheDrinks) {
     EXPECT_NE(r.out.find("\n  --limite LIMIT    the driver's limit in g/L: 0.5 (default) or 0.0"),
               std::string::npos);
     EXPECT_NE(r.out.find("[--limite 0.5|0.0]"), std::string::npos);
+    EXPECT_NE(r.out.find("[DRINK=COUNT|DRINK=VOLUMEcc[@PERCENT]...]"), std::string::npos);
+    EXPECT_NE(r.out.find("\n  DRINK=VOLUMEcc    one glass of DRINK"), std::string::npos);
+    EXPECT_NE(r.out.find("3=400cc counts 1.5\n"), std::string::npos);
 }
 
 TEST(BevometroCalc, VersionIsOneLineWithTheProgramsName) {

@@ -1,5 +1,6 @@
 #include "tools/calc/cli.h"
 
+#include "core/bicchiere.h"
 #include "core/calcolo.h"
 #include "core/quando.h"
 #include "core/stima.h"
@@ -115,6 +116,49 @@ double QuantitaValida(std::string_view nome, std::string_view testo, const Forma
     return quantita;
 }
 
+constexpr std::string_view UnitaVolume[] = {"cc", "ml"};
+constexpr char SeparatoreGrado = '@';
+
+// The volume without its unit, cc or ml in any case; none when it ends with neither.
+std::optional<std::string_view> SenzaUnita(std::string_view volume) {
+    for (const std::string_view unita : UnitaVolume) {
+        if (volume.size() >= unita.size() &&
+            UgualiSenzaMaiuscole(volume.substr(volume.size() - unita.size()), unita)) {
+            return volume.substr(0, volume.size() - unita.size());
+        }
+    }
+    return std::nullopt;
+}
+
+// One glass, "VOLUMEcc" or "VOLUMEcc@PERCENT", as the count it adds to drink `indice`.
+double QuantitaBicchiere(std::string_view nome, std::size_t indice, std::string_view testo) {
+    const std::size_t chiocciola = testo.find(SeparatoreGrado);
+    const std::string_view volume = testo.substr(0, chiocciola);
+    const std::optional<std::string_view> cc = SenzaUnita(volume);
+    const Letto volumeLetto = cc ? LeggiVolume(*cc) : Letto{Lettura::NonNumero, 0};
+    if (volumeLetto.esito != Lettura::Valida) {
+        throw ErroreUso("invalid volume " + Citato(volume) + " for " + std::string(nome) +
+                        ": whole cc or ml from 10 to 2000 are expected, as 400cc");
+    }
+    Bicchiere preso = BicchiereDiRiferimento(indice);
+    preso.cc = volumeLetto.valore;
+    if (chiocciola != std::string_view::npos) {
+        const std::string_view grado = testo.substr(chiocciola + 1);
+        const Letto gradoLetto = LeggiGrado(grado);
+        if (gradoLetto.esito != Lettura::Valida) {
+            throw ErroreUso("invalid strength " + Citato(grado) + " for " + std::string(nome) +
+                            ": %vol from 0.1 to 80 with at most one decimal is expected, as 5 or 14.5");
+        }
+        preso.decimiGrado = gradoLetto.valore;
+    }
+    return UnitaBicchiere(indice, preso);
+}
+
+// A glass is told by its volume's unit, or by the strength after it.
+bool EUnBicchiere(std::string_view valore) {
+    return valore.find(SeparatoreGrado) != std::string_view::npos || SenzaUnita(valore).has_value();
+}
+
 void AggiungiBevanda(Opzioni& opzioni, std::string_view argomento, std::array<bool, NumeroBevande>& viste,
                      const FormatSettings& fmt) {
     const std::size_t uguale = argomento.find('=');
@@ -128,7 +172,9 @@ void AggiungiBevanda(Opzioni& opzioni, std::string_view argomento, std::array<bo
         throw ErroreUso("drink " + Citato(nome) + " is given more than once");
     }
     viste[*indice] = true;
-    opzioni.voci[*indice] = ComponiVoce(opzioni.voci[*indice], QuantitaValida(nome, conteggio, fmt), fmt);
+    const double quantita = EUnBicchiere(conteggio) ? QuantitaBicchiere(nome, *indice, conteggio)
+                                                    : QuantitaValida(nome, conteggio, fmt);
+    opzioni.voci[*indice] = ComponiVoce(opzioni.voci[*indice], quantita, fmt);
 }
 
 // The limit as given: 0.5 or 0.0, with a full stop or a comma, or 0.
@@ -269,8 +315,12 @@ void ScriviSemplice(std::ostream& out, const EsitoCalcolo& esito) {
 std::string Uso() {
     std::string uso =
         "Usage: bevometro-calc [--uomo|--donna] [--vuoto|--pieno] [--peso KG] [--limite 0.5|0.0]\n"
-        "                      [--json|--quando] [--ultimo HH:MM [--adesso TIME]] [DRINK=COUNT...]\n"
-        "       bevometro-calc --help|-h|--version\n"
+        "                      [--json|--quando] [--ultimo HH:MM [--adesso TIME]]
+"
+        "                      [DRINK=COUNT|DRINK=VOLUMEcc[@PERCENT]...]
+"
+        "       bevometro-calc --help|-h|--version
+"
         "Estimates the blood alcohol level (g/L) from the drinks taken in the last 60 to 100 minutes.\n"
         "\n"
         "  --uomo, --donna   sex (default: donna)\n"
@@ -298,6 +348,11 @@ std::string Uso() {
         "  --version         the version, whatever else is given but help\n"
         "  DRINK=COUNT       DRINK is a number 1 to 15 or a name below (any case); COUNT is a\n"
         "                    non-negative multiple of 0.5, with a full stop or the locale's separator\n"
+        "  DRINK=VOLUMEcc    one glass of DRINK of VOLUME cc (or ml: 400ml), 10 to 2000, at the drink's\n"
+        "                    own strength, or with @PERCENT at PERCENT %vol, 0.1 to 80 with at most one\n"
+        "                    decimal after a full stop or a comma (3=500cc@6.5, vino=150cc@14,5); counted\n"
+        "                    in the drink's units (330 cc of beer, 125 cc of wine ... at the strength of\n"
+        "                    its name) and rounded up to the next half: 3=400cc counts 1.5\n"
         "\n"
         "An option with a value also takes it as --option=VALUE. Each option and each drink is given at "
         "most\n"

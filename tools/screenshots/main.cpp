@@ -7,6 +7,7 @@
 #include "forms/Unit3.h"
 #include "forms/Unit4.h"
 #include "forms/Unit5.h"
+#include "forms/Unit7.h"
 #include "forms/orologio.h"
 #include "platform/screen/device_screen.h"
 
@@ -122,6 +123,19 @@ void CalcolaEbbrezza() {
     Clic(Inserimento->Image1);
 }
 
+// One glass by its size for the drink at `indice`, from the entry form's fourth menu item.
+void ApriBicchiere(int indice) {
+    Clic(Inserimento->Button1);
+    Conta(indice, 0);
+    Inserimento->MenuItem4->trigger();
+    QApplication::processEvents();
+}
+
+void ChiudiBicchiere() {
+    misura->MenuItem1->trigger();
+    QApplication::processEvents();
+}
+
 void Copione() {
     Salva(Schermo(), QStringLiteral("01-menu"));
 
@@ -174,6 +188,12 @@ void Copione() {
     Salva(Schermo(), QStringLiteral("14-grafico-limite-zero"));
     grafico->MenuItem1->trigger();
     Indietro();
+
+    // A "media" of beer.
+    ApriBicchiere(2);
+    Clic(misura->Button3);
+    Salva(Schermo(), QStringLiteral("15-bicchiere"));
+    ChiudiBicchiere();
 }
 
 // On the phone the window starts maximised and the device is as tall as the screen allows.
@@ -186,6 +206,16 @@ void CopioneTelefono() {
     SalvaConMessaggio(QStringLiteral("09-telefono-4-quando"), [] { risultato->MenuItem2->trigger(); });
     risultato->MenuItem3->trigger();
     Salva(Schermo(), QStringLiteral("13-grafico-telefono"));
+    grafico->MenuItem1->trigger();
+    Indietro();
+
+    // A big glass of strong wine.
+    ApriBicchiere(5);
+    Clic(misura->Button2);
+    misura->gradazione->Editor()->selectAll();
+    QTest::keyClicks(misura->gradazione->Editor(), QStringLiteral("14,5"));
+    Salva(Schermo(), QStringLiteral("16-bicchiere-telefono"));
+    ChiudiBicchiere();
 }
 
 // A phone's screen of 360 x 720 logical pixels, whose shell shows windows without frames.

@@ -247,6 +247,26 @@ TEST_F(ControlsTest, APictureButtonHearsDownClickUpAndTheKeyboard) {
     EXPECT_EQ(form->heard, (Heard{"Image1Click", "Image1Click"}));
 }
 
+TEST_F(ControlsTest, TheFormHearsTheEnterThatItsControlsLeaveToIt) {
+    std::vector<WORD> keys;
+    form->OnKeyDown = [&keys](TObject*, WORD& key, TShiftState) {
+        keys.push_back(key);
+        key = 0;
+    };
+    form->Edit1->SetText("80");
+    form->Edit1->SetFocus();
+    QTest::keyClick(form->Edit1->Editor(), Qt::Key_Return);
+    QTest::keyClick(form->Edit1->Editor(), Qt::Key_Enter, Qt::KeypadModifier);
+    QTest::keyClick(form->Edit1->Editor(), Qt::Key_Left);
+    form->Button1->SetFocus();
+    QTest::keyClick(form->Button1, Qt::Key_Return);
+    EXPECT_EQ(keys, (std::vector<WORD>{VK_RETURN, VK_RETURN, VK_RETURN}))
+        << "the edit keeps Left for its cursor and leaves Enter to the form, as the push button does";
+    EXPECT_EQ(form->Edit1->Text(), "80");
+    EXPECT_TRUE(form->heard.empty()) << "Enter on a push button is not a click";
+    form->OnKeyDown = nullptr;
+}
+
 TEST_F(ControlsTest, APictureShowsItsBitmapAndReleasesTheOneItReplaces) {
     TImage* image = form->Image1;
     for (int press = 0; press < 10000; ++press) {

@@ -1,0 +1,247 @@
+#include "forms/Unit7.h"
+
+#include "core/bicchiere.h"
+#include "core/catalogo.h"
+#include "forms/Unit1.h"
+#include "forms/formato.h"
+
+#include <QLineEdit>
+
+#include <array>
+#include <span>
+
+namespace bevometro {
+
+using namespace platform;
+
+Tmisura* misura = nullptr;
+
+namespace {
+
+constexpr int Margine = 4;
+constexpr int LarghezzaBottone = 54;
+constexpr int PassoBottoni = 58;
+constexpr int LarghezzaTesto = 228;
+// The strength that the reason for a bad one gives as an example.
+constexpr int GradoEsempio = 145;
+
+void Carattere(TControl* control, int altezza, TFontStyles stile = 0) {
+    control->Font()->SetName("Tahoma");
+    control->Font()->SetHeight(altezza);
+    control->Font()->SetStyle(stile);
+    control->Font()->SetColor(clBlack);
+}
+
+std::string MotivoVolume(Lettura esito) {
+    switch (esito) {
+    case Lettura::Vuota:
+        return "Scrivi il volume del bicchiere in cc";
+    case Lettura::NonNumero:
+        return "Il volume si scrive in cc interi, solo con le cifre";
+    default:
+        return "Il volume va da " + std::to_string(VolumeMinimoCc) + " a " + std::to_string(VolumeMassimoCc) +
+               " cc";
+    }
+}
+
+std::string MotivoGrado(Lettura esito) {
+    switch (esito) {
+    case Lettura::Vuota:
+        return "Scrivi la gradazione in %vol";
+    case Lettura::NonNumero:
+        return "La gradazione è un numero con al più un decimale, come 5 o " +
+               TestoGrado(GradoEsempio, Formato());
+    default:
+        return "La gradazione va da " + TestoGrado(GradoMinimo, Formato()) + " a " +
+               TestoGrado(GradoMassimo, Formato()) + " %vol";
+    }
+}
+
+void Seleziona(TEdit* edit) {
+    edit->SetFocus();
+    edit->Editor()->selectAll();
+}
+
+} // namespace
+
+Tmisura::Tmisura() {
+    Label1 = new TLabel(this);
+    Label1->SetBounds(Margine, 4, LarghezzaTesto, 16);
+    Carattere(Label1, -12, fsBold);
+
+    Label2 = new TLabel(this);
+    Label2->SetBounds(Margine, 26, LarghezzaTesto, 14);
+    Label2->SetCaption("bicchieri usuali");
+    Carattere(Label2, -11);
+
+    Button1 = new TButton(this);
+    Button2 = new TButton(this);
+    Button3 = new TButton(this);
+    Button4 = new TButton(this);
+    int left = Margine;
+    for (TButton* bottone : BottoniUsuali()) {
+        bottone->SetBounds(left, 42, LarghezzaBottone, 28);
+        bottone->OnClick = [this](TObject* sender) { Button1Click(sender); };
+        left += PassoBottoni;
+    }
+
+    Label3 = new TLabel(this);
+    Label3->SetBounds(Margine, 84, 70, 14);
+    Label3->SetCaption("volume");
+    Carattere(Label3, -11);
+
+    volume = new TEdit(this);
+    volume->SetBounds(80, 80, 56, 22);
+    volume->SetAccessibleName("volume in cc");
+    volume->OnChange = [this](TObject* sender) { volumeChange(sender); };
+
+    Label4 = new TLabel(this);
+    Label4->SetBounds(140, 84, 40, 14);
+    Label4->SetCaption("cc");
+    Carattere(Label4, -11);
+
+    Label5 = new TLabel(this);
+    Label5->SetBounds(Margine, 112, 70, 14);
+    Label5->SetCaption("gradazione");
+    Carattere(Label5, -11);
+
+    gradazione = new TEdit(this);
+    gradazione->SetBounds(80, 108, 56, 22);
+    gradazione->SetAccessibleName("gradazione in %vol");
+    gradazione->OnChange = [this](TObject* sender) { gradazioneChange(sender); };
+
+    Label6 = new TLabel(this);
+    Label6->SetBounds(140, 112, 40, 14);
+    Label6->SetCaption("%vol");
+    Carattere(Label6, -11);
+
+    Label7 = new TLabel(this);
+    Label7->SetBounds(Margine, 140, LarghezzaTesto, 44);
+    Label7->SetWordWrap(true);
+    Carattere(Label7, -12, fsBold);
+
+    MainMenu1 = new TMainMenu(this);
+    MenuItem1 = new TMenuItem(MainMenu1);
+    MenuItem1->SetCaption("annulla");
+    MenuItem1->OnClick = [this](TObject* sender) { MenuItem1Click(sender); };
+    MenuItem2 = new TMenuItem(MainMenu1);
+    MenuItem2->SetCaption("aggiungi");
+    MenuItem2->OnClick = [this](TObject* sender) { MenuItem2Click(sender); };
+
+    SetWidth(238);
+    SetHeight(266);
+    SetBorderStyle(bsSingle);
+    SetBorderIcons(biSystemMenu | biMinimize);
+    SetCaption("bicchiere");
+    SetMenu(MainMenu1);
+    SetCancelItem(MenuItem1);
+    SetActiveControl(volume);
+    OnCreate = [this](TObject* sender) { FormCreate(sender); };
+    OnKeyDown = [this](auto&&... evento) { FormKeyDown(evento...); };
+}
+
+Tmisura::~Tmisura() {
+    if (misura == this) {
+        misura = nullptr;
+    }
+}
+
+void Tmisura::FormCreate(TObject*) {
+    SetWidth(Form1->UsableWidth());
+    SetHeight(Form1->UsableHeight());
+}
+
+// Enter on a usual glass chooses it, as Space does; anywhere else it adds the glass.
+void Tmisura::FormKeyDown(TObject* Sender, WORD& Key, TShiftState) {
+    if (Key != VK_RETURN) {
+        return;
+    }
+    Key = 0;
+    for (TButton* bottone : BottoniUsuali()) {
+        if (bottone->Focused()) {
+            Button1Click(bottone);
+            return;
+        }
+    }
+    MenuItem2Click(Sender);
+}
+
+// Any of the usual glasses: its volume goes into the field, which takes the focus so that Enter adds it.
+void Tmisura::Button1Click(TObject* Sender) {
+    const auto* bottone = dynamic_cast<TButton*>(Sender);
+    const std::span<const int> usuali = Catalogo[std::size_t(bevanda_)].servizio.usualiCc;
+    const std::array<TButton*, 4> bottoni = BottoniUsuali();
+    for (std::size_t i = 0; i < usuali.size() && i < bottoni.size(); ++i) {
+        if (bottoni[i] == bottone) {
+            volume->SetText(std::to_string(usuali[i]));
+        }
+    }
+    Seleziona(volume);
+}
+
+void Tmisura::volumeChange(TObject*) {
+    Aggiorna();
+}
+
+void Tmisura::gradazioneChange(TObject*) {
+    Aggiorna();
+}
+
+void Tmisura::MenuItem1Click(TObject*) {
+    Close();
+}
+
+void Tmisura::MenuItem2Click(TObject*) {
+    const std::optional<double> unita = Aggiorna();
+    if (!unita) {
+        const bool volumeValido = LeggiVolume(volume->Text()).esito == Lettura::Valida;
+        Seleziona(volumeValido ? gradazione : volume);
+        return;
+    }
+    Close();
+    if (aggiungi_) {
+        aggiungi_(*unita);
+    }
+}
+
+void Tmisura::Chiedi(int bevanda, std::function<void(double)> aggiungi) {
+    bevanda_ = bevanda;
+    aggiungi_ = std::move(aggiungi);
+    const Bevanda& scelta = Catalogo.at(std::size_t(bevanda));
+    Label1->SetCaption(std::string(Etichetta(scelta.voceIniziale)));
+    const std::span<const int> usuali = scelta.servizio.usualiCc;
+    const std::array<TButton*, 4> bottoni = BottoniUsuali();
+    for (std::size_t i = 0; i < bottoni.size(); ++i) {
+        bottoni[i]->SetVisible(i < usuali.size());
+        if (i < usuali.size()) {
+            bottoni[i]->SetCaption(std::to_string(usuali[i]) + " cc");
+        }
+    }
+    const Bicchiere riferimento = BicchiereDiRiferimento(std::size_t(bevanda));
+    volume->SetText(std::to_string(riferimento.cc));
+    gradazione->SetText(TestoGrado(riferimento.decimiGrado, Formato()));
+    Aggiorna();
+    MostraInPrimoPiano(this);
+    Seleziona(volume);
+}
+
+std::array<TButton*, 4> Tmisura::BottoniUsuali() const {
+    return {Button1, Button2, Button3, Button4};
+}
+
+std::optional<double> Tmisura::Aggiorna() {
+    const Letto cc = LeggiVolume(volume->Text());
+    const Letto grado = LeggiGrado(gradazione->Text());
+    if (cc.esito != Lettura::Valida || grado.esito != Lettura::Valida) {
+        Label7->Font()->SetColor(clRed);
+        Label7->SetCaption(cc.esito != Lettura::Valida ? MotivoVolume(cc.esito) : MotivoGrado(grado.esito));
+        return std::nullopt;
+    }
+    const Bicchiere scelto{cc.valore, grado.valore};
+    const double unita = UnitaBicchiere(std::size_t(bevanda_), scelto);
+    Label7->Font()->SetColor(clBlack);
+    Label7->SetCaption(TestoBicchiere(scelto, unita, Formato()));
+    return unita;
+}
+
+} // namespace bevometro
