@@ -2,7 +2,7 @@
 
 #include "core/bicchiere.h"
 #include "core/catalogo.h"
-#include "forms/Unit1.h"
+#include "forms/comuni.h"
 #include "forms/formato.h"
 
 #include <QLineEdit>
@@ -147,8 +147,8 @@ Tmisura::~Tmisura() {
 }
 
 void Tmisura::FormCreate(TObject*) {
-    SetWidth(Form1->UsableWidth());
-    SetHeight(Form1->UsableHeight());
+    SetWidth(LarghezzaUtile());
+    SetHeight(AltezzaUtile());
 }
 
 // Enter on a usual glass chooses it, as Space does; anywhere else it adds the glass.

@@ -43,9 +43,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(DeviceScreen::Instance()));
         Clic(Form1->Image2);
     }
-    void TearDown() override {
-        Programma::TearDown();
-    }
+    void TearDown() override { Programma::TearDown(); }
 
     static QWidget* Fuoco() { return QApplication::focusWidget(); }
     static void Tasto(Qt::Key tasto) {
@@ -70,7 +68,7 @@ protected:
         QApplication::processEvents();
     }
     static std::string Voce(int indice) { return Inserimento->CheckListBox1->Items()->Strings(indice); }
-    static TForm* Attiva() { return DeviceScreen::Instance()->ActiveForm(); }
+    static platform::DeviceWindow* Attiva() { return DeviceScreen::Instance()->ActiveWindow(); }
     static std::string Mostrato() { return misura->Label7->Caption(); }
 
     Momento adesso_ = Sera;
@@ -130,7 +128,7 @@ TEST_F(BicchiereSuMisura, ByPointerAMediaOfBeerAddsOneAndAHalfAndMovesTheLastDri
     EXPECT_EQ(Attiva(), Inserimento);
     EXPECT_TRUE(misura->isHidden());
     EXPECT_EQ(Voce(Normale), "n. 2 Birra normale 5%vol");
-    EXPECT_EQ(UltimoBicchiere(), Sera + std::chrono::minutes(20)) << "as the upper arrow moves it";
+    EXPECT_EQ(serata_.BicchiereSegnato(), Sera + std::chrono::minutes(20)) << "as the upper arrow moves it";
     EXPECT_EQ(Inserimento->CheckListBox1->ItemIndex(), Normale);
     EXPECT_EQ(Fuoco(), Inserimento->CheckListBox1->Widget())
         << "the focus goes back to the list, as after an arrow";

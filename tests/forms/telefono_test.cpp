@@ -243,7 +243,7 @@ TEST_F(Telefono, TheGlassFormTakesTheTallerScreenWithItsControlsAtTheTop) {
     Inserimento->MenuItem4->trigger();
     QApplication::processEvents();
     ASSERT_NE(misura, nullptr);
-    EXPECT_EQ(Schermo()->ActiveForm(), misura);
+    EXPECT_EQ(Schermo()->ActiveWindow(), misura);
     EXPECT_EQ(misura->Height(), Form1->UsableHeight());
     EXPECT_EQ(misura->Height(), 266 + InPiu);
     const QRect schermo(QPoint(0, 0), Schermo()->Display()->size());

@@ -315,12 +315,9 @@ void ScriviSemplice(std::ostream& out, const EsitoCalcolo& esito) {
 std::string Uso() {
     std::string uso =
         "Usage: bevometro-calc [--uomo|--donna] [--vuoto|--pieno] [--peso KG] [--limite 0.5|0.0]\n"
-        "                      [--json|--quando] [--ultimo HH:MM [--adesso TIME]]
-"
-        "                      [DRINK=COUNT|DRINK=VOLUMEcc[@PERCENT]...]
-"
-        "       bevometro-calc --help|-h|--version
-"
+        "                      [--json|--quando] [--ultimo HH:MM [--adesso TIME]]\n"
+        "                      [DRINK=COUNT|DRINK=VOLUMEcc[@PERCENT]...]\n"
+        "       bevometro-calc --help|-h|--version\n"
         "Estimates the blood alcohol level (g/L) from the drinks taken in the last 60 to 100 minutes.\n"
         "\n"
         "  --uomo, --donna   sex (default: donna)\n"
