@@ -2,6 +2,7 @@
 
 #include "core/calcolo.h"
 #include "core/catalogo.h"
+#include "core/letture.h"
 #include "core/stima.h"
 #include "core/testi.h"
 #include "forms/Unit1.h"
@@ -39,8 +40,6 @@ constexpr double MezzaUnita = 0.5;
 constexpr int LunghezzaBufferTesto = 800;
 constexpr UINT FormatoVoce = DT_WORDBREAK | DT_EDITCONTROL | DT_END_ELLIPSIS | DT_WORD_ELLIPSIS;
 constexpr FacceBottone FacceCalcola{u"CALC", u"CALC_UP"};
-constexpr std::string_view DidascaliaLimiteOrdinario = "limite 0.5";
-constexpr std::string_view DidascaliaLimiteZero = "limite 0.0";
 
 std::u16string Utf16(const std::string& testo) {
     return QString::fromStdString(testo).toStdU16String();
@@ -79,7 +78,7 @@ void MostraEsito(const EsitoCalcolo& esito) {
     }
     if (esito.immagine) {
         CaricaFigura(risultato->Image2, Utf16(*esito.immagine).c_str());
-        risultato->Image2->SetAccessibleName(*esito.immagine);
+        risultato->Image2->SetAccessibleName(NomeFigura(*esito.immagine));
     }
     if (esito.verdetto) {
         risultato->Label5->SetCaption(*esito.verdetto);
@@ -190,7 +189,7 @@ TInserimento::TInserimento() {
     MenuItem2->SetCaption("calcola");
     MenuItem2->OnClick = [this](TObject* sender) { MenuItem2Click(sender); };
     MenuItem3 = new TMenuItem(MainMenu1);
-    MenuItem3->SetCaption(std::string(DidascaliaLimiteOrdinario));
+    MenuItem3->SetCaption(DidascaliaLimite(Limite::Ordinario));
     MenuItem3->OnClick = [this](TObject* sender) { MenuItem3Click(sender); };
 
     QWidget::setTabOrder(GroupBox1, GroupBox2);
@@ -374,8 +373,8 @@ Limite TInserimento::LimiteScelto() const {
 }
 
 void TInserimento::MostraLimite() {
-    const bool zero = LimiteScelto() == Limite::Zero;
-    MenuItem3->SetCaption(std::string(zero ? DidascaliaLimiteZero : DidascaliaLimiteOrdinario));
+    MenuItem3->SetCaption(DidascaliaLimite(LimiteScelto()));
+    MenuItem3->SetAccessibleName(LetturaLimite(LimiteScelto()));
 }
 
 std::vector<std::string> TInserimento::Voci() const {

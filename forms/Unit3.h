@@ -67,7 +67,7 @@ public:
     std::string TestoEffetti(double livello) const;
     std::string TestoSanzioni(double livello) const;
 
-    // The driver's limit that the verdict and "quando" follow, as chosen with "limite 0.5"/"limite 0.0".
+    // The driver's limit that the verdict and "quando" follow, shown and changed by the limit item.
     Limite LimiteScelto() const;
 
 private:

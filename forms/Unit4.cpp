@@ -1,5 +1,6 @@
 #include "forms/Unit4.h"
 
+#include "core/letture.h"
 #include "core/quando.h"
 #include "forms/Unit1.h"
 #include "forms/Unit3.h"
@@ -89,6 +90,7 @@ Trisultato::Trisultato() {
     SetBorderIcons(biSystemMenu | biMinimize);
     SetCaption("risultato");
     SetMenu(MainMenu1);
+    SetReadingOrder({Label4, Label3, Label5, Image2, Memo1});
     SetCancelItem(MenuItem1);
     OnCreate = [this](TObject* sender) { FormCreate(sender); };
     OnDeactivate = [this](TObject* sender) { FormDeactivate(sender); };
@@ -136,6 +138,8 @@ void Trisultato::setVisible(bool visible) {
         const bool livello = LivelloMostrato().has_value();
         MenuItem2->SetEnabled(livello);
         MenuItem3->SetEnabled(livello);
+        // The details hold the focus: a screen reader hears the level and the verdict first.
+        Memo1->SetAccessibleName(LetturaRisultato(Label4->Caption(), Label3->Caption(), Label5->Caption()));
     }
     TForm::setVisible(visible);
 }
