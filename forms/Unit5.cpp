@@ -1,5 +1,6 @@
 #include "forms/Unit5.h"
 
+#include "core/etichette.h"
 #include "forms/Unit1.h"
 #include "forms/Unit3.h"
 #include "forms/Unit4.h"
@@ -20,21 +21,27 @@ namespace {
 constexpr double LivelloSegnato = 0.5;
 constexpr int AltezzaRiga = 15;
 constexpr int MargineRighe = 4;
-// Room around the chart's area for the labels of the levels, the hours and the "ora" line.
+// Room around the chart's area for the labels of the levels, the hours and the "ora" line; the hours
+// stand under their ticks, clear of the focus ring along the chart's edge.
+constexpr int AnelloFuoco = 2;
+constexpr int Tacca = 3;
 constexpr int SpazioSinistro = 26;
 constexpr int SpazioDestro = 10;
 constexpr int SpazioAlto = 14;
-constexpr int SpazioBasso = 14;
-constexpr int Tacca = 3;
+constexpr int SpazioBasso = 19;
+constexpr int SottoTacca = Tacca + 2;
 // Room at the right edge for a clock time whose glyphs come out wider at a zoom than measured.
 constexpr int MargineDestroTesto = 3;
+// The least room between two texts, and between two hour labels.
+constexpr int DistaccoTesti = 2;
+constexpr int DistaccoOre = 6;
+constexpr const char* UnitaAsse = "g/L";
 // The level's scale reaches a little above the higher of the level and the marked level, in tenths.
 constexpr double Respiro = 1.2;
 constexpr double Decimi = 10;
-// Hour labels stand at least this far apart; every whole hour gets a tick when they are this far.
-constexpr int DistanzaEtichette = 20;
+// Every whole hour gets a tick when they are this far apart.
 constexpr int DistanzaTacche = 4;
-constexpr int PassiOre[] = {1, 2, 3, 4, 6, 12, 24};
+constexpr int OreGiorno = 24;
 constexpr TColor GrigioScuro = 0x505050;
 
 void FontGrafico(TFont* font, TColor colore) {
@@ -54,16 +61,50 @@ void TestoCentrato(TCanvas* canvas, int x, int y, const std::string& testo, int 
     canvas->TextOut(std::clamp(x - w / 2, 0, std::max(0, larghezza - w)), y, testo);
 }
 
-int PassoOre(double pixelOra) {
-    for (const int passo : PassiOre) {
-        if (passo * pixelOra >= DistanzaEtichette) {
-            return passo;
+} // namespace
+
+// The texts of the chart, from the most important down: one that would touch a text before it is left
+// out.
+class Tgrafico::Testi {
+public:
+    Testi(TCanvas* canvas, int larghezza)
+        : canvas_(canvas)
+        , larghezza_(larghezza) {}
+
+    void A(int x, int y, const std::string& testo, TColor colore) {
+        const int w = canvas_->TextWidth(testo);
+        const int sinistra = std::clamp(x, AnelloFuoco, std::max(AnelloFuoco, larghezza_ - AnelloFuoco - w));
+        testi_.push_back({testo, colore});
+        riquadri_.push_back({sinistra, y, sinistra + w, y + canvas_->TextHeight(testo)});
+    }
+    void CentratoA(int x, int y, const std::string& testo, TColor colore) {
+        A(x - canvas_->TextWidth(testo) / 2, y, testo, colore);
+    }
+    // Right-aligned before x, its middle on y.
+    void PrimaDi(int x, int y, const std::string& testo, TColor colore) {
+        A(x - canvas_->TextWidth(testo), y - canvas_->TextHeight(testo) / 2, testo, colore);
+    }
+
+    void Disegna() {
+        const std::vector<bool> liberi = RiquadriLiberi(riquadri_, DistaccoTesti);
+        for (std::size_t i = 0; i < testi_.size(); ++i) {
+            if (liberi[i]) {
+                canvas_->Font()->SetColor(testi_[i].colore);
+                canvas_->TextOut(riquadri_[i].sinistra, riquadri_[i].alto, testi_[i].testo);
+            }
         }
     }
-    return PassiOre[std::size(PassiOre) - 1];
-}
 
-} // namespace
+private:
+    struct Testo {
+        std::string testo;
+        TColor colore;
+    };
+    TCanvas* canvas_;
+    int larghezza_;
+    std::vector<Testo> testi_;
+    std::vector<Riquadro> riquadri_;
+};
 
 Tgrafico::Tgrafico() {
     PaintBox1 = new TPaintBox(this);
@@ -223,17 +264,25 @@ void Tgrafico::PaintBox1Paint(TObject*) {
     }
     const Scala scala = ScalaGrafico();
     const Orologio ore = Ore();
-    DisegnaOre(canvas, scala, ore);
-    DisegnaAssi(canvas, scala);
+    FontGrafico(canvas->Font(), clBlack);
+    Testi testi(canvas, PaintBox1->Width());
+    DisegnaSegni(canvas, scala, *tempi, ore, testi);
+    testi.A(AnelloFuoco, AnelloFuoco, UnitaAsse, clBlack);
+    DisegnaAdesso(canvas, scala, ore, testi);
+    DisegnaAssi(canvas, scala, *livello, testi);
+    DisegnaOre(canvas, scala, ore, testi);
     DisegnaLinea(canvas, scala, *livello);
-    DisegnaSegni(canvas, scala, *tempi, ore);
+    testi.Disegna();
 }
 
-void Tgrafico::DisegnaOre(TCanvas* canvas, const Scala& scala, const Orologio& ore) {
+// The step of the labelled ticks follows the span: hours while their labels fit, then days.
+void Tgrafico::DisegnaOre(TCanvas* canvas, const Scala& scala, const Orologio& ore, Testi& testi) {
     const double pixelOra = scala.area.Width() * 60.0 / scala.fine;
-    const int passo = PassoOre(pixelOra);
     const auto fine = std::int64_t(scala.fine);
-    FontGrafico(canvas->Font(), GrigioScuro);
+    int passo = PassoOre(fine, scala.area.Width(), canvas->TextWidth("00"), DistaccoOre);
+    if (passo >= OreGiorno) {
+        passo = PassoOre(fine, scala.area.Width(), canvas->TextWidth("00/00"), DistaccoOre);
+    }
     canvas->Pen()->SetColor(GrigioScuro);
     canvas->Pen()->SetWidth(1);
     canvas->Pen()->SetStyle(psSolid);
@@ -243,40 +292,45 @@ void Tgrafico::DisegnaOre(TCanvas* canvas, const Scala& scala, const Orologio& o
             Linea(canvas, x, scala.area.Bottom, x, scala.area.Bottom + Tacca);
         }
     }
-    for (const std::int64_t minuti : OreIntere(ore.ultimoBicchiere, fine, passo)) {
+    for (const std::int64_t minuti : TaccheOre(ore.ultimoBicchiere, fine, passo)) {
         const int x = scala.X(double(minuti));
         Linea(canvas, x, scala.area.Bottom, x, scala.area.Bottom + Tacca);
-        const std::string ora = TestoOra(ore.ultimoBicchiere + std::chrono::minutes(minuti)).substr(0, 2);
-        TestoCentrato(canvas, x, scala.area.Bottom + Tacca, ora, PaintBox1->Width());
-    }
-    const std::int64_t adesso = (ore.adesso - ore.ultimoBicchiere).count();
-    if (adesso >= 0 && adesso <= fine) {
-        const int x = scala.X(double(adesso));
-        canvas->Pen()->SetColor(clBlue);
-        Linea(canvas, x, scala.area.Top, x, scala.area.Bottom);
-        canvas->Font()->SetColor(clBlue);
-        TestoCentrato(canvas, x, 0, "ora", PaintBox1->Width());
+        testi.CentratoA(x, scala.area.Bottom + SottoTacca,
+                        EtichettaOra(ore.ultimoBicchiere + std::chrono::minutes(minuti), passo), GrigioScuro);
     }
 }
 
-void Tgrafico::DisegnaAssi(TCanvas* canvas, const Scala& scala) {
+void Tgrafico::DisegnaAdesso(TCanvas* canvas, const Scala& scala, const Orologio& ore, Testi& testi) {
+    const std::int64_t adesso = (ore.adesso - ore.ultimoBicchiere).count();
+    if (adesso >= 0 && adesso <= std::int64_t(scala.fine)) {
+        const int x = scala.X(double(adesso));
+        canvas->Pen()->SetColor(clBlue);
+        canvas->Pen()->SetWidth(1);
+        canvas->Pen()->SetStyle(psSolid);
+        Linea(canvas, x, scala.area.Top, x, scala.area.Bottom);
+        // Beside the unit when now is at the start of the chart.
+        const std::string testo = "ora";
+        const int dopoUnita = AnelloFuoco + canvas->TextWidth(UnitaAsse) + DistaccoTesti + 1;
+        testi.A(std::max(x - canvas->TextWidth(testo) / 2, dopoUnita), AnelloFuoco, testo, clBlue);
+    }
+}
+
+// The level's own value at the height of the line's top, then the marked level and 0.
+void Tgrafico::DisegnaAssi(TCanvas* canvas, const Scala& scala, double livello, Testi& testi) {
     const TRect& area = scala.area;
     canvas->Pen()->SetColor(clBlack);
     canvas->Pen()->SetWidth(1);
     canvas->Pen()->SetStyle(psSolid);
     Linea(canvas, area.Left, area.Top, area.Left, area.Bottom);
     Linea(canvas, area.Left, area.Bottom, area.Right, area.Bottom);
-    FontGrafico(canvas->Font(), clBlack);
-    canvas->TextOut(2, 0, "g/L");
-    const int mezzaRiga = canvas->TextHeight("0") / 2;
-    const std::string zero = "0";
-    canvas->TextOut(area.Left - 3 - canvas->TextWidth(zero), area.Bottom - mezzaRiga, zero);
+    const int testoAsse = area.Left - 3;
+    testi.PrimaDi(testoAsse, scala.Y(livello), TestoLivelloAsse(livello, Formato()), clBlack);
 
     const int y = scala.Y(LivelloSegnato);
     canvas->Pen()->SetStyle(psDash);
     Linea(canvas, area.Left, y, area.Right, y);
-    const std::string segnato = FloatToStr(LivelloSegnato, Formato());
-    canvas->TextOut(area.Left - 3 - canvas->TextWidth(segnato), y - mezzaRiga, segnato);
+    testi.PrimaDi(testoAsse, y, FloatToStr(LivelloSegnato, Formato()), clBlack);
+    testi.PrimaDi(testoAsse, area.Bottom, "0", clBlack);
 }
 
 void Tgrafico::DisegnaLinea(TCanvas* canvas, const Scala& scala, double livello) {
@@ -290,20 +344,23 @@ void Tgrafico::DisegnaLinea(TCanvas* canvas, const Scala& scala, double livello)
     }
 }
 
-// Each moment of the times below the chart: a dashed drop to the time axis and its clock time.
-void Tgrafico::DisegnaSegni(TCanvas* canvas, const Scala& scala, const TempiGuida& tempi,
-                            const Orologio& ore) {
-    const struct {
+// Each moment of the times below the chart: a dashed drop to the time axis and its clock time, that of
+// the driver's own limit first.
+void Tgrafico::DisegnaSegni(TCanvas* canvas, const Scala& scala, const TempiGuida& tempi, const Orologio& ore,
+                            Testi& testi) {
+    struct Segno {
         std::int64_t minuti;
         double livello;
-    } segni[] = {{tempi.minutiSottoLimite, LivelloSegnato}, {tempi.minutiAZero, 0}};
+    };
+    const Segno sottoLimite{tempi.minutiSottoLimite, LivelloSegnato};
+    const Segno aZero{tempi.minutiAZero, 0};
+    const bool zero = Inserimento->LimiteScelto() == Limite::Zero;
     const int fondo = scala.Y(0);
     canvas->Pen()->SetColor(GrigioScuro);
     canvas->Pen()->SetWidth(1);
     canvas->Pen()->SetStyle(psDash);
-    FontGrafico(canvas->Font(), clBlack);
     const int riga = canvas->TextHeight("0");
-    for (const auto& segno : segni) {
+    for (const Segno& segno : {zero ? aZero : sottoLimite, zero ? sottoLimite : aZero}) {
         if (segno.minuti == 0) {
             continue;
         }
@@ -312,7 +369,7 @@ void Tgrafico::DisegnaSegni(TCanvas* canvas, const Scala& scala, const TempiGuid
         Linea(canvas, x, y, x, fondo);
         const std::string ora = TestoOra(ore.ultimoBicchiere + std::chrono::minutes(segno.minuti));
         const int ultimaX = PaintBox1->Width() - MargineDestroTesto - canvas->TextWidth(ora);
-        canvas->TextOut(std::min(x + 2, ultimaX), y - riga - 1, ora);
+        testi.A(std::min(x + 2, ultimaX), y - riga - 1, ora, clBlack);
     }
 }
 

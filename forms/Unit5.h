@@ -49,15 +49,17 @@ private:
         int Y(double livello) const;
     };
     Scala ScalaGrafico() const;
+    class Testi;
     Orologio Ore() const;
     // The three lines under the chart, also the chart's accessible description.
     void Aggiorna();
     void SpostaUltimoBicchiere(int passi);
-    void DisegnaOre(platform::TCanvas* canvas, const Scala& scala, const Orologio& ore);
-    void DisegnaAssi(platform::TCanvas* canvas, const Scala& scala);
+    void DisegnaOre(platform::TCanvas* canvas, const Scala& scala, const Orologio& ore, Testi& testi);
+    void DisegnaAdesso(platform::TCanvas* canvas, const Scala& scala, const Orologio& ore, Testi& testi);
+    void DisegnaAssi(platform::TCanvas* canvas, const Scala& scala, double livello, Testi& testi);
     void DisegnaLinea(platform::TCanvas* canvas, const Scala& scala, double livello);
     void DisegnaSegni(platform::TCanvas* canvas, const Scala& scala, const TempiGuida& tempi,
-                      const Orologio& ore);
+                      const Orologio& ore, Testi& testi);
 };
 
 extern Tgrafico* grafico;
