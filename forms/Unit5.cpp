@@ -360,6 +360,7 @@ void Tgrafico::DisegnaSegni(TCanvas* canvas, const Scala& scala, const TempiGuid
     canvas->Pen()->SetWidth(1);
     canvas->Pen()->SetStyle(psDash);
     const int riga = canvas->TextHeight("0");
+    const int xSottoLimite = scala.X(double(sottoLimite.minuti));
     for (const Segno& segno : {zero ? aZero : sottoLimite, zero ? sottoLimite : aZero}) {
         if (segno.minuti == 0) {
             continue;
@@ -368,8 +369,16 @@ void Tgrafico::DisegnaSegni(TCanvas* canvas, const Scala& scala, const TempiGuid
         const int y = scala.Y(segno.livello);
         Linea(canvas, x, y, x, fondo);
         const std::string ora = TestoOra(ore.ultimoBicchiere + std::chrono::minutes(segno.minuti));
-        const int ultimaX = PaintBox1->Width() - MargineDestroTesto - canvas->TextWidth(ora);
-        testi.A(std::min(x + 2, ultimaX), y - riga - 1, ora, clBlack);
+        const int w = canvas->TextWidth(ora);
+        const int sinistra = std::min(x + 2, PaintBox1->Width() - MargineDestroTesto - w);
+        // Over the dashed lines of the marked level, not across them.
+        const int sopraSegnato = scala.Y(LivelloSegnato) - riga - 1;
+        const bool sottoSegnato = y - riga - 1 > sopraSegnato;
+        const bool attraversaLinea = y - riga - 1 <= scala.Y(LivelloSegnato);
+        const bool attraversaCaduta =
+            sottoLimite.minuti > 0 && sinistra <= xSottoLimite && xSottoLimite < sinistra + w;
+        testi.A(sinistra, sottoSegnato && (attraversaLinea || attraversaCaduta) ? sopraSegnato : y - riga - 1,
+                ora, clBlack);
     }
 }
 

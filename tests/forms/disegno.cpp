@@ -38,14 +38,14 @@ public:
         disegno_.testi.push_back({testo.text().toStdString(), trasformazione_.mapRect(riga)});
     }
 
-    void drawLines(const QLineF* linee, int quante) override {
-        for (int i = 0; i < quante; ++i) {
-            disegno_.linee.push_back(trasformazione_.map(linee[i]));
+    void drawRects(const QRectF* rettangoli, int quanti) override {
+        for (int i = 0; i < quanti; ++i) {
+            disegno_.riempimenti.push_back(trasformazione_.mapRect(rettangoli[i]));
         }
     }
-    void drawLines(const QLine* linee, int quante) override {
-        for (int i = 0; i < quante; ++i) {
-            disegno_.linee.push_back(trasformazione_.map(QLineF(linee[i])));
+    void drawRects(const QRect* rettangoli, int quanti) override {
+        for (int i = 0; i < quanti; ++i) {
+            disegno_.riempimenti.push_back(trasformazione_.mapRect(QRectF(rettangoli[i])));
         }
     }
 
@@ -117,8 +117,7 @@ bool SiCoprono(const QRectF& a, const QRectF& b) {
 
 } // namespace
 
-std::vector<std::string> TestiIlleggibili(const Disegno& disegno, const QRectF& dentro, double tacca,
-                                          double penna) {
+std::vector<std::string> TestiIlleggibili(const Disegno& disegno, const QRectF& dentro, double tratto) {
     std::vector<std::string> difetti;
     const std::vector<Disegno::Testo>& testi = disegno.testi;
     for (std::size_t i = 0; i < testi.size(); ++i) {
@@ -130,11 +129,10 @@ std::vector<std::string> TestiIlleggibili(const Disegno& disegno, const QRectF& 
                 difetti.push_back(Descrivi(testi[i]) + " touches " + Descrivi(testi[j]));
             }
         }
-        for (const QLineF& linea : disegno.linee) {
-            if (linea.length() <= tacca &&
-                SiCoprono(QRectF(linea.p1(), linea.p2()).normalized().adjusted(0, 0, penna, penna),
-                          testi[i].riquadro)) {
-                difetti.push_back(Descrivi(testi[i]) + " is cut by a tick");
+        for (const QRectF& riempimento : disegno.riempimenti) {
+            if (std::max(riempimento.width(), riempimento.height()) <= tratto &&
+                SiCoprono(riempimento, testi[i].riquadro)) {
+                difetti.push_back(Descrivi(testi[i]) + " is cut by a tick or a dash");
             }
         }
     }

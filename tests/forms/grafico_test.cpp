@@ -388,8 +388,7 @@ TEST_F(Grafico, NoTextOfTheChartCoversAnotherAtAnyLevelLimitZoomOrMoment) {
                     const Disegno disegno = Registra(grafico->PaintBox1);
                     const QRectF area = QRectF(grafico->PaintBox1->rect())
                                             .adjusted(2 * scala, 2 * scala, -2 * scala, -2 * scala);
-                    EXPECT_EQ(TestiIlleggibili(disegno, area, 3 * scala + 0.5, scala),
-                              std::vector<std::string>{});
+                    EXPECT_EQ(TestiIlleggibili(disegno, area, 4 * scala), std::vector<std::string>{});
                     EXPECT_TRUE(HaTesto(disegno, "g/L"));
                     EXPECT_TRUE(HaTesto(disegno, "ora"));
                     EXPECT_TRUE(HaTesto(disegno, TestoLivelloAsse(*livello, Formato())));

@@ -268,7 +268,7 @@ TEST_F(Telefono, ITestiDelGraficoNonSiToccanoAQualsiasiTasso) {
             const Disegno disegno = Registra(grafico->PaintBox1);
             const double anello = platform::ZoomedLength(2);
             const QRectF area = QRectF(grafico->PaintBox1->rect()).adjusted(anello, anello, -anello, -anello);
-            EXPECT_EQ(TestiIlleggibili(disegno, area, 3 * Zoom + 0.5, Zoom), std::vector<std::string>{});
+            EXPECT_EQ(TestiIlleggibili(disegno, area, std::ceil(4 * Zoom)), std::vector<std::string>{});
             EXPECT_TRUE(HaTesto(disegno, "ora"));
             grafico->MenuItem1->trigger();
             risultato->MenuItem1->trigger();
