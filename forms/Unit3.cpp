@@ -53,7 +53,7 @@ std::string TestoDaTabella(int numero) {
 }
 
 std::filesystem::path FileSettaggi() {
-    return fileSettaggi.empty() ? PosizioneSettaggi(PercorsoEseguibile(), AmbienteCorrente()) : fileSettaggi;
+    return fileSettaggi.empty() ? FileSettaggi(PercorsoEseguibile(), AmbienteCorrente()) : fileSettaggi;
 }
 
 // Without its own path the program still starts, with the defaults; the write at the end reports it.

@@ -20,11 +20,10 @@ AmbienteUtente AmbienteCorrente();
 // counts as installed.
 bool CopiaInstallata(const std::filesystem::path& eseguibile);
 
-// Where the settings file lies: beside the executable for a portable copy; for an installed one
-// "$XDG_CONFIG_HOME/bevometro/bevometro.ini", or "$HOME/.config/bevometro/bevometro.ini" when that
-// variable is unset or not absolute. Throws ErroreSettaggi when an installed copy has neither.
-std::filesystem::path PosizioneSettaggi(const std::filesystem::path& eseguibile,
-                                        const AmbienteUtente& ambiente);
+// The settings file of the copy at `eseguibile`: beside the executable for a portable copy; for an
+// installed one "$XDG_CONFIG_HOME/bevometro/bevometro.ini", or "$HOME/.config/bevometro/bevometro.ini"
+// when that variable is unset or not absolute. Throws ErroreSettaggi when an installed copy has neither.
+std::filesystem::path FileSettaggi(const std::filesystem::path& eseguibile, const AmbienteUtente& ambiente);
 
 // Creates the folder that will hold `file` when it is missing, with mode 0700 for every folder made
 // (the user's configuration is private). Throws ErroreSettaggi when it cannot.

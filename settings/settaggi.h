@@ -1,11 +1,11 @@
 #pragma once
 
+#include "core/errori.h"
 #include "core/verdetto.h"
 #include "settings/ini.h"
 
 #include <filesystem>
 #include <optional>
-#include <stdexcept>
 #include <string>
 
 namespace bevometro {
@@ -21,17 +21,20 @@ struct Settaggi {
     bool operator==(const Settaggi&) const = default;
 };
 
-// A settings file that could not be written; the message names the file and the reason.
-class ErroreSettaggi : public std::runtime_error {
+// A settings file that could not be written, or a place for it that cannot be told; the message names
+// the file and the reason.
+class ErroreSettaggi : public Exception {
 public:
-    using std::runtime_error::runtime_error;
+    using Exception::Exception;
+    const char* ClassName() const noexcept override { return "ErroreSettaggi"; }
 };
 
 // The running program's own file (the target of /proc/self/exe). Throws ErroreSettaggi if unknown.
 std::filesystem::path PercorsoEseguibile();
 
-// "bevometro.ini" in the directory of `eseguibile`; the root directory when it has none.
-std::filesystem::path PercorsoSettaggi(const std::filesystem::path& eseguibile);
+// A portable copy's settings file: "bevometro.ini" in the directory of `eseguibile`; the root directory
+// when it has none.
+std::filesystem::path FileSettaggiPortatile(const std::filesystem::path& eseguibile);
 
 Settaggi SettaggiDaIni(const IniFile& ini);
 void ScriviSettaggiInIni(IniFile& ini, const Settaggi& settaggi);
