@@ -16,6 +16,8 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
 #include <sys/socket.h>
 #include <unistd.h>
@@ -123,6 +125,8 @@ int RispondiAgliArgomenti(std::span<const std::string_view> argomenti, std::ostr
             return EsitoArgomentoErrato;
         }
     }
+    // The system's reason for a failed write is the errno it leaves; nothing else runs in between.
+    errno = 0;
     if (aiuto) {
         out << Uso;
     } else {
@@ -130,13 +134,15 @@ int RispondiAgliArgomenti(std::span<const std::string_view> argomenti, std::ostr
     }
     out.flush();
     if (!out) {
-        err << NomeComando << ": cannot write the output\n";
+        const int motivo = errno;
+        err << NomeComando << ": cannot write the output"
+            << (motivo != 0 ? ": " + std::string(std::strerror(motivo)) : std::string()) << '\n';
         return EsitoUscitaNonScritta;
     }
     return 0;
 }
 
-Preparazione PreparaBevometro() {
+Preparazione PreparaBevometro(Serata& serata, const OpzioniAvvio& opzioni) {
     // Released when this returns, by then the main form is registered and its program answers.
     StartupLock avvio;
     if (const HWND trovata = FindWindowW(nullptr, TitoloFinestra)) {
@@ -168,13 +174,15 @@ Preparazione PreparaBevometro() {
     Application->CreateForm(guida);
     guida->SetCaption(Didascalia);
     guida->Memo1->SetText(std::string(Didascalia) + "\r\n" + guida->Memo1->Text());
-    Application->CreateForm(Inserimento);
-    Application->CreateForm(risultato);
+    const Orologio orologio = opzioni.orologio ? opzioni.orologio : Orologio(OrologioDiSistema);
+    Application->CreateForm(Inserimento, serata, orologio, opzioni.fileSettaggiDato);
+    Application->CreateForm(risultato, serata, orologio);
     return {.pronto = true};
 }
 
 int AvviaBevometro() {
-    if (const Preparazione preparazione = PreparaBevometro(); !preparazione) {
+    Serata serata;
+    if (const Preparazione preparazione = PreparaBevometro(serata); !preparazione) {
         return preparazione.esito;
     }
     Application->Run();

@@ -49,21 +49,20 @@ int PassoOre(std::int64_t minuti, int larghezza, int larghezzaEtichetta, int dis
     return int(passo);
 }
 
-std::string EtichettaOra(Momento momento, int passoOre) {
-    const auto giorno = std::chrono::floor<std::chrono::days>(momento);
+std::string EtichettaOra(Momento momento, int passoOre, const FusoOrario& fuso) {
     if (passoOre >= OreGiorno) {
-        const std::chrono::year_month_day data(giorno);
+        const std::chrono::year_month_day data(std::chrono::floor<std::chrono::days>(fuso.Locale(momento)));
         return DueCifre(unsigned(data.day())) + "/" + DueCifre(unsigned(data.month()));
     }
-    return TestoOra(momento).substr(0, 2);
+    return TestoOra(momento, fuso).substr(0, 2);
 }
 
-std::vector<std::int64_t> TaccheOre(Momento inizio, std::int64_t fine, int passoOre) {
+std::vector<std::int64_t> TaccheOre(Momento inizio, std::int64_t fine, int passoOre, const FusoOrario& fuso) {
     if (passoOre <= OreGiorno) {
-        return OreIntere(inizio, fine, passoOre);
+        return OreIntere(inizio, fine, passoOre, fuso);
     }
     std::vector<std::int64_t> tacche;
-    const std::vector<std::int64_t> mezzenotti = OreIntere(inizio, fine, OreGiorno);
+    const std::vector<std::int64_t> mezzenotti = OreIntere(inizio, fine, OreGiorno, fuso);
     const std::size_t ogni = std::size_t(passoOre / OreGiorno);
     for (std::size_t i = 0; i < mezzenotti.size(); i += ogni) {
         tacche.push_back(mezzenotti[i]);

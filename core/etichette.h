@@ -32,13 +32,13 @@ std::vector<bool> RiquadriLiberi(const std::vector<Riquadro>& riquadri, int dist
 // `larghezzaEtichetta` wide keep `distacco` pixels apart.
 int PassoOre(std::int64_t minuti, int larghezza, int larghezzaEtichetta, int distacco);
 
-// The label of a tick at `momento` for ticks `passoOre` apart: the hour ("HH") within a day, the day
-// ("GG/MM") for steps of whole days.
-std::string EtichettaOra(Momento momento, int passoOre);
+// The label of a tick at `momento` for ticks `passoOre` apart, on the clock of `fuso`: the hour ("HH")
+// within a day, the day ("GG/MM") for steps of whole days.
+std::string EtichettaOra(Momento momento, int passoOre, const FusoOrario& fuso);
 
-// The minutes after `inizio`, up to `fine`, of the labelled ticks `passoOre` apart: the clock's whole
-// hours that are multiples of the step, or for steps of days every so many midnights.
-std::vector<std::int64_t> TaccheOre(Momento inizio, std::int64_t fine, int passoOre);
+// The minutes after `inizio`, up to `fine`, of the labelled ticks `passoOre` apart: the whole hours of
+// the clock of `fuso` that are multiples of the step, or for steps of days every so many midnights.
+std::vector<std::int64_t> TaccheOre(Momento inizio, std::int64_t fine, int passoOre, const FusoOrario& fuso);
 
 // A level as the level axis labels it: two decimals under 10 g/L, one under 100, none above, without
 // trailing zeros.

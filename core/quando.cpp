@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <vector>
 
 namespace bevometro {
@@ -34,15 +33,9 @@ std::optional<std::int64_t> Milligrammi(double livello) {
     if (!(std::fabs(livello) <= double(LimiteStima / MilligrammiPerGrammo) + MargineStima)) {
         return std::nullopt;
     }
-    const std::string millesimi = FormatFloat000(livello, FormatSettings{"."});
-    if (millesimi.starts_with('-')) {
+    const std::optional<std::int64_t> mg = MillesimiMostrati(livello);
+    if (!mg || *mg < 0) {
         return std::nullopt;
-    }
-    std::int64_t mg = 0;
-    for (char c : millesimi) {
-        if (c != '.') {
-            mg = mg * 10 + (c - '0');
-        }
     }
     return mg;
 }
@@ -57,6 +50,18 @@ std::int64_t MinutiPerSmaltire(std::int64_t mg) {
     return MinutiAssorbimento + passi * PassoMinuti;
 }
 
+// The time until the level is at most `limite`, from the level as shown. When the display rounds a level
+// above the limit down to it (a red light beside "0.500 g/L"), the level itself counts: it is above by
+// less than half a milligram, which the plateau and one step of the fall eliminate. A red verdict never
+// comes with "subito".
+std::int64_t MinutiFinoA(double livello, std::int64_t mg, Limite limite) {
+    const std::int64_t minuti = MinutiPerSmaltire(mg - std::int64_t(Soglia(limite) * MilligrammiPerGrammo));
+    if (minuti == 0 && OltreIlLimite(livello, limite)) {
+        return MinutiAssorbimento + PassoMinuti;
+    }
+    return minuti;
+}
+
 // `mg` in g/L with `decimali` decimals (1 to 3): 500 with one decimal is "0.5".
 std::string GrammiLitro(std::int64_t mg, std::size_t decimali, const FormatSettings& fmt) {
     const std::string resto = std::to_string(MilligrammiPerGrammo + mg % MilligrammiPerGrammo).substr(1);
@@ -64,22 +69,22 @@ std::string GrammiLitro(std::int64_t mg, std::size_t decimali, const FormatSetti
 }
 
 std::string RigaTempo(std::int64_t limite, std::int64_t minuti, std::string_view prima,
-                      const FormatSettings& fmt, const std::optional<Orologio>& orologio) {
+                      const FormatSettings& fmt, const std::optional<Momenti>& momenti) {
     std::string quando;
-    if (orologio) {
-        quando = TestoOrario(orologio->ultimoBicchiere, minuti, orologio->adesso);
+    if (momenti) {
+        quando = TestoOrario(momenti->ultimoBicchiere, minuti, momenti->adesso, momenti->fuso);
     } else {
         quando = minuti == 0 ? std::string(Subito) : "tra " + TestoDurata(minuti);
     }
     return std::string(prima) + GrammiLitro(limite, 1, fmt) + " g/L: " + quando;
 }
 
-std::string DaQuando(const std::optional<Orologio>& orologio, bool stimato) {
-    if (!orologio || !stimato) {
+std::string DaQuando(const std::optional<Momenti>& momenti, bool stimato) {
+    if (!momenti || !stimato) {
         return "Tempi dall'ultimo bicchiere";
     }
-    return "Ultimo bicchiere " + GiornoPassato(orologio->ultimoBicchiere, orologio->adesso) + "alle " +
-           TestoOra(orologio->ultimoBicchiere);
+    return "Ultimo bicchiere " + GiornoPassato(momenti->ultimoBicchiere, momenti->adesso, momenti->fuso) +
+           "alle " + TestoOra(momenti->ultimoBicchiere, momenti->fuso);
 }
 
 // Minutes after the last drink at which the falling line reaches `mg`.
@@ -94,7 +99,7 @@ std::optional<TempiGuida> QuandoGuidare(double livello) {
     if (!mg || *mg > LimiteStima) {
         return std::nullopt;
     }
-    return TempiGuida{MinutiPerSmaltire(*mg - LimiteGuida), MinutiPerSmaltire(*mg)};
+    return TempiGuida{MinutiFinoA(livello, *mg, Limite::Ordinario), MinutiFinoA(livello, *mg, Limite::Zero)};
 }
 
 std::string TestoDurata(std::int64_t minuti) {
@@ -111,12 +116,12 @@ std::string TestoDurata(std::int64_t minuti) {
 }
 
 std::string TestoQuando(double livello, const FormatSettings& fmt, Limite limite,
-                        const std::optional<Orologio>& orologio) {
+                        const std::optional<Momenti>& momenti) {
     const std::string ACapo = "\r\n";
     std::string testo = "Tasso stimato: " + TestoLivello(livello, fmt);
     testo += ACapo;
     // The note on who the 0.0 g/L limit is for stays under the line of that limit.
-    const std::optional<RigheTempi> tempi = TempiScritti(livello, fmt, orologio);
+    const std::optional<RigheTempi> tempi = TempiScritti(livello, fmt, momenti);
     if (tempi) {
         const std::string aZero = tempi->aZero + ACapo + std::string(LimiteZero);
         testo +=
@@ -125,25 +130,25 @@ std::string TestoQuando(double livello, const FormatSettings& fmt, Limite limite
         testo += std::string(FuoriStima) + ACapo + std::string(LimiteZero);
     }
     testo += ACapo;
-    testo += DaQuando(orologio, tempi.has_value()) + ", con uno smaltimento prudente di " +
+    testo += DaQuando(momenti, tempi.has_value()) + ", con uno smaltimento prudente di " +
              GrammiLitro(SmaltimentoOrario, 2, fmt) +
              " g/L all'ora. Ognuno smaltisce l'alcol in modo diverso: se hai bevuto, non guidare.";
     return testo;
 }
 
 std::optional<RigheTempi> TempiScritti(double livello, const FormatSettings& fmt,
-                                       const std::optional<Orologio>& orologio) {
+                                       const std::optional<Momenti>& momenti) {
     const std::optional<TempiGuida> tempi = QuandoGuidare(livello);
     if (!tempi) {
         return std::nullopt;
     }
-    return RigheTempi{RigaTempo(LimiteGuida, tempi->minutiSottoLimite, "Sotto ", fmt, orologio),
-                      RigaTempo(0, tempi->minutiAZero, "A ", fmt, orologio)};
+    return RigheTempi{RigaTempo(LimiteGuida, tempi->minutiSottoLimite, "Sotto ", fmt, momenti),
+                      RigaTempo(0, tempi->minutiAZero, "A ", fmt, momenti)};
 }
 
-std::string RigaUltimoBicchiere(const Orologio& orologio) {
-    return "Ultimo bicchiere: " + GiornoPassato(orologio.ultimoBicchiere, orologio.adesso) +
-           TestoOra(orologio.ultimoBicchiere);
+std::string RigaUltimoBicchiere(const Momenti& momenti) {
+    return "Ultimo bicchiere: " + GiornoPassato(momenti.ultimoBicchiere, momenti.adesso, momenti.fuso) +
+           TestoOra(momenti.ultimoBicchiere, momenti.fuso);
 }
 
 std::vector<TrattoLivello> LineaLivello(double livello, Limite limite, double fine) {
@@ -155,14 +160,15 @@ std::vector<TrattoLivello> LineaLivello(double livello, Limite limite, double fi
     const double grammi = double(*mg) / MilligrammiPerGrammo;
     const PuntoLivello assorbito{double(MinutiAssorbimento), grammi};
     const PuntoLivello azzerato{MinutiA(*mg, 0), 0};
-    const bool sopra = *mg > *limiteMg;
-    std::vector<TrattoLivello> tratti{{{0, grammi}, assorbito, sopra}};
-    if (sopra && *limiteMg > 0) {
+    // Red follows the verdict, which compares the level itself: a level shown as the limit may be above it.
+    const bool sopraMostrato = *mg > *limiteMg;
+    std::vector<TrattoLivello> tratti{{{0, grammi}, assorbito, OltreIlLimite(livello, limite)}};
+    if (sopraMostrato && *limiteMg > 0) {
         const PuntoLivello alLimite{MinutiA(*mg, *limiteMg), double(*limiteMg) / MilligrammiPerGrammo};
         tratti.push_back({assorbito, alLimite, true});
         tratti.push_back({alLimite, azzerato, false});
     } else if (*mg > 0) {
-        tratti.push_back({assorbito, azzerato, sopra});
+        tratti.push_back({assorbito, azzerato, sopraMostrato});
     }
     if (fine > tratti.back().a.minuti) {
         tratti.push_back({tratti.back().a, {fine, 0}, false});
@@ -175,23 +181,12 @@ std::int64_t FineGrafico(const TempiGuida& tempi) {
     return std::max(tempi.minutiAZero, MinutiAssorbimento) + Dopo;
 }
 
-std::optional<double> LivelloMostrato(std::string_view display, const FormatSettings& fmt) {
-    constexpr double Infinito = std::numeric_limits<double>::infinity();
-    std::vector<double> candidati = {Infinito, -Infinito, std::numeric_limits<double>::quiet_NaN()};
-    if (const std::size_t spazio = display.rfind(' '); spazio != std::string_view::npos) {
-        try {
-            candidati.push_back(StrToFloat(display.substr(0, spazio), fmt));
-        } catch (const EConvertError&) {
-            // Not a finite number: the display may still show one that is not.
-        }
+std::optional<double> LivelloArrotondato(double livello) {
+    const std::optional<std::int64_t> mg = Milligrammi(livello);
+    if (!mg || *mg > LimiteStima) {
+        return std::nullopt;
     }
-    // Only what the level display itself writes is a level: the number, three decimals and the unit.
-    for (double livello : candidati) {
-        if (TestoLivello(livello, fmt) == display) {
-            return livello;
-        }
-    }
-    return std::nullopt;
+    return double(*mg) / MilligrammiPerGrammo;
 }
 
 } // namespace bevometro

@@ -3,12 +3,9 @@
 #include "core/calcolo.h"
 #include "core/catalogo.h"
 #include "core/letture.h"
-#include "core/stima.h"
-#include "core/testi.h"
-#include "forms/Unit1.h"
 #include "forms/Unit4.h"
+#include "forms/comuni.h"
 #include "forms/formato.h"
-#include "forms/orologio.h"
 #include "settings/posizione.h"
 #include "settings/settaggi.h"
 
@@ -24,13 +21,8 @@ using namespace platform;
 TInserimento* Inserimento = nullptr;
 std::string bevuto;
 std::unique_ptr<TBitmap> immagine;
-std::optional<Momento> ultimoBicchiere;
 
 namespace {
-
-Momento momentoCalcolo;
-
-std::filesystem::path fileSettaggi;
 
 constexpr TColor GialloChiaro = 15400959;
 constexpr int AltezzaVoce = 40;
@@ -52,14 +44,15 @@ std::string TestoDaTabella(int numero) {
     return QString::fromUtf16(buffer.data(), copiati).toStdString();
 }
 
-std::filesystem::path FileSettaggi() {
-    return fileSettaggi.empty() ? FileSettaggi(PercorsoEseguibile(), AmbienteCorrente()) : fileSettaggi;
+// Where the settings are: the file given, or else where the program's copy keeps them.
+std::filesystem::path FileDeiSettaggi(const std::optional<std::filesystem::path>& dato) {
+    return dato ? *dato : FileSettaggi(PercorsoEseguibile(), AmbienteCorrente());
 }
 
 // Without its own path the program still starts, with the defaults; the write at the end reports it.
-Settaggi SettaggiSalvati() {
+Settaggi SettaggiSalvati(const std::optional<std::filesystem::path>& dato) {
     try {
-        return LeggiSettaggi(FileSettaggi());
+        return LeggiSettaggi(FileDeiSettaggi(dato));
     } catch (const ErroreSettaggi&) {
         return Settaggi{};
     }
@@ -72,33 +65,13 @@ void FontPiccolo(TControl* control) {
     font->SetColor(clBlack);
 }
 
-void MostraEsito(const EsitoCalcolo& esito) {
-    if (esito.livelloTesto) {
-        risultato->Label3->SetCaption(*esito.livelloTesto);
-    }
-    if (esito.immagine) {
-        CaricaFigura(risultato->Image2, Utf16(*esito.immagine).c_str());
-        risultato->Image2->SetAccessibleName(NomeFigura(*esito.immagine));
-    }
-    if (esito.verdetto) {
-        risultato->Label5->SetCaption(*esito.verdetto);
-    }
-    if (esito.testo) {
-        risultato->Memo1->SetText(*esito.testo);
-    }
-}
-
 } // namespace
 
-void ImpostaFileSettaggi(const std::filesystem::path& file) {
-    fileSettaggi = file;
-}
-
-Momento UltimoBicchiere() {
-    return ultimoBicchiere.value_or(momentoCalcolo);
-}
-
-TInserimento::TInserimento() {
+TInserimento::TInserimento(Serata& serata, Orologio orologio,
+                           std::optional<std::filesystem::path> fileSettaggiDato)
+    : serata_(serata)
+    , orologio_(std::move(orologio))
+    , fileSettaggiDato_(std::move(fileSettaggiDato)) {
     GroupBox1 = new TGroupBox(this);
     GroupBox1->SetBounds(0, 0, 64, 56);
     GroupBox1->SetCaption("sesso");
@@ -211,12 +184,13 @@ TInserimento::TInserimento() {
 }
 
 void TInserimento::FormCreate(TObject*) {
-    ultimoBicchiere.reset();
-    const Settaggi settaggi = SettaggiSalvati();
+    serata_.DimenticaBicchiere();
+    const Settaggi settaggi = SettaggiSalvati(fileSettaggiDato_);
     (settaggi.uomo ? RadioButton1 : RadioButton2)->SetChecked(true);
     (settaggi.pieno ? RadioButton4 : RadioButton3)->SetChecked(true);
     peso->SetText(settaggi.pesoTesto);
-    limite_ = settaggi.limite;
+    pesoLetto_ = {settaggi.pesoTesto, peso->Text()};
+    serata_.ImpostaLimite(settaggi.limite);
     MostraLimite();
     try {
         TrackBar1->SetPosition(StrToInt(peso->Text()));
@@ -227,8 +201,8 @@ void TInserimento::FormCreate(TObject*) {
 
     immagine = std::make_unique<TBitmap>();
 
-    const int larghezza = Form1->UsableWidth();
-    const int altezza = Form1->UsableHeight();
+    const int larghezza = LarghezzaUtile();
+    const int altezza = AltezzaUtile();
     SetWidth(larghezza);
     SetHeight(altezza);
     CheckListBox1->SetLeft(0);
@@ -246,8 +220,10 @@ void TInserimento::FormCreate(TObject*) {
 
 void TInserimento::FormDestroy(TObject*) {
     immagine.reset();
-    const Settaggi settaggi{RadioButton1->Checked(), RadioButton4->Checked(), peso->Text(), limite_};
-    const std::filesystem::path file = FileSettaggi();
+    const std::string pesoTesto = peso->Text() == pesoLetto_.mostrato ? pesoLetto_.nelFile : peso->Text();
+    const Settaggi settaggi{RadioButton1->Checked(), RadioButton4->Checked(), pesoTesto,
+                            serata_.LimiteImpostato()};
+    const std::filesystem::path file = FileDeiSettaggi(fileSettaggiDato_);
     PreparaCartellaSettaggi(file);
     ScriviSettaggi(file, settaggi);
 }
@@ -259,13 +235,15 @@ void TInserimento::TrackBar1Change(TObject*) {
 void TInserimento::Image1Click(TObject*) {
     const std::string pesoTesto = peso->Text();
     const std::vector<std::string> voci = Voci();
-    momentoCalcolo = Adesso();
+    const Momento adesso = orologio_();
     try {
-        MostraEsito(
-            Calcola({pesoTesto, RadioButton1->Checked(), RadioButton4->Checked(), voci, LimiteScelto()},
-                    Formato(), TestoDaTabella, bevuto));
+        serata_.Registra(adesso, Calcola({pesoTesto, RadioButton1->Checked(), RadioButton4->Checked(), voci,
+                                          serata_.LimiteScelto()},
+                                         Formato(), TestoDaTabella, bevuto));
+        risultato->Mostra(*serata_.Esito());
     } catch (const Exception& errore) {
-        MostraEsito(EsitoSenzaLivello());
+        serata_.Registra(adesso, EsitoSenzaLivello());
+        risultato->Mostra(*serata_.Esito());
         ShowMessage(MessaggioErrore(errore));
     }
     MostraInPrimoPiano(risultato);
@@ -280,7 +258,7 @@ void TInserimento::Image1MouseUp(TObject*, TMouseButton, TShiftState, int, int) 
 }
 
 void TInserimento::MenuItem1Click(TObject*) {
-    MostraInPrimoPiano(Form1);
+    MostraInPrimoPiano(Application->MainForm());
 }
 
 void TInserimento::MenuItem2Click(TObject* Sender) {
@@ -288,7 +266,7 @@ void TInserimento::MenuItem2Click(TObject* Sender) {
 }
 
 void TInserimento::MenuItem3Click(TObject*) {
-    limite_ = LimiteScelto() == Limite::Zero ? Limite::Ordinario : Limite::Zero;
+    serata_.ImpostaLimite(serata_.LimiteScelto() == Limite::Zero ? Limite::Ordinario : Limite::Zero);
     MostraLimite();
 }
 
@@ -298,7 +276,7 @@ void TInserimento::Button1Click(TObject*) {
     for (int i = 0; i < int(voci.size()); ++i) {
         CheckListBox1->Items()->SetStrings(i, voci[std::size_t(i)]);
     }
-    ultimoBicchiere.reset();
+    serata_.DimenticaBicchiere();
 }
 
 void TInserimento::UpDown1Click(TObject*, TUDBtnType Button) {
@@ -307,7 +285,7 @@ void TInserimento::UpDown1Click(TObject*, TUDBtnType Button) {
         const double quantita = LeggiQuantita(voce);
         if (Button == btNext) {
             CheckListBox1->Items()->SetStrings(indice, ComponiVoce(voce, quantita + MezzaUnita));
-            ultimoBicchiere = Adesso();
+            serata_.SegnaBicchiere(orologio_());
         } else if (quantita > 0) {
             CheckListBox1->Items()->SetStrings(indice, ComponiVoce(voce, quantita - MezzaUnita));
         }
@@ -322,7 +300,7 @@ void TInserimento::CheckListBox1DrawItem(TControl*, int Index, const TRect& ARec
     canvas->FillRect(Rect(ARect.Left, ARect.Top, ARect.Right, ARect.Top + 2));
     canvas->Brush()->SetColor(clSilver);
     canvas->FillRect(Rect(ARect.Left, ARect.Top + 38, ARect.Right, ARect.Bottom));
-    immagine->SetHandle(LoadBitmapW(HInstance(), Utf16(NomeImmagine(Index + 1)).c_str()));
+    immagine->SetHandle(LoadBitmapW(HInstance(), Utf16(bevometro::NomeImmagine(Index + 1)).c_str()));
     canvas->Draw(ARect.Left + 1, ARect.Top + 2, immagine.get());
     canvas->Font()->SetHeight(-12);
     canvas->Font()->SetName("MS Sans Serif");
@@ -347,34 +325,9 @@ std::string TInserimento::ComponiVoce(const std::string& voce, double quantita) 
     return bevometro::ComponiVoce(voce, quantita, Formato());
 }
 
-std::string TInserimento::NomeImmagine(int numero) const {
-    return bevometro::NomeImmagine(numero);
-}
-
-double TInserimento::TassoPerUnita(bool uomo, bool pieno, std::int32_t pesoKg, int bevanda) const {
-    return bevometro::TassoPerUnita(uomo, pieno, pesoKg, bevanda);
-}
-
-double TInserimento::CalcolaTasso() {
-    const Soggetto soggetto{RadioButton1->Checked(), RadioButton4->Checked(), StrToInt(peso->Text())};
-    return bevometro::CalcolaTasso(soggetto, Voci(), Formato(), bevuto);
-}
-
-std::string TInserimento::TestoEffetti(double livello) const {
-    return bevometro::TestoEffetti(livello, bevuto, TestoDaTabella);
-}
-
-std::string TInserimento::TestoSanzioni(double livello) const {
-    return bevometro::TestoSanzioni(livello);
-}
-
-Limite TInserimento::LimiteScelto() const {
-    return limite_.value_or(Limite::Ordinario);
-}
-
 void TInserimento::MostraLimite() {
-    MenuItem3->SetCaption(DidascaliaLimite(LimiteScelto()));
-    MenuItem3->SetAccessibleName(LetturaLimite(LimiteScelto()));
+    MenuItem3->SetCaption(DidascaliaLimite(serata_.LimiteScelto()));
+    MenuItem3->SetAccessibleName(LetturaLimite(serata_.LimiteScelto()));
 }
 
 std::vector<std::string> TInserimento::Voci() const {

@@ -1,17 +1,19 @@
 #pragma once
 
+#include "core/calcolo.h"
+#include "core/serata.h"
+#include "forms/orologio.h"
 #include "platform/components/forms.h"
-
-#include <optional>
 
 namespace bevometro {
 
 // The result: level, verdict picture and line, and the report of effects and sanctions. It hides on
 // "back" and whenever it loses activation; "quando" tells, for the level shown, when driving is allowed,
-// and "grafico" draws the level through the hours after the last drink.
+// and "grafico" draws the level through the hours after the last drink. Both take the level, the limit
+// and the last drink from `serata`.
 class Trisultato : public platform::TForm {
 public:
-    Trisultato();
+    Trisultato(Serata& serata, Orologio orologio);
 
     platform::TImage* Image2;
     platform::TLabel* Label3;
@@ -29,11 +31,15 @@ public:
     void FormCreate(platform::TObject* Sender);
     void FormDeactivate(platform::TObject* Sender);
 
+    // Shows what a calculation gave: each part that `esito` holds replaces the one shown.
+    void Mostra(const EsitoCalcolo& esito);
+
     // "quando" and "grafico" are offered exactly while the form shows a level.
     void setVisible(bool visible) override;
 
-    // The level that the form shows; none for "..." or before the first calculation.
-    std::optional<double> LivelloMostrato() const;
+private:
+    Serata& serata_;
+    Orologio orologio_;
 };
 
 extern Trisultato* risultato;

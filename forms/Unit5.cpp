@@ -1,11 +1,8 @@
 #include "forms/Unit5.h"
 
 #include "core/etichette.h"
-#include "forms/Unit1.h"
-#include "forms/Unit3.h"
-#include "forms/Unit4.h"
+#include "forms/comuni.h"
 #include "forms/formato.h"
-#include "forms/orologio.h"
 
 #include <algorithm>
 #include <cmath>
@@ -36,9 +33,12 @@ constexpr int MargineDestroTesto = 3;
 constexpr int DistaccoTesti = 2;
 constexpr int DistaccoOre = 6;
 constexpr const char* UnitaAsse = "g/L";
-// The level's scale reaches a little above the higher of the level and the marked level, in tenths.
-constexpr double Respiro = 1.2;
-constexpr double Decimi = 10;
+// The level's scale reaches the level rounded up to a tenth, from its whole milligrams as the display
+// shows them (so 0.6 stays 0.6), and at least a tenth above the marked level, whose line and label then
+// stay clear of the top.
+constexpr std::int64_t MilligrammiPerDecimo = 100;
+constexpr std::int64_t DecimiPerGrammo = 10;
+constexpr double CimaMinima = 0.6;
 // Every whole hour gets a tick when they are this far apart.
 constexpr int DistanzaTacche = 4;
 constexpr int OreGiorno = 24;
@@ -63,34 +63,42 @@ void TestoCentrato(TCanvas* canvas, int x, int y, const std::string& testo, int 
 
 } // namespace
 
-// The texts of the chart, from the most important down: one that would touch a text before it is left
-// out.
+// The texts of the chart, each of a rank from the most important down: one that would touch a text of an
+// earlier rank, or one given before it in its own, is left out.
 class Tgrafico::Testi {
 public:
     Testi(TCanvas* canvas, int larghezza)
         : canvas_(canvas)
         , larghezza_(larghezza) {}
 
-    void A(int x, int y, const std::string& testo, TColor colore) {
+    enum Rango { Incroci, Unita, Adesso, Livelli, Ore };
+
+    void A(Rango rango, int x, int y, const std::string& testo, TColor colore) {
         const int w = canvas_->TextWidth(testo);
         const int sinistra = std::clamp(x, AnelloFuoco, std::max(AnelloFuoco, larghezza_ - AnelloFuoco - w));
-        testi_.push_back({testo, colore});
-        riquadri_.push_back({sinistra, y, sinistra + w, y + canvas_->TextHeight(testo)});
+        testi_.push_back({testo, colore, rango, {sinistra, y, sinistra + w, y + canvas_->TextHeight(testo)}});
     }
-    void CentratoA(int x, int y, const std::string& testo, TColor colore) {
-        A(x - canvas_->TextWidth(testo) / 2, y, testo, colore);
+    void CentratoA(Rango rango, int x, int y, const std::string& testo, TColor colore) {
+        A(rango, x - canvas_->TextWidth(testo) / 2, y, testo, colore);
     }
-    // Right-aligned before x, its middle on y.
-    void PrimaDi(int x, int y, const std::string& testo, TColor colore) {
-        A(x - canvas_->TextWidth(testo), y - canvas_->TextHeight(testo) / 2, testo, colore);
+    // Right-aligned before x, its middle on y, never higher than `cima`.
+    void PrimaDi(Rango rango, int x, int y, const std::string& testo, TColor colore, int cima = 0) {
+        A(rango, x - canvas_->TextWidth(testo), std::max(y - canvas_->TextHeight(testo) / 2, cima), testo,
+          colore);
     }
 
     void Disegna() {
-        const std::vector<bool> liberi = RiquadriLiberi(riquadri_, DistaccoTesti);
+        std::stable_sort(testi_.begin(), testi_.end(),
+                         [](const Testo& a, const Testo& b) { return a.rango < b.rango; });
+        std::vector<Riquadro> riquadri;
+        for (const Testo& testo : testi_) {
+            riquadri.push_back(testo.riquadro);
+        }
+        const std::vector<bool> liberi = RiquadriLiberi(riquadri, DistaccoTesti);
         for (std::size_t i = 0; i < testi_.size(); ++i) {
             if (liberi[i]) {
                 canvas_->Font()->SetColor(testi_[i].colore);
-                canvas_->TextOut(riquadri_[i].sinistra, riquadri_[i].alto, testi_[i].testo);
+                canvas_->TextOut(riquadri[i].sinistra, riquadri[i].alto, testi_[i].testo);
             }
         }
     }
@@ -99,14 +107,18 @@ private:
     struct Testo {
         std::string testo;
         TColor colore;
+        Rango rango;
+        Riquadro riquadro;
     };
     TCanvas* canvas_;
     int larghezza_;
     std::vector<Testo> testi_;
-    std::vector<Riquadro> riquadri_;
 };
 
-Tgrafico::Tgrafico() {
+Tgrafico::Tgrafico(Serata& serata, Orologio orologio, TForm* risultato)
+    : serata_(serata)
+    , orologio_(std::move(orologio))
+    , risultato_(risultato) {
     PaintBox1 = new TPaintBox(this);
     PaintBox1->SetBounds(0, 0, 238, 221);
     PaintBox1->SetColor(clWhite);
@@ -156,8 +168,8 @@ Tgrafico::~Tgrafico() {
 }
 
 void Tgrafico::FormCreate(TObject*) {
-    const int larghezza = Form1->UsableWidth();
-    const int altezza = Form1->UsableHeight();
+    const int larghezza = LarghezzaUtile();
+    const int altezza = AltezzaUtile();
     SetWidth(larghezza);
     SetHeight(altezza);
     const int righe = 3 * AltezzaRiga + MargineRighe;
@@ -180,7 +192,7 @@ void Tgrafico::FormKeyDown(TObject* Sender, WORD& Key, TShiftState) {
 }
 
 void Tgrafico::MenuItem1Click(TObject*) {
-    MostraInPrimoPiano(risultato);
+    MostraInPrimoPiano(risultato_);
     Close();
 }
 
@@ -200,21 +212,25 @@ void Tgrafico::setVisible(bool visible) {
 }
 
 void Tgrafico::SpostaUltimoBicchiere(int passi) {
-    ultimoBicchiere = SpostaUltimo(UltimoBicchiere(), passi, Adesso());
+    serata_.SpostaBicchiere(passi, orologio_(), FusoLocale());
     Aggiorna();
 }
 
-Orologio Tgrafico::Ore() const {
-    return Orologio{UltimoBicchiere(), Adesso()};
+Momenti Tgrafico::Ore() const {
+    return serata_.Ore(orologio_(), FusoLocale());
+}
+
+std::optional<double> Tgrafico::LivelloDisegnato() const {
+    return serata_.Livello();
 }
 
 void Tgrafico::Aggiorna() {
-    const Orologio ore = Ore();
-    const std::optional<double> livello = risultato->LivelloMostrato();
+    const Momenti ore = Ore();
+    const std::optional<double> livello = LivelloDisegnato();
     const std::optional<RigheTempi> tempi = livello ? TempiScritti(*livello, Formato(), ore) : std::nullopt;
     Label1->SetCaption(RigaUltimoBicchiere(ore));
     // The time of the driver's own limit first, as "quando" gives it.
-    const bool zero = Inserimento->LimiteScelto() == Limite::Zero;
+    const bool zero = serata_.LimiteScelto() == Limite::Zero;
     Label2->SetCaption(tempi ? (zero ? tempi->aZero : tempi->sottoLimite) : "Nessuna stima");
     Label3->SetCaption(tempi ? (zero ? tempi->sottoLimite : tempi->aZero) : "");
     std::string descrizione = Label1->Caption() + "\n" + Label2->Caption();
@@ -226,13 +242,14 @@ void Tgrafico::Aggiorna() {
 }
 
 Tgrafico::Scala Tgrafico::ScalaGrafico() const {
-    const std::optional<double> livello = risultato->LivelloMostrato();
+    const std::optional<double> livello = LivelloDisegnato();
     const std::optional<TempiGuida> tempi = livello ? QuandoGuidare(*livello) : std::nullopt;
-    const double alto = std::max(tempi ? *livello : 0.0, LivelloSegnato) * Respiro;
+    const std::int64_t mg = tempi ? std::llround(*livello * MilligrammiPerDecimo * DecimiPerGrammo) : 0;
+    const std::int64_t decimi = (mg + MilligrammiPerDecimo - 1) / MilligrammiPerDecimo;
     return Scala{Rect(SpazioSinistro, SpazioAlto, PaintBox1->Width() - SpazioDestro,
                       PaintBox1->Height() - SpazioBasso),
                  double(tempi ? FineGrafico(*tempi) : FineGrafico(TempiGuida{})),
-                 std::ceil(alto * Decimi) / Decimi};
+                 std::max(double(decimi) / DecimiPerGrammo, CimaMinima)};
 }
 
 int Tgrafico::XMinuti(double minuti) const {
@@ -254,7 +271,7 @@ int Tgrafico::Scala::Y(double livello) const {
 void Tgrafico::PaintBox1Paint(TObject*) {
     TCanvas* canvas = PaintBox1->Canvas();
     canvas->Brush()->SetStyle(bsClear);
-    const std::optional<double> livello = risultato->LivelloMostrato();
+    const std::optional<double> livello = LivelloDisegnato();
     const std::optional<TempiGuida> tempi = livello ? QuandoGuidare(*livello) : std::nullopt;
     if (!tempi) {
         FontGrafico(canvas->Font(), clBlack);
@@ -263,20 +280,20 @@ void Tgrafico::PaintBox1Paint(TObject*) {
         return;
     }
     const Scala scala = ScalaGrafico();
-    const Orologio ore = Ore();
+    const Momenti ore = Ore();
     FontGrafico(canvas->Font(), clBlack);
     Testi testi(canvas, PaintBox1->Width());
-    DisegnaSegni(canvas, scala, *tempi, ore, testi);
-    testi.A(AnelloFuoco, AnelloFuoco, UnitaAsse, clBlack);
-    DisegnaAdesso(canvas, scala, ore, testi);
-    DisegnaAssi(canvas, scala, *livello, testi);
+    testi.A(Testi::Unita, AnelloFuoco, AnelloFuoco, UnitaAsse, clBlack);
     DisegnaOre(canvas, scala, ore, testi);
+    DisegnaAssi(canvas, scala, *livello, testi);
+    DisegnaAdesso(canvas, scala, ore, testi);
     DisegnaLinea(canvas, scala, *livello);
+    DisegnaSegni(canvas, scala, *tempi, ore, testi);
     testi.Disegna();
 }
 
 // The step of the labelled ticks follows the span: hours while their labels fit, then days.
-void Tgrafico::DisegnaOre(TCanvas* canvas, const Scala& scala, const Orologio& ore, Testi& testi) {
+void Tgrafico::DisegnaOre(TCanvas* canvas, const Scala& scala, const Momenti& ore, Testi& testi) {
     const double pixelOra = scala.area.Width() * 60.0 / scala.fine;
     const auto fine = std::int64_t(scala.fine);
     int passo = PassoOre(fine, scala.area.Width(), canvas->TextWidth("00"), DistaccoOre);
@@ -287,20 +304,22 @@ void Tgrafico::DisegnaOre(TCanvas* canvas, const Scala& scala, const Orologio& o
     canvas->Pen()->SetWidth(1);
     canvas->Pen()->SetStyle(psSolid);
     if (pixelOra >= DistanzaTacche) {
-        for (const std::int64_t minuti : OreIntere(ore.ultimoBicchiere, fine, 1)) {
+        for (const std::int64_t minuti : OreIntere(ore.ultimoBicchiere, fine, 1, ore.fuso)) {
             const int x = scala.X(double(minuti));
             Linea(canvas, x, scala.area.Bottom, x, scala.area.Bottom + Tacca);
         }
     }
-    for (const std::int64_t minuti : TaccheOre(ore.ultimoBicchiere, fine, passo)) {
+    for (const std::int64_t minuti : TaccheOre(ore.ultimoBicchiere, fine, passo, ore.fuso)) {
         const int x = scala.X(double(minuti));
         Linea(canvas, x, scala.area.Bottom, x, scala.area.Bottom + Tacca);
-        testi.CentratoA(x, scala.area.Bottom + SottoTacca,
-                        EtichettaOra(ore.ultimoBicchiere + std::chrono::minutes(minuti), passo), GrigioScuro);
+        testi.CentratoA(Testi::Ore, x, scala.area.Bottom + SottoTacca,
+                        EtichettaOra(ore.ultimoBicchiere + std::chrono::minutes(minuti), passo, ore.fuso),
+                        GrigioScuro);
     }
 }
 
-void Tgrafico::DisegnaAdesso(TCanvas* canvas, const Scala& scala, const Orologio& ore, Testi& testi) {
+// Over the axes: now may be the moment of the last drink, where the level's axis stands.
+void Tgrafico::DisegnaAdesso(TCanvas* canvas, const Scala& scala, const Momenti& ore, Testi& testi) {
     const std::int64_t adesso = (ore.adesso - ore.ultimoBicchiere).count();
     if (adesso >= 0 && adesso <= std::int64_t(scala.fine)) {
         const int x = scala.X(double(adesso));
@@ -311,11 +330,13 @@ void Tgrafico::DisegnaAdesso(TCanvas* canvas, const Scala& scala, const Orologio
         // Beside the unit when now is at the start of the chart.
         const std::string testo = "ora";
         const int dopoUnita = AnelloFuoco + canvas->TextWidth(UnitaAsse) + DistaccoTesti + 1;
-        testi.A(std::max(x - canvas->TextWidth(testo) / 2, dopoUnita), AnelloFuoco, testo, clBlue);
+        testi.A(Testi::Adesso, std::max(x - canvas->TextWidth(testo) / 2, dopoUnita), AnelloFuoco, testo,
+                clBlue);
     }
 }
 
-// The level's own value at the height of the line's top, then the marked level and 0.
+// The level's own value at the height of the line's top (under the unit when that is near the top),
+// then the marked level and 0.
 void Tgrafico::DisegnaAssi(TCanvas* canvas, const Scala& scala, double livello, Testi& testi) {
     const TRect& area = scala.area;
     canvas->Pen()->SetColor(clBlack);
@@ -324,20 +345,22 @@ void Tgrafico::DisegnaAssi(TCanvas* canvas, const Scala& scala, double livello, 
     Linea(canvas, area.Left, area.Top, area.Left, area.Bottom);
     Linea(canvas, area.Left, area.Bottom, area.Right, area.Bottom);
     const int testoAsse = area.Left - 3;
-    testi.PrimaDi(testoAsse, scala.Y(livello), TestoLivelloAsse(livello, Formato()), clBlack);
+    const int sottoUnita = AnelloFuoco + canvas->TextHeight(UnitaAsse) + DistaccoTesti + 1;
+    testi.PrimaDi(Testi::Livelli, testoAsse, scala.Y(livello), TestoLivelloAsse(livello, Formato()), clBlack,
+                  sottoUnita);
 
     const int y = scala.Y(LivelloSegnato);
     canvas->Pen()->SetStyle(psDash);
     Linea(canvas, area.Left, y, area.Right, y);
-    testi.PrimaDi(testoAsse, y, FloatToStr(LivelloSegnato, Formato()), clBlack);
-    testi.PrimaDi(testoAsse, area.Bottom, "0", clBlack);
+    testi.PrimaDi(Testi::Livelli, testoAsse, y, FloatToStr(LivelloSegnato, Formato()), clBlack);
+    testi.PrimaDi(Testi::Livelli, testoAsse, area.Bottom, "0", clBlack);
 }
 
 void Tgrafico::DisegnaLinea(TCanvas* canvas, const Scala& scala, double livello) {
     constexpr int Spessore = 2;
     canvas->Pen()->SetWidth(Spessore);
     canvas->Pen()->SetStyle(psSolid);
-    for (const TrattoLivello& tratto : LineaLivello(livello, Inserimento->LimiteScelto(), scala.fine)) {
+    for (const TrattoLivello& tratto : LineaLivello(livello, serata_.LimiteScelto(), scala.fine)) {
         canvas->Pen()->SetColor(tratto.sopraLimite ? clRed : clGreen);
         Linea(canvas, scala.X(tratto.da.minuti), scala.Y(tratto.da.livello), scala.X(tratto.a.minuti),
               scala.Y(tratto.a.livello));
@@ -346,7 +369,7 @@ void Tgrafico::DisegnaLinea(TCanvas* canvas, const Scala& scala, double livello)
 
 // Each moment of the times below the chart: a dashed drop to the time axis and its clock time, that of
 // the driver's own limit first.
-void Tgrafico::DisegnaSegni(TCanvas* canvas, const Scala& scala, const TempiGuida& tempi, const Orologio& ore,
+void Tgrafico::DisegnaSegni(TCanvas* canvas, const Scala& scala, const TempiGuida& tempi, const Momenti& ore,
                             Testi& testi) {
     struct Segno {
         std::int64_t minuti;
@@ -354,7 +377,7 @@ void Tgrafico::DisegnaSegni(TCanvas* canvas, const Scala& scala, const TempiGuid
     };
     const Segno sottoLimite{tempi.minutiSottoLimite, LivelloSegnato};
     const Segno aZero{tempi.minutiAZero, 0};
-    const bool zero = Inserimento->LimiteScelto() == Limite::Zero;
+    const bool zero = serata_.LimiteScelto() == Limite::Zero;
     const int fondo = scala.Y(0);
     canvas->Pen()->SetColor(GrigioScuro);
     canvas->Pen()->SetWidth(1);
@@ -368,7 +391,7 @@ void Tgrafico::DisegnaSegni(TCanvas* canvas, const Scala& scala, const TempiGuid
         const int x = scala.X(double(segno.minuti));
         const int y = scala.Y(segno.livello);
         Linea(canvas, x, y, x, fondo);
-        const std::string ora = TestoOra(ore.ultimoBicchiere + std::chrono::minutes(segno.minuti));
+        const std::string ora = TestoOra(ore.ultimoBicchiere + std::chrono::minutes(segno.minuti), ore.fuso);
         const int w = canvas->TextWidth(ora);
         const int sinistra = std::min(x + 2, PaintBox1->Width() - MargineDestroTesto - w);
         // Over the dashed lines of the marked level, not across them.
@@ -377,8 +400,9 @@ void Tgrafico::DisegnaSegni(TCanvas* canvas, const Scala& scala, const TempiGuid
         const bool attraversaLinea = y - riga - 1 <= scala.Y(LivelloSegnato);
         const bool attraversaCaduta =
             sottoLimite.minuti > 0 && sinistra <= xSottoLimite && xSottoLimite < sinistra + w;
-        testi.A(sinistra, sottoSegnato && (attraversaLinea || attraversaCaduta) ? sopraSegnato : y - riga - 1,
-                ora, clBlack);
+        testi.A(Testi::Incroci, sinistra,
+                sottoSegnato && (attraversaLinea || attraversaCaduta) ? sopraSegnato : y - riga - 1, ora,
+                clBlack);
     }
 }
 

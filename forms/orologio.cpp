@@ -6,23 +6,21 @@ namespace bevometro {
 
 namespace {
 
-std::function<Momento()> orologioImpostato;
-
-Momento OrologioDiSistema() {
-    const std::time_t adesso = std::time(nullptr);
+std::tm LetturaDiSistema(std::time_t istante) {
     std::tm locale{};
-    localtime_r(&adesso, &locale);
-    return MomentoLocale(locale);
+    localtime_r(&istante, &locale);
+    return locale;
 }
 
 } // namespace
 
-Momento Adesso() {
-    return orologioImpostato ? orologioImpostato() : OrologioDiSistema();
+Momento OrologioDiSistema() {
+    return std::chrono::floor<std::chrono::minutes>(std::chrono::system_clock::now());
 }
 
-void ImpostaOrologio(std::function<Momento()> orologio) {
-    orologioImpostato = std::move(orologio);
+const FusoOrario& FusoLocale() {
+    static const FusoOrario fuso(LetturaDiSistema);
+    return fuso;
 }
 
 } // namespace bevometro

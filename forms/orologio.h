@@ -6,10 +6,13 @@
 
 namespace bevometro {
 
-// The device's clock: the present local time, to the minute.
-Momento Adesso();
+// A clock: the present instant, to the minute, each time it is asked.
+using Orologio = std::function<Momento()>;
 
-// Where Adesso reads the time; the system clock when empty.
-void ImpostaOrologio(std::function<Momento()> orologio);
+// The device's own clock.
+Momento OrologioDiSistema();
+
+// The device's time zone, as the system's C library knows it (TZ, or the system's zone).
+const FusoOrario& FusoLocale();
 
 } // namespace bevometro

@@ -1,4 +1,5 @@
 #include "core/etichette.h"
+#include "tests/comune/fusi.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +8,12 @@ namespace {
 
 using namespace std::chrono;
 
+const FusoOrario Utc = test::FusoUtc();
+const FusoOrario Roma = test::FusoRoma();
+
+// `giorno` of December 2026 at hh:mm, universal time.
 Momento Alle(int giorno, int ore, int minuti = 0) {
-    return local_days(year(2026) / December / giorno) + hours(ore) + std::chrono::minutes(minuti);
+    return sys_days(year(2026) / December / giorno) + hours(ore) + std::chrono::minutes(minuti);
 }
 
 TEST(SiToccano, OverlapOrAGapNarrowerThanAsked) {
@@ -62,10 +67,12 @@ TEST(PassoOre, TheSmallestStepWhoseLabelsKeepTheirGap) {
 }
 
 TEST(EtichettaOra, HoursWithinADayDaysBeyond) {
-    EXPECT_EQ(EtichettaOra(Alle(14, 0), 1), "00");
-    EXPECT_EQ(EtichettaOra(Alle(14, 23), 6), "23");
-    EXPECT_EQ(EtichettaOra(Alle(14, 0), 24), "14/12");
-    EXPECT_EQ(EtichettaOra(Alle(3, 0), 48), "03/12");
+    EXPECT_EQ(EtichettaOra(Alle(14, 0), 1, Utc), "00");
+    EXPECT_EQ(EtichettaOra(Alle(14, 23), 6, Utc), "23");
+    EXPECT_EQ(EtichettaOra(Alle(14, 0), 24, Utc), "14/12");
+    EXPECT_EQ(EtichettaOra(Alle(3, 0), 48, Utc), "03/12");
+    EXPECT_EQ(EtichettaOra(Alle(13, 23), 24, Roma), "14/12") << "the day of the local clock";
+    EXPECT_EQ(EtichettaOra(Alle(13, 23), 3, Roma), "00");
 }
 
 TEST(TestoLivelloAsse, ShortEnoughForTheAxis) {
@@ -85,12 +92,14 @@ TEST(TestoLivelloAsse, ShortEnoughForTheAxis) {
 }
 
 TEST(TaccheOre, WholeHoursOfTheStepThenEverySoManyMidnights) {
-    EXPECT_EQ(TaccheOre(Alle(14, 22, 30), 5 * 60, 2), (std::vector<std::int64_t>{90, 210}))
+    EXPECT_EQ(TaccheOre(Alle(14, 22, 30), 5 * 60, 2, Utc), (std::vector<std::int64_t>{90, 210}))
         << "00:00 and 02:00";
-    EXPECT_EQ(TaccheOre(Alle(14, 22), 3 * 24 * 60, 24), (std::vector<std::int64_t>{120, 1560, 3000}));
-    EXPECT_EQ(TaccheOre(Alle(14, 22), 5 * 24 * 60, 48), (std::vector<std::int64_t>{120, 3000, 5880}))
+    EXPECT_EQ(TaccheOre(Alle(14, 22), 3 * 24 * 60, 24, Utc), (std::vector<std::int64_t>{120, 1560, 3000}));
+    EXPECT_EQ(TaccheOre(Alle(14, 22), 5 * 24 * 60, 48, Utc), (std::vector<std::int64_t>{120, 3000, 5880}))
         << "every other midnight from the first";
-    EXPECT_EQ(TaccheOre(Alle(14, 22), 60, 168), std::vector<std::int64_t>{});
+    EXPECT_EQ(TaccheOre(Alle(14, 22), 60, 168, Utc), std::vector<std::int64_t>{});
+    EXPECT_EQ(TaccheOre(Alle(14, 22), 3 * 24 * 60, 48, Roma), (std::vector<std::int64_t>{60, 2940}))
+        << "midnights of the local clock, an hour ahead in winter";
 }
 
 } // namespace

@@ -223,7 +223,7 @@ TEST_F(Ascolto, PicturesAreNamedAndACaptionIsReadOnceAsItsButtonsName) {
     Conta(2, 1);
     for (const auto& s : semafori) {
         SCOPED_TRACE(s.caso);
-        if ((Inserimento->LimiteScelto() == Limite::Zero) != s.limiteZero) {
+        if ((serata_.LimiteScelto() == Limite::Zero) != s.limiteZero) {
             Inserimento->MenuItem3->trigger();
         }
         Clic(Inserimento->Image1);

@@ -253,7 +253,7 @@ TEST_F(Telefono, ITestiDelGraficoNonSiToccanoAQualsiasiTasso) {
         for (const auto& caso : casi) {
             SCOPED_TRACE(std::string(caso.livello) + (limiteZero ? " g/L, limit 0.0" : " g/L, limit 0.5"));
             Clic(Inserimento->Button1);
-            if ((Inserimento->LimiteScelto() == Limite::Zero) != limiteZero) {
+            if ((serata_.LimiteScelto() == Limite::Zero) != limiteZero) {
                 Inserimento->MenuItem3->trigger();
             }
             Inserimento->RadioButton2->SetChecked(true);

@@ -84,11 +84,27 @@ INSTANTIATE_TEST_SUITE_P(
             "LimiteOrdinario", "[settaggi]\r\nlimitezero=0\r\n", {false, true, "75", Limite::Ordinario}},
         CasoLettura{
             "LimiteMaiuscolo", "[SETTAGGI]\r\nLimiteZero = 1 \r\n", {false, true, "75", Limite::Zero}},
+        CasoLettura{"LimiteOrdinarioTraBlank",
+                    "[settaggi]\r\nlimitezero= 0\t\r\r\n",
+                    {false, true, "75", Limite::Ordinario}},
+        // What the program does not understand is the stricter limit.
         CasoLettura{
-            "LimiteAltriValori", "[settaggi]\r\nlimitezero=10\r\n", {false, true, "75", Limite::Ordinario}},
+            "LimiteAltriValori", "[settaggi]\r\nlimitezero=10\r\n", {false, true, "75", Limite::Zero}},
+        CasoLettura{"LimiteTrue", "[settaggi]\r\nlimitezero=true\r\n", {false, true, "75", Limite::Zero}},
+        CasoLettura{"LimiteVuoto", "[settaggi]\r\nlimitezero=\r\n", {false, true, "75", Limite::Zero}},
         CasoLettura{
-            "LimiteTrue", "[settaggi]\r\nlimitezero=true\r\n", {false, true, "75", Limite::Ordinario}},
-        CasoLettura{"LimiteVuoto", "[settaggi]\r\nlimitezero=\r\n", {false, true, "75", Limite::Ordinario}},
+            "LimiteConUnCrInPiu", "[settaggi]\r\nlimitezero=1\r\r\n", {false, true, "75", Limite::Zero}},
+        CasoLettura{
+            "LimiteConUnCommento", "[settaggi]\r\nlimitezero=1 ; mio\r\n", {false, true, "75", Limite::Zero}},
+        CasoLettura{
+            "LimiteZeroDavanti", "[settaggi]\r\nlimitezero=01\r\n", {false, true, "75", Limite::Zero}},
+        CasoLettura{"LimiteSpazioNonSeparabile",
+                    "[settaggi]\r\nlimitezero=\xC2\xA0"
+                    "1\r\n",
+                    {false, true, "75", Limite::Zero}},
+        CasoLettura{"LimiteZeroConUnCommento",
+                    "[settaggi]\r\nlimitezero=0 ; mio\r\n",
+                    {false, true, "75", Limite::Zero}},
         CasoLettura{"LimiteInUnAltraSezione", "[altro]\r\nlimitezero=1\r\n", Predefiniti},
         CasoLettura{"ValoriTrovabiliInMezzoAlRumore",
                     "\x01\x02\x03\r\n=\r\n[settaggi]\r\n\xC3(\r\nvuoto=1\r\n]]]\r\n",
@@ -217,6 +233,46 @@ TEST(ScriviSettaggi, IlLimiteSoloQuandoScelto) {
     letti.limite = Limite::Ordinario;
     ScriviSettaggi(file, letti);
     EXPECT_NE(Contenuto(file).find("[settaggi]\r\nlimitezero=0\r\n"), std::string::npos) << Contenuto(file);
+}
+
+// A limit line that the user did not change goes back as it was written, whatever the spelling.
+TEST(ScriviSettaggi, LaRigaDelLimiteTornaComEraSeNonCambia) {
+    Cartella cartella;
+    const auto file = cartella / "bevometro.ini";
+    for (const std::string valore : {"1\r", "1 ; mio", "01",
+                                     "\xC2\xA0"
+                                     "1",
+                                     " 0 ", "true", ""}) {
+        const std::string testo =
+            "[settaggi]\r\nuomo=0\r\nvuoto=0\r\npeso=75\r\nlimitezero=" + valore + "\r\n";
+        Scrivi(file, testo);
+        const Settaggi letti = LeggiSettaggi(file);
+        ScriviSettaggi(file, letti);
+        EXPECT_EQ(Contenuto(file), testo) << '"' << valore << '"';
+        Settaggi cambiati = letti;
+        cambiati.limite = *letti.limite == Limite::Zero ? Limite::Ordinario : Limite::Zero;
+        ScriviSettaggi(file, cambiati);
+        EXPECT_EQ(Contenuto(file), "[settaggi]\r\nuomo=0\r\nvuoto=0\r\npeso=75\r\nlimitezero=" +
+                                       std::string(*cambiati.limite == Limite::Zero ? "1" : "0") + "\r\n")
+            << '"' << valore << '"';
+    }
+}
+
+// A weight the file already holds goes back as it was written, even with a CR that a new weight may
+// not hold.
+TEST(ScriviSettaggi, IlPesoCheIlFileGiaTieneTornaComEra) {
+    Cartella cartella;
+    const auto file = cartella / "bevometro.ini";
+    for (const std::string& peso : {std::string("7\r5"), std::string("7\xFF"
+                                                                     "5")}) {
+        const std::string testo = "[settaggi]\r\nuomo=0\r\nvuoto=0\r\npeso=" + peso + "\r\n";
+        Scrivi(file, testo);
+        ScriviSettaggi(file, LeggiSettaggi(file));
+        EXPECT_EQ(Contenuto(file), testo);
+    }
+    Scrivi(file, "[settaggi]\r\npeso = 65\r\n");
+    ScriviSettaggi(file, LeggiSettaggi(file));
+    EXPECT_EQ(Contenuto(file), "[settaggi]\r\npeso = 65\r\nuomo=0\r\nvuoto=0\r\n");
 }
 
 TEST(ScriviSettaggi, PesoVuotoTogliLaChiave) {
@@ -420,15 +476,20 @@ TEST(ScriviSettaggi, UnGiroDiCollegamentiEUnErroreCheLoDice) {
 }
 
 // Runs the write in a child process that cannot create files in `cartella` (made read-only; a child of
-// root gives up its rights first, since root may write anywhere). A file size limit, where given, makes
-// any growth of a file fail as a full disk would. Returns the child's exit status: 0 when the write
-// succeeded, 1 when it threw.
+// root gives up its rights first, since root may write anywhere). The child enters `cartella` before
+// that and names the file from there, so that a private temporary folder above it, which the other user
+// may not pass, stays out of the way. A file size limit, where given, makes any growth of a file fail as
+// a full disk would. Returns the child's exit status: 0 when the write succeeded, 1 when it threw.
 int ScriviDaUtenteSenzaPermessi(const Cartella& cartella, const std::filesystem::path& file,
                                 const Settaggi& settaggi, std::optional<rlim_t> limiteFile = std::nullopt) {
     constexpr uid_t Nessuno = 65534;
+    EXPECT_EQ(file.parent_path(), cartella.Percorso());
     ::chmod(cartella.Percorso().c_str(), 0555);
     const pid_t figlio = ::fork();
     if (figlio == 0) {
+        if (::chdir(cartella.Percorso().c_str()) != 0) {
+            ::_exit(5);
+        }
         if (::geteuid() == 0 && (::setgid(Nessuno) != 0 || ::setuid(Nessuno) != 0)) {
             ::_exit(3);
         }
@@ -440,7 +501,7 @@ int ScriviDaUtenteSenzaPermessi(const Cartella& cartella, const std::filesystem:
             }
         }
         try {
-            ScriviSettaggi(file, settaggi);
+            ScriviSettaggi(file.filename(), settaggi);
             ::_exit(0);
         } catch (const ErroreSettaggi&) {
             ::_exit(1);

@@ -21,6 +21,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <functional>
 
 #include <sys/wait.h>
@@ -34,9 +35,9 @@ using platform::DeviceScreen;
 QString cartellaUscita;
 int scritte = 0;
 bool fallito = false;
-// The device clock of the pictures, so that they show the same times on every run.
+// The device clock of the pictures, so that they show the same times on every run (22:00 universal time).
 Momento adesso =
-    std::chrono::local_days(std::chrono::year(2026) / std::chrono::December / 12) + std::chrono::hours(22);
+    std::chrono::sys_days(std::chrono::year(2026) / std::chrono::December / 12) + std::chrono::hours(22);
 
 void Salva(const QImage& immagine, const QString& nome) {
     const QString file = QDir(cartellaUscita).filePath(nome + QStringLiteral(".png"));
@@ -196,8 +197,6 @@ constexpr char SchermoTelefono[] = R"({"windowFrameMargins": false, "screens": [
 int Fotografa(bool telefono) {
     QTemporaryDir privata;
     setenv("XDG_RUNTIME_DIR", privata.path().toLocal8Bit().constData(), 1);
-    ImpostaFileSettaggi(privata.filePath(QStringLiteral("bevometro.ini")).toStdString());
-    ImpostaOrologio([] { return adesso; });
     QByteArray piattaforma = "offscreen";
     if (telefono) {
         QFile configurazione(privata.filePath(QStringLiteral("telefono.json")));
@@ -210,7 +209,9 @@ int Fotografa(bool telefono) {
     }
     setenv("QT_QPA_PLATFORM", piattaforma.constData(), 1);
 
-    if (!PreparaBevometro()) {
+    Serata serata;
+    if (!PreparaBevometro(serata, {privata.filePath(QStringLiteral("bevometro.ini")).toStdString(),
+                                   [] { return adesso; }})) {
         std::fprintf(stderr, "the program did not start\n");
         return 1;
     }
@@ -227,6 +228,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s <folder for the PNG files>\n", argv[0]);
         return 2;
     }
+    // The clock of the pictures reads universal time, whatever the machine's zone.
+    setenv("TZ", "UTC0", 1);
+    tzset();
     cartellaUscita = QString::fromLocal8Bit(argv[1]);
     if (!QDir().mkpath(cartellaUscita)) {
         std::fprintf(stderr, "cannot create %s\n", argv[1]);
