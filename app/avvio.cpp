@@ -13,11 +13,14 @@
 #include <QSocketNotifier>
 
 #include <cerrno>
+#include <charconv>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include <sys/socket.h>
 #include <unistd.h>
@@ -35,6 +38,8 @@ constexpr const char* FileIcona = ":/icons/MAINICON.ico";
 constexpr int EsitoSettaggiNonSalvati = 1;
 // Another copy runs but does not answer: a second window would be no better.
 constexpr int EsitoCopiaMuta = 1;
+// No lock, no safe start: a second window could overwrite the first one's settings.
+constexpr int EsitoSenzaBlocco = 1;
 constexpr int EsitoSenzaDisplay = 1;
 constexpr int EsitoArgomentoErrato = 2;
 constexpr int EsitoUscitaNonScritta = 1;
@@ -50,6 +55,11 @@ constexpr std::string_view Uso =
     "  --version  the version\n"
     "\n"
     "The manual page bevometro(1) tells more; bevometro-calc(1) gives the same estimate in a terminal.\n";
+
+// Far longer than any start takes to answer; a start stuck longer than this is taken as not answering.
+constexpr std::chrono::milliseconds AttesaAvvio{20000};
+// Only the tests shorten the wait, so that a stalled copy costs them a second rather than twenty.
+constexpr const char* VariabileAttesaAvvio = "BEVOMETRO_START_WAIT_MS";
 
 int segnaleChiusura[2] = {-1, -1};
 
@@ -111,6 +121,111 @@ bool DisplayIndicato() {
     return Impostata("DISPLAY") || Impostata("WAYLAND_DISPLAY") || Impostata("QT_QPA_PLATFORM");
 }
 
+std::chrono::milliseconds AttesaDelBloccoDiAvvio() {
+    const char* valore = std::getenv(VariabileAttesaAvvio);
+    if (valore == nullptr) {
+        return AttesaAvvio;
+    }
+    const std::string_view testo(valore);
+    unsigned millisecondi = 0;
+    const auto [fine, errore] = std::from_chars(testo.data(), testo.data() + testo.size(), millisecondi);
+    if (errore != std::errc() || fine != testo.data() + testo.size()) {
+        return AttesaAvvio;
+    }
+    return std::chrono::milliseconds(millisecondi);
+}
+
+void DiQualeCopiaSiAttende() {
+    std::fprintf(stderr, "%s: waiting for another copy that is starting\n", TitoloApplicazione);
+}
+
+// Nothing goes on without the lock but a copy that has no place to meet others and runs on its own.
+std::optional<int> EsitoSenzaBloccoDiAvvio(const StartupLock& avvio) {
+    switch (avvio.Result()) {
+    case StartupLock::Outcome::Held:
+    case StartupLock::Outcome::NoPlace:
+        return std::nullopt;
+    case StartupLock::Outcome::Busy:
+        std::fprintf(stderr, "%s: another copy is starting and does not answer\n", TitoloApplicazione);
+        return EsitoCopiaMuta;
+    case StartupLock::Outcome::Failed:
+        std::fprintf(stderr, "%s: cannot take the start lock in \"%s\": %s\n", TitoloApplicazione,
+                     avvio.Place().c_str(), avvio.Error().message().c_str());
+        return EsitoSenzaBlocco;
+    }
+    return EsitoSenzaBlocco;
+}
+
+// A value from the environment as it is, but with control characters escaped so that the line stays one.
+std::string Citato(std::string_view valore) {
+    std::string citato = "\"";
+    for (const char carattere : valore) {
+        const auto codice = static_cast<unsigned char>(carattere);
+        if (codice < 0x20 || codice == 0x7f) {
+            char escape[5];
+            std::snprintf(escape, sizeof escape, "\\x%02x", codice);
+            citato += escape;
+        } else if (carattere == '"' || carattere == '\\') {
+            citato += '\\';
+            citato += carattere;
+        } else {
+            citato += carattere;
+        }
+    }
+    return citato + '"';
+}
+
+// What the environment asked the window to open on, as the user set it.
+std::string DisplayRichiesto() {
+    std::string richiesto;
+    for (const char* variabile : {"WAYLAND_DISPLAY", "DISPLAY", "QT_QPA_PLATFORM"}) {
+        if (Impostata(variabile)) {
+            richiesto += (richiesto.empty() ? "" : ", ") + std::string(variabile) + "=" +
+                         Citato(std::getenv(variabile));
+        }
+    }
+    return richiesto;
+}
+
+// Qt ends a start whose display cannot be opened with a fatal message and an abort: a core dump and
+// advice to reinstall. While the display is opened, Qt's messages are held back; a fatal one ends the
+// start with one line and exit code 1 instead, and the others are passed on once the display is open.
+class AperturaDisplay {
+public:
+    AperturaDisplay()
+        : precedente_(qInstallMessageHandler(Trattieni)) {}
+    AperturaDisplay(const AperturaDisplay&) = delete;
+    AperturaDisplay& operator=(const AperturaDisplay&) = delete;
+    ~AperturaDisplay() {
+        qInstallMessageHandler(precedente_);
+        for (const Trattenuto& messaggio : trattenuti) {
+            const QMessageLogContext contesto(nullptr, 0, nullptr, messaggio.categoria.c_str());
+            precedente_(messaggio.tipo, contesto, messaggio.testo);
+        }
+        trattenuti.clear();
+    }
+
+private:
+    struct Trattenuto {
+        QtMsgType tipo;
+        std::string categoria;
+        QString testo;
+    };
+
+    static void Trattieni(QtMsgType tipo, const QMessageLogContext& contesto, const QString& testo) {
+        if (tipo == QtFatalMsg) {
+            std::fprintf(stderr, "%s: cannot open the display (%s)\n", TitoloApplicazione,
+                         DisplayRichiesto().c_str());
+            std::fflush(stderr);
+            std::_Exit(EsitoSenzaDisplay);
+        }
+        trattenuti.push_back({tipo, contesto.category ? contesto.category : "", testo});
+    }
+
+    static inline std::vector<Trattenuto> trattenuti;
+    QtMessageHandler precedente_;
+};
+
 } // namespace
 
 int RispondiAgliArgomenti(std::span<const std::string_view> argomenti, std::ostream& out, std::ostream& err) {
@@ -144,7 +259,10 @@ int RispondiAgliArgomenti(std::span<const std::string_view> argomenti, std::ostr
 
 Preparazione PreparaBevometro(Serata& serata, const OpzioniAvvio& opzioni) {
     // Released when this returns, by then the main form is registered and its program answers.
-    StartupLock avvio;
+    StartupLock avvio(AttesaDelBloccoDiAvvio(), DiQualeCopiaSiAttende);
+    if (const auto esito = EsitoSenzaBloccoDiAvvio(avvio)) {
+        return {.pronto = false, .esito = *esito};
+    }
     if (const HWND trovata = FindWindowW(nullptr, TitoloFinestra)) {
         avvio.Release();
         ShowWindow(trovata, SW_RESTORE);
@@ -163,7 +281,10 @@ Preparazione PreparaBevometro(Serata& serata, const OpzioniAvvio& opzioni) {
     }
     Application->SetTitle(TitoloApplicazione);
     RegisterResource("MAINICON", "ICO", IconaIncorporata());
-    Application->Initialize();
+    {
+        const AperturaDisplay apertura;
+        Application->Initialize();
+    }
     QCoreApplication::setApplicationVersion(LeggiRecordVersione().versioneProdotto);
     // Shells match the window to its desktop entry by this name (the Wayland app id).
     QGuiApplication::setDesktopFileName(QStringLiteral(BEVOMETRO_APP_ID));

@@ -36,9 +36,10 @@ struct OpzioniAvvio {
 
 // Everything before the event loop; the forms keep the evening in `serata`, which must outlive them.
 // When another instance is running, restores and raises its window and the process ends with exit code
-// 0, having created no form. When another instance runs but does not answer for 2 seconds, or when
-// there is no display to open a window on, says so in one line on standard error and the process ends
-// with exit code 1.
+// 0, having created no form. When another instance runs but does not answer for 2 seconds, when another
+// start holds the start lock for 20 seconds (saying once, after a second, that it waits), when the start
+// lock cannot be taken, or when there is no display to open a window on or it cannot be opened, says so
+// in one line on standard error and the process ends with exit code 1.
 Preparazione PreparaBevometro(Serata& serata, const OpzioniAvvio& opzioni = {});
 
 // The session ending (SIGTERM, SIGHUP) or Ctrl+C closes the program as its close button does, so that

@@ -181,12 +181,4 @@ std::int64_t FineGrafico(const TempiGuida& tempi) {
     return std::max(tempi.minutiAZero, MinutiAssorbimento) + Dopo;
 }
 
-std::optional<double> LivelloArrotondato(double livello) {
-    const std::optional<std::int64_t> mg = Milligrammi(livello);
-    if (!mg || *mg > LimiteStima) {
-        return std::nullopt;
-    }
-    return double(*mg) / MilligrammiPerGrammo;
-}
-
 } // namespace bevometro

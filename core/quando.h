@@ -76,7 +76,4 @@ std::vector<TrattoLivello> LineaLivello(double livello, Limite limite, double fi
 // Where the level's chart ends, in minutes after the last drink: a while after the level reaches zero.
 std::int64_t FineGrafico(const TempiGuida& tempi);
 
-// The level as the level display rounds it, to three decimals; none where QuandoGuidare gives no times.
-std::optional<double> LivelloArrotondato(double livello);
-
 } // namespace bevometro

@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
     cmake ninja-build g++
     qt6-base-dev qt6-svg-dev qt6-wayland libgl-dev libfontconfig-dev libxcb1-dev
+    # Qt's CMake files look for it and say so when it is missing.
+    libxkbcommon-dev
     fonts-dejavu-core fonts-dejavu-extra fonts-liberation2
 )
 if [ "${1:-}" = test ]; then

@@ -3,10 +3,13 @@
 #include "settings/settaggi.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <system_error>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace bevometro {
 namespace {
@@ -40,6 +43,15 @@ fs::path CartellaConfigurazioneUtente(const AmbienteUtente& ambiente) {
                          "an absolute path");
 }
 
+std::error_code ErroreDiSistema() {
+    return {errno, std::generic_category()};
+}
+
+ErroreSettaggi CartellaNonCreata(const fs::path& cartella, std::error_code motivo) {
+    return ErroreSettaggi("cannot create the settings folder \"" + cartella.string() +
+                          "\": " + motivo.message());
+}
+
 } // namespace
 
 AmbienteUtente AmbienteCorrente() {
@@ -63,18 +75,35 @@ fs::path FileSettaggi(const fs::path& eseguibile, const AmbienteUtente& ambiente
 
 void PreparaCartellaSettaggi(const fs::path& file) {
     const fs::path cartella = file.parent_path();
+    // The system would refuse the file only after every folder it could make; refused at once, none is
+    // made.
+    if (file.native().size() >= PATH_MAX) {
+        throw CartellaNonCreata(cartella, std::make_error_code(std::errc::filename_too_long));
+    }
     std::error_code errore;
     if (cartella.empty() || fs::is_directory(cartella, errore)) {
         return;
     }
-    PreparaCartellaSettaggi(cartella);
-    if (::mkdir(cartella.c_str(), ModoCartellaPrivata) != 0) {
-        const std::error_code errore(errno, std::generic_category());
-        if (errore != std::errc::file_exists) {
-            throw ErroreSettaggi("cannot create the settings folder \"" + cartella.string() +
-                                 "\": " + errore.message());
-        }
+    // One folder at a time from the top, each made and opened from the one above it, so that a deep
+    // path costs time and memory in proportion to its length.
+    int sopra = ::open(cartella.is_absolute() ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (sopra < 0) {
+        throw CartellaNonCreata(cartella, ErroreDiSistema());
     }
+    for (const fs::path& parte : cartella.relative_path()) {
+        if (parte.empty()) {
+            continue;
+        }
+        const bool presente = ::mkdirat(sopra, parte.c_str(), ModoCartellaPrivata) == 0 || errno == EEXIST;
+        const int sotto = presente ? ::openat(sopra, parte.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC) : -1;
+        const std::error_code motivo = ErroreDiSistema();
+        ::close(sopra);
+        if (sotto < 0) {
+            throw CartellaNonCreata(cartella, motivo);
+        }
+        sopra = sotto;
+    }
+    ::close(sopra);
 }
 
 } // namespace bevometro

@@ -40,7 +40,8 @@ Settaggi SettaggiDaIni(const IniFile& ini);
 void ScriviSettaggiInIni(IniFile& ini, const Settaggi& settaggi);
 
 // Never throws for what the file holds: a missing, unreadable or non-regular file, or one larger than
-// 64 MiB, gives the defaults.
+// 64 MiB, gives the defaults. Links are followed as ScriviSettaggi follows them: one owned by another
+// user reads as no file, said in one line on standard error.
 Settaggi LeggiSettaggi(const std::filesystem::path& file);
 
 // Keeps everything else the file holds and replaces it atomically: a new file is written and synced

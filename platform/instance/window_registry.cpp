@@ -125,9 +125,6 @@ BOOL ReachWindow(HWND handle, RequestKind kind) {
 
 thread_local DWORD lastError = ERROR_SUCCESS;
 
-constexpr const char* StartupLockName = "/start.lock";
-// Far longer than any start takes to answer; a start stuck longer than this is not waited for.
-constexpr auto StartupLockWait = std::chrono::seconds(20);
 constexpr auto StartupLockPoll = std::chrono::milliseconds(5);
 
 HWND FindInOtherPrograms(const std::u16string& title) {
@@ -165,22 +162,39 @@ void UnregisterWindow(HWND handle) {
         Windows().Remove(address->id);
 }
 
-StartupLock::StartupLock() {
+StartupLock::StartupLock(std::chrono::milliseconds wait, const std::function<void()>& stillWaiting) {
     const auto directory = window_search::SocketDirectory();
     if (!directory)
         return;
-    const std::string path = *directory + StartupLockName;
-    fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd_ < 0)
+    place_ = *directory;
+    fd_ = ::open(place_.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd_ < 0) {
+        error_ = std::error_code(errno, std::generic_category());
+        outcome_ = Outcome::Failed;
         return;
-    const auto deadline = std::chrono::steady_clock::now() + StartupLockWait;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    bool noticed = false;
     while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
-        if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() >= deadline) {
+        if (errno != EWOULDBLOCK && errno != EINTR) {
+            error_ = std::error_code(errno, std::generic_category());
+            outcome_ = Outcome::Failed;
             Release();
             return;
         }
+        const auto waited = std::chrono::steady_clock::now() - start;
+        if (waited >= wait) {
+            outcome_ = Outcome::Busy;
+            Release();
+            return;
+        }
+        if (!noticed && waited >= NoticeAfter && stillWaiting) {
+            noticed = true;
+            stillWaiting();
+        }
         std::this_thread::sleep_for(StartupLockPoll);
     }
+    outcome_ = Outcome::Held;
 }
 
 StartupLock::~StartupLock() {

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <system_error>
 
 // The handheld system's calls that the forms make, with the meaning of their arguments kept: UTF-16
 // texts, opaque handles, and the numeric flags and indices of the original system.
@@ -50,18 +53,39 @@ HINSTANCE HInstance();
 HWND FindWindowW(LPCWSTR className, LPCWSTR windowName);
 // Taken by a starting program before FindWindowW looks for a running copy, and held until its own
 // window is registered and answering, so that starts at the same moment cannot all find nothing and all
-// open a window. One per user; the constructor waits while another start holds it (for at most 20
-// seconds, then goes on without it). The lock ends with the process, however that ends.
+// open a window. One per user: the lock is on the folder where the running copies answer, so no entry
+// in it can turn the lock off. The constructor waits while another start holds it, for at most `wait`;
+// once it has waited `NoticeAfter`, it calls `stillWaiting` (if given) once. The lock ends with
+// the process, however that ends.
 class StartupLock {
 public:
-    StartupLock();
+    enum class Outcome {
+        Held,
+        // There is no private folder to meet in: the program runs on its own, unlocked.
+        NoPlace,
+        // Another start held the lock for the whole wait: it started and does not answer.
+        Busy,
+        // The folder could not be locked; Error() says why.
+        Failed,
+    };
+    static constexpr std::chrono::milliseconds NoticeAfter{1000};
+
+    explicit StartupLock(std::chrono::milliseconds wait, const std::function<void()>& stillWaiting = {});
     ~StartupLock();
     StartupLock(const StartupLock&) = delete;
     StartupLock& operator=(const StartupLock&) = delete;
     void Release();
 
+    Outcome Result() const { return outcome_; }
+    // The folder locked, or that could not be.
+    const std::string& Place() const { return place_; }
+    std::error_code Error() const { return error_; }
+
 private:
     int fd_ = -1;
+    Outcome outcome_ = Outcome::NoPlace;
+    std::string place_;
+    std::error_code error_;
 };
 
 // The error of this thread's last system call that reports one, ERROR_SUCCESS when it had none.

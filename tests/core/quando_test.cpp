@@ -168,21 +168,5 @@ TEST(TestoQuando, BeyondAnyEstimateOneLineTakesThePlaceOfTheTimes) {
     EXPECT_EQ(Righe(TestoQuando(100, Virgola, Limite::Ordinario))[1], "Sotto 0,5 g/L: tra 996 h 40 min");
 }
 
-TEST(LivelloArrotondato, TheLevelAsTheDisplayShowsIt) {
-    for (const double livello : {0.0, 0.5, 0.58, 0.29 * 2, 0.1565, 0.0004, 2.73, 99.9996, 100.0}) {
-        const std::string display = TestoLivello(livello, Punto);
-        const std::optional<double> arrotondato = LivelloArrotondato(livello);
-        ASSERT_TRUE(arrotondato) << display;
-        EXPECT_EQ(*arrotondato, StrToFloat(display.substr(0, display.find(' ')), Punto)) << display;
-        EXPECT_EQ(QuandoGuidare(*arrotondato), QuandoGuidare(livello)) << display;
-    }
-    for (const double livello :
-         {100.0006, 123456.789, -0.0006, std::numeric_limits<double>::infinity(),
-          -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()}) {
-        EXPECT_EQ(LivelloArrotondato(livello), std::nullopt) << livello;
-        EXPECT_EQ(QuandoGuidare(livello), std::nullopt) << livello;
-    }
-}
-
 } // namespace
 } // namespace bevometro

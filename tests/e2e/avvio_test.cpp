@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
@@ -21,6 +22,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -53,6 +55,17 @@ std::string Leggi(const std::string& file) {
     return testo.str();
 }
 
+using Variabili = std::vector<std::pair<QString, QString>>;
+
+// Starts at the same moment take turns; one that waited over a second for its turn has said so.
+std::string SenzaAttesa(std::string errori) {
+    const std::string_view attesa = "Bevometro: waiting for another copy that is starting\n";
+    if (errori.starts_with(attesa)) {
+        errori.erase(0, attesa.size());
+    }
+    return errori;
+}
+
 pid_t ProcessoDi(platform::HWND finestra) {
     return static_cast<pid_t>(reinterpret_cast<std::uintptr_t>(finestra) >> 32);
 }
@@ -65,11 +78,14 @@ protected:
         setenv("XDG_RUNTIME_DIR", runtime_.path().toLocal8Bit().constData(), 1);
     }
 
-    std::unique_ptr<QProcess> Avvia(const Copia& copia, bool attendi = true) {
+    std::unique_ptr<QProcess> Avvia(const Copia& copia, bool attendi = true, const Variabili& altre = {}) {
         auto processo = std::make_unique<QProcess>();
         QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
         ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         ambiente.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_.path());
+        for (const auto& [nome, valore] : altre) {
+            ambiente.insert(nome, valore);
+        }
         processo->setProcessEnvironment(ambiente);
         processo->start(copia.Eseguibile(), {});
         if (attendi) {
@@ -96,16 +112,16 @@ protected:
         EXPECT_TRUE(processo.waitForFinished(AttesaMassimaMs));
     }
 
-    // The program started with `argomenti` and no display at all (or with `offscreen`), to its end.
+    // The program started with `argomenti` and no display at all but what `display` names, to its end.
     std::unique_ptr<QProcess> SenzaDisplay(const Copia& copia, const QStringList& argomenti,
-                                           bool offscreen = false) {
+                                           const Variabili& display = {}) {
         auto processo = std::make_unique<QProcess>();
         QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
         for (const char* variabile : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
             ambiente.remove(QString::fromLatin1(variabile));
         }
-        if (offscreen) {
-            ambiente.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        for (const auto& [nome, valore] : display) {
+            ambiente.insert(nome, valore);
         }
         ambiente.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_.path());
         processo->setProcessEnvironment(ambiente);
@@ -271,7 +287,7 @@ TEST_F(Avvio, ABurstOfStartsOpensNoSecondWindow) {
     for (auto& partenza : partenze) {
         ASSERT_TRUE(Finito(*partenza)) << "a start became a second running copy";
         EXPECT_EQ(partenza->exitStatus(), QProcess::NormalExit);
-        const std::string errori = partenza->readAllStandardError().toStdString();
+        const std::string errori = SenzaAttesa(partenza->readAllStandardError().toStdString());
         if (partenza->exitCode() != 0) {
             EXPECT_EQ(partenza->exitCode(), 1);
             EXPECT_EQ(errori, "Bevometro: the running copy does not answer\n");
@@ -288,9 +304,10 @@ TEST_F(Avvio, ABurstOfStartsOpensNoSecondWindow) {
 // --help and --version answer without a window, with or without a display; anything else is refused.
 TEST_F(Avvio, HelpAndVersionAnswerWithoutAWindow) {
     const Copia copia;
-    for (const bool offscreen : {false, true}) {
-        SCOPED_TRACE(offscreen ? "offscreen" : "no display");
-        auto aiuto = SenzaDisplay(copia, {QStringLiteral("--help")}, offscreen);
+    const Variabili offscreen{{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen")}};
+    for (const Variabili& display : {Variabili{}, offscreen}) {
+        SCOPED_TRACE(display.empty() ? "no display" : "offscreen");
+        auto aiuto = SenzaDisplay(copia, {QStringLiteral("--help")}, display);
         EXPECT_EQ(aiuto->exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(aiuto->exitCode(), 0);
         const std::string uso = aiuto->readAllStandardOutput().toStdString();
@@ -298,7 +315,7 @@ TEST_F(Avvio, HelpAndVersionAnswerWithoutAWindow) {
         EXPECT_NE(uso.find("bevometro(1)"), std::string::npos) << uso;
         EXPECT_EQ(aiuto->readAllStandardError().toStdString(), "");
 
-        auto versione = SenzaDisplay(copia, {QStringLiteral("--version")}, offscreen);
+        auto versione = SenzaDisplay(copia, {QStringLiteral("--version")}, display);
         EXPECT_EQ(versione->exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(versione->exitCode(), 0);
         EXPECT_EQ(versione->readAllStandardOutput().toStdString(), "bevometro " BEVOMETRO_VERSION "\n");
@@ -349,6 +366,82 @@ TEST_F(Avvio, WithoutADisplayOneLineSaysSoAndTheStatusIsOne) {
     EXPECT_FALSE(std::filesystem::exists(copia.Settaggi()));
 }
 
+// A display number that no server here answers on.
+QString DisplaySenzaServer() {
+    for (int numero = 99;; ++numero) {
+        const std::string n = std::to_string(numero);
+        if (!std::filesystem::exists("/tmp/.X11-unix/X" + n) &&
+            !std::filesystem::exists("/tmp/.X" + n + "-lock")) {
+            return QStringLiteral(":%1").arg(numero);
+        }
+    }
+}
+
+// A display named but not there ends the start with one line naming it, not with Qt's abort; a
+// running copy is still found first, needing no display.
+TEST_F(Avvio, ADisplayThatCannotBeOpenedIsNamedInOneLineAndTheStatusIsOne) {
+    const QString spento = DisplaySenzaServer();
+    const QString display = QStringLiteral("DISPLAY");
+    const QString wayland = QStringLiteral("WAYLAND_DISPLAY");
+    const struct {
+        Variabili ambiente;
+        std::string detto;
+    } casi[] = {
+        {{{display, spento}}, "DISPLAY=\"" + spento.toStdString() + "\""},
+        {{{display, QStringLiteral("bogus")}}, "DISPLAY=\"bogus\""},
+        {{{wayland, QStringLiteral("bogus")}}, "WAYLAND_DISPLAY=\"bogus\""},
+        {{{wayland, QStringLiteral("bogus")}, {display, QStringLiteral("bo\ngus")}},
+         "WAYLAND_DISPLAY=\"bogus\", DISPLAY=\"bo\\x0agus\""},
+        {{{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb")}, {display, spento}},
+         "DISPLAY=\"" + spento.toStdString() + "\", QT_QPA_PLATFORM=\"xcb\""},
+    };
+    const Copia copia;
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.detto);
+        auto processo = SenzaDisplay(copia, {}, caso.ambiente);
+        EXPECT_EQ(processo->exitStatus(), QProcess::NormalExit) << "Qt's abort";
+        EXPECT_EQ(processo->exitCode(), 1);
+        EXPECT_EQ(processo->readAllStandardError().toStdString(),
+                  "Bevometro: cannot open the display (" + caso.detto + ")\n");
+        EXPECT_FALSE(std::filesystem::exists(copia.Settaggi()));
+    }
+
+    const Copia prima;
+    auto primo = Avvia(prima);
+    ASSERT_NE(Finestra(*primo), nullptr);
+    auto secondo = SenzaDisplay(copia, {}, casi[0].ambiente);
+    EXPECT_EQ(secondo->exitCode(), 0) << "the running copy was not found first";
+    EXPECT_EQ(secondo->readAllStandardError().toStdString(), "");
+    Chiudi(*primo);
+}
+
+// A copy that took the start lock and stalled before it answers (the test holds the lock in its
+// place): the start opens no window of its own, says why and ends with 1; waiting more than a second,
+// it has said once that it waits.
+TEST_F(Avvio, AStartThatCannotTakeTheStartLockOpensNoWindowAndEndsWithCodeOne) {
+    platform::StartupLock stallo(std::chrono::milliseconds(0));
+    ASSERT_EQ(stallo.Result(), platform::StartupLock::Outcome::Held);
+    const std::string nonRisponde = "Bevometro: another copy is starting and does not answer\n";
+    const struct {
+        const char* attesaMs;
+        std::string detto;
+    } casi[] = {
+        {"300", nonRisponde},
+        {"1500", "Bevometro: waiting for another copy that is starting\n" + nonRisponde},
+    };
+    const Copia copia;
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.attesaMs);
+        auto processo = Avvia(
+            copia, true, {{QStringLiteral("BEVOMETRO_START_WAIT_MS"), QString::fromLatin1(caso.attesaMs)}});
+        ASSERT_TRUE(Finito(*processo)) << "the start opened a window of its own";
+        EXPECT_EQ(processo->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(processo->exitCode(), 1);
+        EXPECT_EQ(processo->readAllStandardError().toStdString(), caso.detto);
+        EXPECT_FALSE(std::filesystem::exists(copia.Settaggi()));
+    }
+}
+
 // A double-click that starts the program several times at once, none running yet: one window.
 TEST_F(Avvio, StartsAtTheSameMomentOpenOneWindow) {
     constexpr int Partenze = 6;
@@ -377,7 +470,7 @@ TEST_F(Avvio, StartsAtTheSameMomentOpenOneWindow) {
         if (partenza.get() != vivi.front()) {
             EXPECT_EQ(partenza->exitStatus(), QProcess::NormalExit);
             EXPECT_EQ(partenza->exitCode(), 0);
-            EXPECT_EQ(partenza->readAllStandardError().toStdString(), "");
+            EXPECT_EQ(SenzaAttesa(partenza->readAllStandardError().toStdString()), "");
         }
     }
     EXPECT_NE(Finestra(*vivi.front()), nullptr);

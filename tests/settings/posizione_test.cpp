@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <sys/stat.h>
 
 namespace bevometro {
@@ -119,6 +121,39 @@ TEST(CartellaSettaggi, UnFileAlPostoDellaCartellaESegnalato) {
         EXPECT_NE(std::string(e.what()).find((casa / ".config/bevometro").string()), std::string::npos)
             << e.what();
     }
+}
+
+// "d/" this many times below `cartella`.
+fs::path Profonda(const fs::path& cartella, int livelli) {
+    std::string percorso = cartella.string();
+    for (int livello = 0; livello < livelli; ++livello) {
+        percorso += "/d";
+    }
+    return percorso;
+}
+
+// A configuration folder thousands of levels deep: made one level at a time while the path fits the
+// system, refused at once, with nothing made, when the file's path would not.
+TEST(CartellaSettaggi, UnPercorsoProfondoFattoSeEntraNelLimiteDelSistema) {
+    Cartella casa;
+    const int livelli = (PATH_MAX - static_cast<int>(casa.Percorso().string().size()) - 40) / 2;
+    const fs::path file = Profonda(casa.Percorso(), livelli) / "bevometro/bevometro.ini";
+    ASSERT_LT(file.string().size(), std::size_t{PATH_MAX});
+    PreparaCartellaSettaggi(file);
+    ScriviSettaggi(file, Settaggi{true, true, "80"});
+    EXPECT_EQ(LeggiSettaggi(file), (Settaggi{true, true, "80"}));
+    EXPECT_EQ(Modo(casa / "d"), 0700u);
+    EXPECT_EQ(Modo(file.parent_path()), 0700u);
+
+    const fs::path troppo = Profonda(casa / "e", PATH_MAX / 2) / "bevometro/bevometro.ini";
+    try {
+        PreparaCartellaSettaggi(troppo);
+        FAIL() << "no error";
+    } catch (const ErroreSettaggi& e) {
+        EXPECT_EQ(std::string(e.what()), "cannot create the settings folder \"" +
+                                             troppo.parent_path().string() + "\": File name too long");
+    }
+    EXPECT_FALSE(fs::exists(casa / "e")) << "folders made before the refusal";
 }
 
 } // namespace

@@ -406,29 +406,34 @@ struct CasoCollegamentoAltrui {
     bool seguito;
 };
 
-class CollegamentoAltrui : public testing::TestWithParam<CasoCollegamentoAltrui> {};
-
-// A shared folder (mode 1777, as /tmp) where a portable copy keeps its settings, and a link there to a
-// file of the writer's own. Another user's link would make the writer rewrite that file; the owner of
-// the folder, like the writer, is trusted.
-TEST_P(CollegamentoAltrui, SeguitoSoloSeDelloScrittoreODelProprietarioDellaCartella) {
-    if (::geteuid() != 0) {
-        GTEST_SKIP() << "only root can make files owned by another user";
+// A shared folder (mode 1777, as /tmp) where a portable copy keeps its settings, and a link there,
+// owned as the case says, to a file of the user's own.
+class CollegamentoAltrui : public testing::TestWithParam<CasoCollegamentoAltrui> {
+protected:
+    void SetUp() override {
+        if (::geteuid() != 0) {
+            GTEST_SKIP() << "only root can make files owned by another user";
+        }
+        const auto& caso = GetParam();
+        std::filesystem::create_directory(condivisa);
+        std::filesystem::create_directory(casa);
+        ASSERT_EQ(::chown(condivisa.c_str(), caso.cartella, caso.cartella), 0);
+        ASSERT_EQ(::chmod(condivisa.c_str(), 01777), 0);
+        std::filesystem::create_symlink(casa / ".profile", condivisa / "bevometro.ini");
+        ASSERT_EQ(::lchown((condivisa / "bevometro.ini").c_str(), caso.collegamento, caso.collegamento), 0);
     }
-    constexpr uid_t Root = 0;
-    const auto& caso = GetParam();
+
     Cartella cartella;
-    const auto condivisa = cartella / "condivisa";
-    const auto casa = cartella / "casa";
-    std::filesystem::create_directory(condivisa);
-    std::filesystem::create_directory(casa);
-    ASSERT_EQ(::chown(condivisa.c_str(), caso.cartella, caso.cartella), 0);
-    ASSERT_EQ(::chmod(condivisa.c_str(), 01777), 0);
+    const std::filesystem::path condivisa = cartella / "condivisa";
+    const std::filesystem::path casa = cartella / "casa";
+};
+
+// Another user's link would make the writer rewrite that file; the owner of the folder, like the
+// writer, is trusted.
+TEST_P(CollegamentoAltrui, SeguitoSoloSeDelloScrittoreODelProprietarioDellaCartella) {
+    const auto& caso = GetParam();
     const std::string profilo = "export PATH=$HOME/bin:$PATH\n";
     Scrivi(casa / ".profile", profilo);
-    std::filesystem::create_symlink(casa / ".profile", condivisa / "bevometro.ini");
-    ASSERT_EQ(::lchown((condivisa / "bevometro.ini").c_str(), caso.collegamento, caso.collegamento), 0);
-    ASSERT_EQ(::geteuid(), Root);
 
     if (caso.seguito) {
         ScriviSettaggi(condivisa / "bevometro.ini", {true, true, "70"});
@@ -451,6 +456,26 @@ TEST_P(CollegamentoAltrui, SeguitoSoloSeDelloScrittoreODelProprietarioDellaCarte
 }
 
 constexpr uid_t Altro = 65534;
+
+// Reading follows the same rule: another user's link would hand the reader settings of that user's
+// choosing. It reads as no file, and one line says why.
+TEST_P(CollegamentoAltrui, LettoSoloSeDelloScrittoreODelProprietarioDellaCartella) {
+    const auto& caso = GetParam();
+    Scrivi(casa / ".profile", "[settaggi]\r\nuomo=1\r\npeso=90\r\n");
+    testing::internal::CaptureStderr();
+    const Settaggi letti = LeggiSettaggi(condivisa / "bevometro.ini");
+    const std::string detto = testing::internal::GetCapturedStderr();
+    if (caso.seguito) {
+        EXPECT_EQ(letti, (Settaggi{true, true, "90"}));
+        EXPECT_EQ(detto, "");
+    } else {
+        EXPECT_EQ(letti, Predefiniti);
+        EXPECT_EQ(detto, "Bevometro: cannot read the settings file \"" +
+                             (condivisa / "bevometro.ini").string() + "\": \"" +
+                             (condivisa / "bevometro.ini").string() +
+                             "\" is a link owned by another user (uid 65534), not followed\n");
+    }
+}
 
 INSTANTIATE_TEST_SUITE_P(Casi, CollegamentoAltrui,
                          testing::Values(CasoCollegamentoAltrui{"DiUnAltroUtente", 0, Altro, false},

@@ -719,6 +719,80 @@ TEST_F(MeetingPlace, WithNoSafePlaceTheProgramSaysSoOnceAndRunsAlone) {
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
 }
 
+// ---- start lock ----
+
+using StartLock = PrivateRuntimeDirectory;
+
+struct PlantedEntry {
+    const char* name;
+    std::function<void(const fs::path& entry, const fs::path& elsewhere)> plant;
+};
+
+// An entry in the private folder, as an earlier lock file or anything else, that cannot be opened as a
+// plain file; a link must not lead the lock to its target either.
+const PlantedEntry PlantedEntries[] = {
+    {"folder", [](const fs::path& entry, const fs::path&) { fs::create_directory(entry); }},
+    {"link to a file elsewhere",
+     [](const fs::path& entry, const fs::path& elsewhere) {
+         std::ofstream(elsewhere) << "kept";
+         fs::create_symlink(elsewhere, entry);
+     }},
+    {"dangling link",
+     [](const fs::path& entry, const fs::path& elsewhere) { fs::create_symlink(elsewhere, entry); }},
+    {"fifo", [](const fs::path& entry, const fs::path&) { ASSERT_EQ(::mkfifo(entry.c_str(), 0600), 0); }},
+};
+
+TEST_F(StartLock, OneStartHoldsItAndAnotherWaitsItsWholeWaitWhateverTheFolderHolds) {
+    for (const PlantedEntry& planted : PlantedEntries) {
+        SCOPED_TRACE(planted.name);
+        std::error_code ignored;
+        fs::remove_all(Sockets(), ignored);
+        fs::remove_all(runtime_ / "elsewhere", ignored);
+        ASSERT_TRUE(SocketDirectory());
+        planted.plant(Sockets() / "start.lock", runtime_ / "elsewhere");
+
+        StartupLock first(0ms);
+        EXPECT_EQ(first.Result(), StartupLock::Outcome::Held);
+        EXPECT_EQ(first.Place(), Sockets().string());
+        const auto start = std::chrono::steady_clock::now();
+        StartupLock second(100ms);
+        EXPECT_EQ(second.Result(), StartupLock::Outcome::Busy);
+        EXPECT_GE(std::chrono::steady_clock::now() - start, 100ms);
+        first.Release();
+        StartupLock third(0ms);
+        EXPECT_EQ(third.Result(), StartupLock::Outcome::Held);
+
+        // A link's target is neither made nor written.
+        const bool madeElsewhere = std::string_view(planted.name) == "link to a file elsewhere";
+        EXPECT_EQ(fs::exists(runtime_ / "elsewhere"), madeElsewhere);
+        if (madeElsewhere) {
+            EXPECT_EQ(fs::file_size(runtime_ / "elsewhere"), 4u);
+        }
+    }
+}
+
+TEST_F(StartLock, AStartThatWaitsASecondIsToldOnce) {
+    StartupLock first(0ms);
+    ASSERT_EQ(first.Result(), StartupLock::Outcome::Held);
+    int told = 0;
+    StartupLock brief(StartupLock::NoticeAfter / 2, [&] { ++told; });
+    EXPECT_EQ(brief.Result(), StartupLock::Outcome::Busy);
+    EXPECT_EQ(told, 0);
+    StartupLock longer(StartupLock::NoticeAfter + 300ms, [&] { ++told; });
+    EXPECT_EQ(longer.Result(), StartupLock::Outcome::Busy);
+    EXPECT_EQ(told, 1);
+}
+
+TEST_F(StartLock, WithNoSafePlaceThereIsNothingToLock) {
+    ::setenv("XDG_RUNTIME_DIR", (runtime_ / "missing").c_str(), 1);
+    ::setenv("TMPDIR", (runtime_ / "missing too").c_str(), 1);
+    testing::internal::CaptureStderr();
+    StartupLock alone(0ms);
+    testing::internal::GetCapturedStderr();
+    ::unsetenv("TMPDIR");
+    EXPECT_EQ(alone.Result(), StartupLock::Outcome::NoPlace);
+}
+
 // ---- regional settings ----
 
 TEST(RegionalSettings, DecimalSeparatorFollowsTheSystemLocale) {
