@@ -4,8 +4,6 @@ namespace bevometro {
 
 namespace {
 
-constexpr std::string_view ImmagineRosso = "ROSSO";
-constexpr std::string_view ImmagineVerde = "VERDE";
 constexpr std::string_view VerdettoEbbrezza = "Sei in stato di ebbrezza. Non puoi guidare";
 constexpr std::string_view VerdettoLimiteZero = "Limite 0.0 g/L: non puoi guidare";
 constexpr std::string_view VerdettoIdoneo = "Sei idoneo alla guida";

@@ -22,6 +22,10 @@ constexpr bool OltreIlLimite(double livello, Limite limite) {
     return livello > Soglia(limite);
 }
 
+// The traffic light's pictures.
+inline constexpr std::string_view ImmagineRosso = "ROSSO";
+inline constexpr std::string_view ImmagineVerde = "VERDE";
+
 // What the result shows for a level: the traffic light's picture and the verdict line.
 struct Verdetto {
     std::string_view immagine;

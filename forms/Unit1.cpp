@@ -16,6 +16,10 @@ TForm1* Form1 = nullptr;
 namespace {
 
 constexpr const char* IllustrazioneUnita = ":/pictures/unita.bmp";
+constexpr const char* NomeIllustrazione = "unità alcoliche equivalenti";
+constexpr const char* DescrizioneIllustrazione =
+    "una birra da 330 cc, oppure un bicchiere di vino da 125 cc, oppure un aperitivo da 80 cc, oppure un "
+    "superalcolico da 40 cc";
 constexpr int MargineBottoni = 4;
 
 constexpr FacceBottone FacceChiudi{u"Close", u"Close_up"};
@@ -38,7 +42,6 @@ TForm1::TForm1() {
     Image1 = new TImage(this);
     Image1->SetBounds(8, 8, 57, 57);
     CaricaFigura(Image1, u"CLOSE_UP");
-    Image1->SetAccessibleName("close");
     Image1->OnClick = [this](TObject* sender) { Image1Click(sender); };
     Image1->OnMouseDown = [this](auto&&... evento) { Image1MouseDown(evento...); };
     Image1->OnMouseUp = [this](auto&&... evento) { Image1MouseUp(evento...); };
@@ -46,7 +49,6 @@ TForm1::TForm1() {
     Image2 = new TImage(this);
     Image2->SetBounds(96, 8, 57, 57);
     CaricaFigura(Image2, u"BOOK_UP");
-    Image2->SetAccessibleName("ins dati");
     Image2->OnClick = [this](TObject* sender) { Image2Click(sender); };
     Image2->OnMouseDown = [this](auto&&... evento) { Image2MouseDown(evento...); };
     Image2->OnMouseUp = [this](auto&&... evento) { Image2MouseUp(evento...); };
@@ -54,7 +56,6 @@ TForm1::TForm1() {
     Image3 = new TImage(this);
     Image3->SetBounds(175, 8, 57, 57);
     CaricaFigura(Image3, u"QUESTION_UP");
-    Image3->SetAccessibleName("guida");
     Image3->OnClick = [this](TObject* sender) { Image3Click(sender); };
     Image3->OnMouseDown = [this](auto&&... evento) { Image3MouseDown(evento...); };
     Image3->OnMouseUp = [this](auto&&... evento) { Image3MouseUp(evento...); };
@@ -63,10 +64,13 @@ TForm1::TForm1() {
     Image4->SetBounds(16, 96, 208, 102);
     Image4->Picture()->Bitmap()->SetHandle(LoadBitmapResource(QString::fromLatin1(IllustrazioneUnita)));
     Image4->SetStretch(true);
+    Image4->SetAccessibleName(NomeIllustrazione);
+    Image4->SetAccessibleDescription(DescrizioneIllustrazione);
 
     statictext1 = new TLabel(this);
     statictext1->SetBounds(12, 69, 52, 16);
     statictext1->SetCaption("close");
+    statictext1->SetFocusControl(Image1);
     FontDidascalia(statictext1, clRed);
 
     MainMenu1 = new TMainMenu(this);
@@ -74,11 +78,13 @@ TForm1::TForm1() {
     statictext2 = new TLabel(this);
     statictext2->SetBounds(101, 69, 52, 16);
     statictext2->SetCaption("ins dati");
+    statictext2->SetFocusControl(Image2);
     FontDidascalia(statictext2, clNavy);
 
     statictext3 = new TLabel(this);
     statictext3->SetBounds(180, 69, 52, 16);
     statictext3->SetCaption("guida");
+    statictext3->SetFocusControl(Image3);
     FontDidascalia(statictext3, clGreen);
 
     SetWidth(240);

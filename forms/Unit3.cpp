@@ -2,6 +2,7 @@
 
 #include "core/calcolo.h"
 #include "core/catalogo.h"
+#include "core/letture.h"
 #include "forms/Unit4.h"
 #include "forms/Unit7.h"
 #include "forms/comuni.h"
@@ -32,8 +33,6 @@ constexpr double MezzaUnita = 0.5;
 constexpr int LunghezzaBufferTesto = 800;
 constexpr UINT FormatoVoce = DT_WORDBREAK | DT_EDITCONTROL | DT_END_ELLIPSIS | DT_WORD_ELLIPSIS;
 constexpr FacceBottone FacceCalcola{u"CALC", u"CALC_UP"};
-constexpr std::string_view DidascaliaLimiteOrdinario = "limite 0.5";
-constexpr std::string_view DidascaliaLimiteZero = "limite 0.0";
 constexpr std::string_view NessunaBevanda = "Scegli prima una bevanda nella lista";
 
 std::u16string Utf16(const std::string& testo) {
@@ -165,7 +164,7 @@ TInserimento::TInserimento(Serata& serata, Orologio orologio,
     MenuItem2->SetCaption("calcola");
     MenuItem2->OnClick = [this](TObject* sender) { MenuItem2Click(sender); };
     MenuItem3 = new TMenuItem(MainMenu1);
-    MenuItem3->SetCaption(std::string(DidascaliaLimiteOrdinario));
+    MenuItem3->SetCaption(DidascaliaLimite(Limite::Ordinario));
     MenuItem3->OnClick = [this](TObject* sender) { MenuItem3Click(sender); };
     MenuItem4 = new TMenuItem(MainMenu1);
     MenuItem4->SetCaption("bicchiere");
@@ -349,8 +348,8 @@ std::string TInserimento::ComponiVoce(const std::string& voce, double quantita) 
 }
 
 void TInserimento::MostraLimite() {
-    const bool zero = serata_.LimiteScelto() == Limite::Zero;
-    MenuItem3->SetCaption(std::string(zero ? DidascaliaLimiteZero : DidascaliaLimiteOrdinario));
+    MenuItem3->SetCaption(DidascaliaLimite(serata_.LimiteScelto()));
+    MenuItem3->SetAccessibleName(LetturaLimite(serata_.LimiteScelto()));
 }
 
 std::vector<std::string> TInserimento::Voci() const {

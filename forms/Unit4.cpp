@@ -1,5 +1,6 @@
 #include "forms/Unit4.h"
 
+#include "core/letture.h"
 #include "core/quando.h"
 #include "forms/Unit5.h"
 #include "forms/comuni.h"
@@ -91,6 +92,7 @@ Trisultato::Trisultato(Serata& serata, Orologio orologio)
     SetBorderIcons(biSystemMenu | biMinimize);
     SetCaption("risultato");
     SetMenu(MainMenu1);
+    SetReadingOrder({Label4, Label3, Label5, Image2, Memo1});
     SetCancelItem(MenuItem1);
     OnCreate = [this](TObject* sender) { FormCreate(sender); };
     OnDeactivate = [this](TObject* sender) { FormDeactivate(sender); };
@@ -138,6 +140,8 @@ void Trisultato::setVisible(bool visible) {
         const bool livello = serata_.Livello().has_value();
         MenuItem2->SetEnabled(livello);
         MenuItem3->SetEnabled(livello);
+        // The details hold the focus: a screen reader hears the level and the verdict first.
+        Memo1->SetAccessibleName(LetturaRisultato(Label4->Caption(), Label3->Caption(), Label5->Caption()));
     }
     TForm::setVisible(visible);
 }
@@ -148,7 +152,7 @@ void Trisultato::Mostra(const EsitoCalcolo& esito) {
     }
     if (esito.immagine) {
         CaricaFigura(Image2, QString::fromStdString(*esito.immagine).toStdU16String().c_str());
-        Image2->SetAccessibleName(*esito.immagine);
+        Image2->SetAccessibleName(NomeFigura(*esito.immagine));
     }
     if (esito.verdetto) {
         Label5->SetCaption(*esito.verdetto);

@@ -1,5 +1,6 @@
 #include "forms/Unit5.h"
 
+#include "core/etichette.h"
 #include "forms/comuni.h"
 #include "forms/formato.h"
 
@@ -17,24 +18,30 @@ namespace {
 constexpr double LivelloSegnato = 0.5;
 constexpr int AltezzaRiga = 15;
 constexpr int MargineRighe = 4;
-// Room around the chart's area for the labels of the levels, the hours and the "ora" line.
+// Room around the chart's area for the labels of the levels, the hours and the "ora" line; the hours
+// stand under their ticks, clear of the focus ring along the chart's edge.
+constexpr int AnelloFuoco = 2;
+constexpr int Tacca = 3;
 constexpr int SpazioSinistro = 26;
 constexpr int SpazioDestro = 10;
 constexpr int SpazioAlto = 14;
-constexpr int SpazioBasso = 14;
-constexpr int Tacca = 3;
+constexpr int SpazioBasso = 19;
+constexpr int SottoTacca = Tacca + 2;
 // Room at the right edge for a clock time whose glyphs come out wider at a zoom than measured.
 constexpr int MargineDestroTesto = 3;
+// The least room between two texts, and between two hour labels.
+constexpr int DistaccoTesti = 2;
+constexpr int DistaccoOre = 6;
+constexpr const char* UnitaAsse = "g/L";
 // The level's scale reaches the level rounded up to a tenth, from its whole milligrams as the display
 // shows them (so 0.6 stays 0.6), and at least a tenth above the marked level, whose line and label then
 // stay clear of the top.
 constexpr std::int64_t MilligrammiPerDecimo = 100;
 constexpr std::int64_t DecimiPerGrammo = 10;
 constexpr double CimaMinima = 0.6;
-// Hour labels stand at least this far apart; every whole hour gets a tick when they are this far.
-constexpr int DistanzaEtichette = 20;
+// Every whole hour gets a tick when they are this far apart.
 constexpr int DistanzaTacche = 4;
-constexpr int PassiOre[] = {1, 2, 3, 4, 6, 12, 24};
+constexpr int OreGiorno = 24;
 constexpr TColor GrigioScuro = 0x505050;
 
 void FontGrafico(TFont* font, TColor colore) {
@@ -54,16 +61,59 @@ void TestoCentrato(TCanvas* canvas, int x, int y, const std::string& testo, int 
     canvas->TextOut(std::clamp(x - w / 2, 0, std::max(0, larghezza - w)), y, testo);
 }
 
-int PassoOre(double pixelOra) {
-    for (const int passo : PassiOre) {
-        if (passo * pixelOra >= DistanzaEtichette) {
-            return passo;
+} // namespace
+
+// The texts of the chart, each of a rank from the most important down: one that would touch a text of an
+// earlier rank, or one given before it in its own, is left out.
+class Tgrafico::Testi {
+public:
+    Testi(TCanvas* canvas, int larghezza)
+        : canvas_(canvas)
+        , larghezza_(larghezza) {}
+
+    enum Rango { Incroci, Unita, Adesso, Livelli, Ore };
+
+    void A(Rango rango, int x, int y, const std::string& testo, TColor colore) {
+        const int w = canvas_->TextWidth(testo);
+        const int sinistra = std::clamp(x, AnelloFuoco, std::max(AnelloFuoco, larghezza_ - AnelloFuoco - w));
+        testi_.push_back({testo, colore, rango, {sinistra, y, sinistra + w, y + canvas_->TextHeight(testo)}});
+    }
+    void CentratoA(Rango rango, int x, int y, const std::string& testo, TColor colore) {
+        A(rango, x - canvas_->TextWidth(testo) / 2, y, testo, colore);
+    }
+    // Right-aligned before x, its middle on y, never higher than `cima`.
+    void PrimaDi(Rango rango, int x, int y, const std::string& testo, TColor colore, int cima = 0) {
+        A(rango, x - canvas_->TextWidth(testo), std::max(y - canvas_->TextHeight(testo) / 2, cima), testo,
+          colore);
+    }
+
+    void Disegna() {
+        std::stable_sort(testi_.begin(), testi_.end(),
+                         [](const Testo& a, const Testo& b) { return a.rango < b.rango; });
+        std::vector<Riquadro> riquadri;
+        for (const Testo& testo : testi_) {
+            riquadri.push_back(testo.riquadro);
+        }
+        const std::vector<bool> liberi = RiquadriLiberi(riquadri, DistaccoTesti);
+        for (std::size_t i = 0; i < testi_.size(); ++i) {
+            if (liberi[i]) {
+                canvas_->Font()->SetColor(testi_[i].colore);
+                canvas_->TextOut(riquadri[i].sinistra, riquadri[i].alto, testi_[i].testo);
+            }
         }
     }
-    return PassiOre[std::size(PassiOre) - 1];
-}
 
-} // namespace
+private:
+    struct Testo {
+        std::string testo;
+        TColor colore;
+        Rango rango;
+        Riquadro riquadro;
+    };
+    TCanvas* canvas_;
+    int larghezza_;
+    std::vector<Testo> testi_;
+};
 
 Tgrafico::Tgrafico(Serata& serata, Orologio orologio, TForm* risultato)
     : serata_(serata)
@@ -231,18 +281,25 @@ void Tgrafico::PaintBox1Paint(TObject*) {
     }
     const Scala scala = ScalaGrafico();
     const Momenti ore = Ore();
-    DisegnaOre(canvas, scala, ore);
-    DisegnaAssi(canvas, scala);
-    DisegnaAdesso(canvas, scala, ore);
+    FontGrafico(canvas->Font(), clBlack);
+    Testi testi(canvas, PaintBox1->Width());
+    testi.A(Testi::Unita, AnelloFuoco, AnelloFuoco, UnitaAsse, clBlack);
+    DisegnaOre(canvas, scala, ore, testi);
+    DisegnaAssi(canvas, scala, *livello, testi);
+    DisegnaAdesso(canvas, scala, ore, testi);
     DisegnaLinea(canvas, scala, *livello);
-    DisegnaSegni(canvas, scala, *tempi, ore);
+    DisegnaSegni(canvas, scala, *tempi, ore, testi);
+    testi.Disegna();
 }
 
-void Tgrafico::DisegnaOre(TCanvas* canvas, const Scala& scala, const Momenti& ore) {
+// The step of the labelled ticks follows the span: hours while their labels fit, then days.
+void Tgrafico::DisegnaOre(TCanvas* canvas, const Scala& scala, const Momenti& ore, Testi& testi) {
     const double pixelOra = scala.area.Width() * 60.0 / scala.fine;
-    const int passo = PassoOre(pixelOra);
     const auto fine = std::int64_t(scala.fine);
-    FontGrafico(canvas->Font(), GrigioScuro);
+    int passo = PassoOre(fine, scala.area.Width(), canvas->TextWidth("00"), DistaccoOre);
+    if (passo >= OreGiorno) {
+        passo = PassoOre(fine, scala.area.Width(), canvas->TextWidth("00/00"), DistaccoOre);
+    }
     canvas->Pen()->SetColor(GrigioScuro);
     canvas->Pen()->SetWidth(1);
     canvas->Pen()->SetStyle(psSolid);
@@ -252,17 +309,17 @@ void Tgrafico::DisegnaOre(TCanvas* canvas, const Scala& scala, const Momenti& or
             Linea(canvas, x, scala.area.Bottom, x, scala.area.Bottom + Tacca);
         }
     }
-    for (const std::int64_t minuti : OreIntere(ore.ultimoBicchiere, fine, passo, ore.fuso)) {
+    for (const std::int64_t minuti : TaccheOre(ore.ultimoBicchiere, fine, passo, ore.fuso)) {
         const int x = scala.X(double(minuti));
         Linea(canvas, x, scala.area.Bottom, x, scala.area.Bottom + Tacca);
-        const std::string ora =
-            TestoOra(ore.ultimoBicchiere + std::chrono::minutes(minuti), ore.fuso).substr(0, 2);
-        TestoCentrato(canvas, x, scala.area.Bottom + Tacca, ora, PaintBox1->Width());
+        testi.CentratoA(Testi::Ore, x, scala.area.Bottom + SottoTacca,
+                        EtichettaOra(ore.ultimoBicchiere + std::chrono::minutes(minuti), passo, ore.fuso),
+                        GrigioScuro);
     }
 }
 
 // Over the axes: now may be the moment of the last drink, where the level's axis stands.
-void Tgrafico::DisegnaAdesso(TCanvas* canvas, const Scala& scala, const Momenti& ore) {
+void Tgrafico::DisegnaAdesso(TCanvas* canvas, const Scala& scala, const Momenti& ore, Testi& testi) {
     const std::int64_t adesso = (ore.adesso - ore.ultimoBicchiere).count();
     if (adesso >= 0 && adesso <= std::int64_t(scala.fine)) {
         const int x = scala.X(double(adesso));
@@ -270,29 +327,33 @@ void Tgrafico::DisegnaAdesso(TCanvas* canvas, const Scala& scala, const Momenti&
         canvas->Pen()->SetWidth(1);
         canvas->Pen()->SetStyle(psSolid);
         Linea(canvas, x, scala.area.Top, x, scala.area.Bottom);
-        FontGrafico(canvas->Font(), clBlue);
-        TestoCentrato(canvas, x, 0, "ora", PaintBox1->Width());
+        // Beside the unit when now is at the start of the chart.
+        const std::string testo = "ora";
+        const int dopoUnita = AnelloFuoco + canvas->TextWidth(UnitaAsse) + DistaccoTesti + 1;
+        testi.A(Testi::Adesso, std::max(x - canvas->TextWidth(testo) / 2, dopoUnita), AnelloFuoco, testo,
+                clBlue);
     }
 }
 
-void Tgrafico::DisegnaAssi(TCanvas* canvas, const Scala& scala) {
+// The level's own value at the height of the line's top (under the unit when that is near the top),
+// then the marked level and 0.
+void Tgrafico::DisegnaAssi(TCanvas* canvas, const Scala& scala, double livello, Testi& testi) {
     const TRect& area = scala.area;
     canvas->Pen()->SetColor(clBlack);
     canvas->Pen()->SetWidth(1);
     canvas->Pen()->SetStyle(psSolid);
     Linea(canvas, area.Left, area.Top, area.Left, area.Bottom);
     Linea(canvas, area.Left, area.Bottom, area.Right, area.Bottom);
-    FontGrafico(canvas->Font(), clBlack);
-    canvas->TextOut(2, 0, "g/L");
-    const int mezzaRiga = canvas->TextHeight("0") / 2;
-    const std::string zero = "0";
-    canvas->TextOut(area.Left - 3 - canvas->TextWidth(zero), area.Bottom - mezzaRiga, zero);
+    const int testoAsse = area.Left - 3;
+    const int sottoUnita = AnelloFuoco + canvas->TextHeight(UnitaAsse) + DistaccoTesti + 1;
+    testi.PrimaDi(Testi::Livelli, testoAsse, scala.Y(livello), TestoLivelloAsse(livello, Formato()), clBlack,
+                  sottoUnita);
 
     const int y = scala.Y(LivelloSegnato);
     canvas->Pen()->SetStyle(psDash);
     Linea(canvas, area.Left, y, area.Right, y);
-    const std::string segnato = FloatToStr(LivelloSegnato, Formato());
-    canvas->TextOut(area.Left - 3 - canvas->TextWidth(segnato), y - mezzaRiga, segnato);
+    testi.PrimaDi(Testi::Livelli, testoAsse, y, FloatToStr(LivelloSegnato, Formato()), clBlack);
+    testi.PrimaDi(Testi::Livelli, testoAsse, area.Bottom, "0", clBlack);
 }
 
 void Tgrafico::DisegnaLinea(TCanvas* canvas, const Scala& scala, double livello) {
@@ -306,20 +367,24 @@ void Tgrafico::DisegnaLinea(TCanvas* canvas, const Scala& scala, double livello)
     }
 }
 
-// Each moment of the times below the chart: a dashed drop to the time axis and its clock time.
-void Tgrafico::DisegnaSegni(TCanvas* canvas, const Scala& scala, const TempiGuida& tempi,
-                            const Momenti& ore) {
-    const struct {
+// Each moment of the times below the chart: a dashed drop to the time axis and its clock time, that of
+// the driver's own limit first.
+void Tgrafico::DisegnaSegni(TCanvas* canvas, const Scala& scala, const TempiGuida& tempi, const Momenti& ore,
+                            Testi& testi) {
+    struct Segno {
         std::int64_t minuti;
         double livello;
-    } segni[] = {{tempi.minutiSottoLimite, LivelloSegnato}, {tempi.minutiAZero, 0}};
+    };
+    const Segno sottoLimite{tempi.minutiSottoLimite, LivelloSegnato};
+    const Segno aZero{tempi.minutiAZero, 0};
+    const bool zero = serata_.LimiteScelto() == Limite::Zero;
     const int fondo = scala.Y(0);
     canvas->Pen()->SetColor(GrigioScuro);
     canvas->Pen()->SetWidth(1);
     canvas->Pen()->SetStyle(psDash);
-    FontGrafico(canvas->Font(), clBlack);
     const int riga = canvas->TextHeight("0");
-    for (const auto& segno : segni) {
+    const int xSottoLimite = scala.X(double(sottoLimite.minuti));
+    for (const Segno& segno : {zero ? aZero : sottoLimite, zero ? sottoLimite : aZero}) {
         if (segno.minuti == 0) {
             continue;
         }
@@ -327,8 +392,17 @@ void Tgrafico::DisegnaSegni(TCanvas* canvas, const Scala& scala, const TempiGuid
         const int y = scala.Y(segno.livello);
         Linea(canvas, x, y, x, fondo);
         const std::string ora = TestoOra(ore.ultimoBicchiere + std::chrono::minutes(segno.minuti), ore.fuso);
-        const int ultimaX = PaintBox1->Width() - MargineDestroTesto - canvas->TextWidth(ora);
-        canvas->TextOut(std::min(x + 2, ultimaX), y - riga - 1, ora);
+        const int w = canvas->TextWidth(ora);
+        const int sinistra = std::min(x + 2, PaintBox1->Width() - MargineDestroTesto - w);
+        // Over the dashed lines of the marked level, not across them.
+        const int sopraSegnato = scala.Y(LivelloSegnato) - riga - 1;
+        const bool sottoSegnato = y - riga - 1 > sopraSegnato;
+        const bool attraversaLinea = y - riga - 1 <= scala.Y(LivelloSegnato);
+        const bool attraversaCaduta =
+            sottoLimite.minuti > 0 && sinistra <= xSottoLimite && xSottoLimite < sinistra + w;
+        testi.A(Testi::Incroci, sinistra,
+                sottoSegnato && (attraversaLinea || attraversaCaduta) ? sopraSegnato : y - riga - 1, ora,
+                clBlack);
     }
 }
 

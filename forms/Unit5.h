@@ -51,18 +51,19 @@ private:
         int Y(double livello) const;
     };
     Scala ScalaGrafico() const;
+    class Testi;
     Momenti Ore() const;
     // The unrounded level of the last calculation; none when it showed no level.
     std::optional<double> LivelloDisegnato() const;
     // The three lines under the chart, also the chart's accessible description.
     void Aggiorna();
     void SpostaUltimoBicchiere(int passi);
-    void DisegnaOre(platform::TCanvas* canvas, const Scala& scala, const Momenti& ore);
-    void DisegnaAssi(platform::TCanvas* canvas, const Scala& scala);
-    void DisegnaAdesso(platform::TCanvas* canvas, const Scala& scala, const Momenti& ore);
+    void DisegnaOre(platform::TCanvas* canvas, const Scala& scala, const Momenti& ore, Testi& testi);
+    void DisegnaAdesso(platform::TCanvas* canvas, const Scala& scala, const Momenti& ore, Testi& testi);
+    void DisegnaAssi(platform::TCanvas* canvas, const Scala& scala, double livello, Testi& testi);
     void DisegnaLinea(platform::TCanvas* canvas, const Scala& scala, double livello);
     void DisegnaSegni(platform::TCanvas* canvas, const Scala& scala, const TempiGuida& tempi,
-                      const Momenti& ore);
+                      const Momenti& ore, Testi& testi);
 
     Serata& serata_;
     Orologio orologio_;

@@ -13,7 +13,7 @@ packages=(
 if [ "${1:-}" = test ]; then
     packages+=(
         clang libclang-rt-14-dev clang-format
-        libgtest-dev libgmock-dev libbenchmark-dev libx11-dev libxdamage-dev xvfb x11-utils
+        qt6-base-private-dev libgtest-dev libgmock-dev libbenchmark-dev libx11-dev libxdamage-dev xvfb x11-utils
         locales
         dpkg-dev file lintian desktop-file-utils appstream
         weston

@@ -6,6 +6,7 @@
 #include "platform/system/handles.h"
 #include "platform/system/utf8.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -293,6 +294,11 @@ std::string TLabel::Caption() const {
 }
 void TLabel::SetCaption(const std::string& caption) {
     setText(ToQString(caption));
+}
+
+void TLabel::SetFocusControl(TControl* control) {
+    focusControl_ = control;
+    setBuddy(dynamic_cast<QWidget*>(control));
 }
 
 void TLabel::SetAlignment(TAlignment alignment) {
@@ -731,6 +737,19 @@ std::string TMenuItem::Caption() const {
 
 void TMenuItem::SetCaption(const std::string& caption) {
     setText(ToQString(caption));
+    AnnounceName();
+}
+
+void TMenuItem::SetAccessibleName(const std::string& name) {
+    accessibleName_ = name;
+    AnnounceName();
+}
+
+void TMenuItem::AnnounceName() {
+    if (QAccessible::isActive()) {
+        QAccessibleEvent event(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 bool TMenuItem::Enabled() const {

@@ -187,6 +187,10 @@ public:
     void SetColor(TColor color);
     bool Transparent() const { return transparent_; }
     void SetTransparent(bool transparent);
+    // The control that the label names: accessibility clients read the caption as that control's name,
+    // and not as a text of its own.
+    TControl* FocusControl() const { return focusControl_; }
+    void SetFocusControl(TControl* control);
 
 private:
     void ApplyBackground();
@@ -194,6 +198,7 @@ private:
     TAlignment alignment_ = taLeftJustify;
     TColor color_ = clDefault;
     bool transparent_ = true;
+    TControl* focusControl_ = nullptr;
 };
 
 // A picture that can act as a button: with an OnClick it takes the focus and Space or Enter press it,
@@ -434,8 +439,17 @@ public:
     void SetCaption(const std::string& caption);
     bool Enabled() const;
     void SetEnabled(bool enabled);
+    // What accessibility clients read for the item; its caption when empty. A change of either is
+    // announced to them.
+    std::string AccessibleName() const { return accessibleName_; }
+    void SetAccessibleName(const std::string& name);
 
     TNotifyEvent OnClick;
+
+private:
+    void AnnounceName();
+
+    std::string accessibleName_;
 };
 
 // A form's main menu: its items appear in the device's menu bar while the form is the foreground form.

@@ -374,9 +374,10 @@ void TForm::ForegroundWindow() {
 
 namespace {
 
-bool IsTabStop(const QWidget* widget, const QWidget* form) {
+// Visible on the form when it is in front, whether or not another form covers it now.
+bool IsTabStop(const QWidget* widget, const QWidget* client) {
     return (widget->focusPolicy() & Qt::TabFocus) && !widget->focusProxy() && widget->isEnabled() &&
-           widget->isVisibleTo(form);
+           widget->isVisibleTo(client);
 }
 
 // Tab enters a set of radio buttons at its checked button, as on the handheld.
@@ -400,7 +401,7 @@ std::vector<QWidget*> TForm::TabStops() const {
     std::vector<QWidget*> stops;
     for (QWidget* widget = nextInFocusChain(); widget && widget != this;
          widget = widget->nextInFocusChain()) {
-        if (!isAncestorOf(widget) || !IsTabStop(widget, this)) {
+        if (!client_->isAncestorOf(widget) || !IsTabStop(widget, client_)) {
             continue;
         }
         QWidget* stop = CheckedSibling(widget);
@@ -413,7 +414,7 @@ std::vector<QWidget*> TForm::TabStops() const {
 
 QWidget* TForm::FocusTarget() const {
     const auto takesFocus = [this](const QWidget* widget) {
-        return widget && isAncestorOf(widget) && widget->isEnabled() && widget->isVisibleTo(this);
+        return widget && client_->isAncestorOf(widget) && widget->isEnabled() && widget->isVisibleTo(client_);
     };
     if (takesFocus(lastFocus_)) {
         return lastFocus_;
@@ -423,6 +424,12 @@ QWidget* TForm::FocusTarget() const {
     }
     const std::vector<QWidget*> stops = TabStops();
     return stops.empty() ? nullptr : stops.front();
+}
+
+void TForm::SetCovered(bool covered) {
+    if (client_->isHidden() != covered) {
+        client_->setVisible(!covered);
+    }
 }
 
 void TForm::RememberFocus(QWidget* control) {
@@ -545,6 +552,9 @@ void TApplication::Initialize() {
         toolkit_ = std::make_unique<QApplication>(argc, argv);
     }
     QApplication::setQuitOnLastWindowClosed(false);
+    // Ahead of the widgets' own factory, which the toolkit installed after it: a form's client area is
+    // a plain widget, which that factory would answer for first.
+    InstallAccessibleFactory();
     QApplication::setStyle(new DeviceStyle());
     SetApplicationFont(TFont().ToQFont());
     if (const std::optional<std::string_view> icon = FindResource("MAINICON", "ICO")) {

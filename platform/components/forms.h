@@ -111,6 +111,14 @@ public:
     std::vector<QAction*> MenuActions() const override;
     QAction* CancelAction() const override { return cancelItem_; }
     bool TabToNext(bool next) override { return focusNextPrevChild(next); }
+    // A covered form keeps its place in the z-order, but its client area is hidden: its controls are
+    // neither seen nor reported as showing to accessibility clients.
+    void SetCovered(bool covered) override;
+
+    // The order in which accessibility clients read the form's controls, where it differs from the
+    // order of the design: these first, the others after them in their own order.
+    const std::vector<TControl*>& ReadingOrder() const { return readingOrder_; }
+    void SetReadingOrder(std::vector<TControl*> controls) { readingOrder_ = std::move(controls); }
 
     void setVisible(bool visible) override;
 
@@ -126,6 +134,7 @@ private:
 
     QWidget* client_;
     TMenuItem* cancelItem_ = nullptr;
+    std::vector<TControl*> readingOrder_;
     QPointer<QWidget> lastFocus_;
     TControl* activeControl_ = nullptr;
     std::string caption_;

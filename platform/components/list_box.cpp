@@ -4,6 +4,7 @@
 #include "platform/screen/zoom.h"
 #include "platform/system/utf8.h"
 
+#include <QAccessible>
 #include <QPainter>
 #include <QStyledItemDelegate>
 
@@ -158,9 +159,15 @@ QString TListBox::Entry(int index) const {
     return view_ ? view_->item(index)->text() : entries_[index];
 }
 
+// A screen reader hears the entry's new text, on the entry, as it hears a renamed control.
 void TListBox::SetEntry(int index, const QString& text) {
     if (view_) {
         view_->item(index)->setText(text);
+        if (QAccessible::isActive()) {
+            QAccessibleEvent event(view_, QAccessible::NameChanged);
+            event.setChild(index);
+            QAccessible::updateAccessibility(&event);
+        }
     } else {
         entries_[index] = text;
     }

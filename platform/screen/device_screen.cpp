@@ -700,13 +700,22 @@ void DeviceScreen::Refresh() {
         ShowMenuOf(top);
     }
 
-    DeviceWindow* nowActive = hostActive_ ? top : nullptr;
-    if (nowActive == active_) {
-        return;
+    if (top) {
+        top->SetCovered(false);
     }
-    DeviceWindow* previous = active_;
-    active_ = nowActive;
-    FocusForm(nowActive);
+    DeviceWindow* nowActive = hostActive_ ? top : nullptr;
+    DeviceWindow* previous = nullptr;
+    if (nowActive != active_) {
+        previous = active_;
+        active_ = nowActive;
+        FocusForm(nowActive);
+    }
+    // Once the focus has left them, so that hiding their content moves no focus.
+    for (DeviceWindow* window : zOrder_) {
+        if (window != top) {
+            window->SetCovered(!window->WindowWidget()->isHidden());
+        }
+    }
     if (previous) {
         previous->DoDeactivate();
     }

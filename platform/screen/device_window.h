@@ -30,6 +30,8 @@ public:
     virtual void DoDeactivate() = 0;
     // As the top bar's close button closes it.
     virtual void Close() = 0;
+    // Whether another window lies over this visible one: what it holds is then not showing.
+    virtual void SetCovered(bool covered) = 0;
 
 protected:
     ~DeviceWindow() = default;

@@ -132,7 +132,7 @@ TEST_F(Accessibilita, TheWholeProgramWorksThroughAccessibleActionsAlone) {
     ASSERT_EQ(FormeVisibili().front(), risultato);
     QAccessibleInterface* figura = Accessibile(risultato->Image2);
     EXPECT_EQ(figura->role(), QAccessible::Graphic);
-    EXPECT_EQ(figura->text(QAccessible::Name).toStdString(), "VERDE");
+    EXPECT_EQ(figura->text(QAccessible::Name).toStdString(), "semaforo verde: puoi guidare");
     EXPECT_EQ(Accessibile(risultato->Label5)->text(QAccessible::Name).toStdString(),
               risultato->Label5->Caption());
 
@@ -204,23 +204,26 @@ TEST_F(Accessibilita, TheClosePictureAnswersBeforeTheProgramEnds) {
     EXPECT_TRUE(platform::Application->Terminated());
 }
 
-TEST_F(Accessibilita, TheLimitItemIsReadAndPressedByItsCaption) {
+TEST_F(Accessibilita, TheLimitItemIsReadAndPressedByWhatItSays) {
+    const std::string ordinario = "limite di legge 0.5 g/L, premi per cambiare";
+    const std::string zero = "limite di legge 0.0 g/L (neopatentati e professionali), premi per cambiare";
     Premi(Accessibile(Form1->Image2));
-    ASSERT_NE(VoceDelMenu("limite 0.5"), nullptr);
-    EXPECT_EQ(VoceDelMenu("limite 0.5")->role(), QAccessible::MenuItem);
-    Premi(VoceDelMenu("limite 0.5"));
-    EXPECT_EQ(VoceDelMenu("limite 0.5"), nullptr);
-    ASSERT_NE(VoceDelMenu("limite 0.0"), nullptr);
+    ASSERT_NE(VoceDelMenu(ordinario), nullptr);
+    EXPECT_EQ(VoceDelMenu(ordinario)->role(), QAccessible::MenuItem);
+    Premi(VoceDelMenu(ordinario));
+    EXPECT_EQ(VoceDelMenu(ordinario), nullptr);
+    ASSERT_NE(VoceDelMenu(zero), nullptr);
     EXPECT_EQ(FormeVisibili().front(), Inserimento);
-    Premi(VoceDelMenu("limite 0.0"));
-    EXPECT_NE(VoceDelMenu("limite 0.5"), nullptr);
+    Premi(VoceDelMenu(zero));
+    EXPECT_NE(VoceDelMenu(ordinario), nullptr);
 }
 
 TEST_F(Accessibilita, AShownFormGivesAScreenReaderItsTextFieldsByName) {
     Premi(Accessibile(Form1->Image2));
     EXPECT_TRUE(HaTestoChiamato(Inserimento, "peso"));
     Premi(VoceDelMenu("calcola"));
-    EXPECT_TRUE(HaTestoChiamato(risultato, "dettagli"));
+    EXPECT_TRUE(HaTestoChiamato(risultato, "Il tuo tasso alcolico è: " + risultato->Label3->Caption() + ". " +
+                                               risultato->Label5->Caption() + ". dettagli"));
     Premi(VoceDelMenu("back"));
     Premi(VoceDelMenu("back"));
     Premi(Accessibile(Form1->Image3));

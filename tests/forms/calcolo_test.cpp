@@ -83,7 +83,7 @@ TEST_F(Calcolo, TwoNormalBeersMakeAFiftyKiloWomanUnfitToDrive) {
     const Risultato r = Mostrato();
     EXPECT_EQ(r.livello, Livello("0", "580"));
     EXPECT_EQ(r.verdetto, "Sei in stato di ebbrezza. Non puoi guidare");
-    EXPECT_EQ(r.figura, "ROSSO");
+    EXPECT_EQ(r.figura, "semaforo rosso: non puoi guidare");
     EXPECT_TRUE(FiguraMostrata(u"ROSSO"));
     EXPECT_EQ(bevuto, "n. 2 Birra normale 5%vol\r\n");
     // The effect texts come through LoadStringW; they must read as the program's string table holds them.
@@ -97,7 +97,7 @@ TEST_F(Calcolo, ExactlyTheLimitIsFitToDrive) {
     Calcola();
     EXPECT_EQ(Mostrato().livello, Livello("0", "500"));
     EXPECT_EQ(Mostrato().verdetto, "Sei idoneo alla guida");
-    EXPECT_EQ(Mostrato().figura, "VERDE");
+    EXPECT_EQ(Mostrato().figura, "semaforo verde: puoi guidare");
     EXPECT_TRUE(FiguraMostrata(u"VERDE"));
 }
 
@@ -107,7 +107,7 @@ TEST_F(Calcolo, MenuCommandAndPictureGiveTheSameResult) {
     Conta(10, 1);
     Calcola();
     const Risultato dallaFigura = Mostrato();
-    EXPECT_EQ(dallaFigura.figura, "ROSSO");
+    EXPECT_EQ(dallaFigura.figura, "semaforo rosso: non puoi guidare");
 
     AzzeraRisultato();
     Inserimento->MenuItem2->trigger();

@@ -1,8 +1,13 @@
+#include "tests/forms/disegno.h"
 #include "tests/forms/programma.h"
 
 #include "tests/comune/fusi.h"
 
+#include "core/catalogo.h"
+#include "core/etichette.h"
+
 #include "forms/Unit5.h"
+#include "forms/formato.h"
 #include "forms/orologio.h"
 #include "platform/screen/device_screen.h"
 #include "platform/system/system.h"
@@ -432,7 +437,7 @@ struct Righello {
     static constexpr int Sinistra = 26;
     static constexpr int Destra = 10;
     static constexpr int Sopra = 14;
-    static constexpr int Sotto = 14;
+    static constexpr int Sotto = 19;
 
     static std::int64_t Smaltimento(std::int64_t mg) {
         return mg <= 0 ? 0 : 100 + (mg * 60 + 999) / 1000 * 10;
@@ -575,6 +580,81 @@ TEST_F(Grafico, TheChartPutsItsScaleLinesAndLabelsWhereTheLevelAndTheTimesSay) {
         }
         DeviceScreen::Instance()->resize(240, 320);
         QApplication::processEvents();
+    }
+}
+
+// Levels from a sip to far beyond any evening, each from a subject and one drink.
+struct LivelloDiProva {
+    const char* livello;
+    bool uomo;
+    bool pieno;
+    const char* peso;
+    int bevanda;
+    double quantita;
+};
+constexpr LivelloDiProva LivelliDiProva[] = {
+    {"0.1", true, true, "100", 0, 10},   {"0.58", false, true, "50", 2, 2},
+    {"2.5", false, true, "50", 2, 8.5},  {"10", false, false, "50", 2, 20},
+    {"81", false, false, "50", 11, 116},
+};
+
+// The clock time at the end of a line under the chart ("... alle HH:MM").
+std::string OraInFondo(const std::string& riga) {
+    return riga.size() >= 5 ? riga.substr(riga.size() - 5) : riga;
+}
+
+// Every text drawn on the chart can be read: none touches another, a tick or the focus ring; the
+// level's value stands on the level axis, the time of the driver's limit over the time axis.
+TEST_F(Grafico, NoTextOfTheChartCoversAnotherAtAnyLevelLimitZoomOrMoment) {
+    for (const bool limiteZero : {false, true}) {
+        for (const LivelloDiProva& caso : LivelliDiProva) {
+            for (const int passiIndietro : {0, 9}) {
+                SCOPED_TRACE(std::string(caso.livello) + " g/L, limit " + (limiteZero ? "0.0" : "0.5") +
+                             ", last drink " + std::to_string(passiIndietro * 15) + " min before now");
+                Clic(Inserimento->Button1);
+                if ((serata_.LimiteScelto() == Limite::Zero) != limiteZero) {
+                    Inserimento->MenuItem3->trigger();
+                }
+                (caso.uomo ? Inserimento->RadioButton1 : Inserimento->RadioButton2)->SetChecked(true);
+                (caso.pieno ? Inserimento->RadioButton4 : Inserimento->RadioButton3)->SetChecked(true);
+                Inserimento->peso->SetText(caso.peso);
+                const std::string voce = Inserimento->CheckListBox1->Items()->Strings(caso.bevanda);
+                Inserimento->CheckListBox1->Items()->SetStrings(caso.bevanda,
+                                                                ComponiVoce(voce, caso.quantita, Formato()));
+                CalcolaAlle(Alle(23, 0));
+                ApriGrafico();
+                for (int passo = 0; passo < passiIndietro; ++passo) {
+                    grafico->MenuItem2->trigger();
+                }
+                const std::optional<double> livello = serata_.Livello();
+                ASSERT_TRUE(livello);
+                for (const int scala : {1, 2}) {
+                    SCOPED_TRACE(std::to_string(scala) + "x");
+                    DeviceScreen::Instance()->resize(240 * scala, 320 * scala);
+                    QApplication::processEvents();
+                    const Disegno disegno = Registra(grafico->PaintBox1);
+                    const QRectF area = QRectF(grafico->PaintBox1->rect())
+                                            .adjusted(2 * scala, 2 * scala, -2 * scala, -2 * scala);
+                    EXPECT_EQ(TestiIlleggibili(disegno, area, 4 * scala), std::vector<std::string>{});
+                    EXPECT_TRUE(HaTesto(disegno, "g/L"));
+                    EXPECT_TRUE(HaTesto(disegno, "ora"));
+                    EXPECT_TRUE(HaTesto(disegno, TestoLivelloAsse(*livello, Formato())));
+                    const std::string primaRiga = grafico->Label2->Caption();
+                    EXPECT_TRUE(primaRiga.find(" alle ") == std::string::npos ||
+                                HaTesto(disegno, OraInFondo(primaRiga)))
+                        << "the time of the driver's limit: " << primaRiga;
+                    int ore = 0;
+                    for (const Disegno::Testo& testo : disegno.testi) {
+                        ore += testo.riquadro.top() > grafico->YLivello(0) * scala ? 1 : 0;
+                    }
+                    EXPECT_GE(ore, 3) << "labels under the time axis";
+                }
+                DeviceScreen::Instance()->resize(240, 320);
+                grafico->MenuItem1->trigger();
+                risultato->MenuItem1->trigger();
+                QApplication::processEvents();
+            }
+        }
     }
 }
 

@@ -14,8 +14,14 @@ namespace {
 
 using platform::DeviceScreen;
 
-constexpr const char* LimiteOrdinario = "limite 0.5";
-constexpr const char* LimiteZero = "limite 0.0";
+constexpr const char* LimiteOrdinario = "limite: 0.5";
+constexpr const char* LimiteZero = "limite: 0.0";
+
+std::string Lettura(const std::string& didascalia) {
+    return didascalia == LimiteZero
+               ? "limite di legge 0.0 g/L (neopatentati e professionali), premi per cambiare"
+               : "limite di legge 0.5 g/L, premi per cambiare";
+}
 const std::string Senza = "[settaggi]\r\nuomo=0\r\nvuoto=0\r\npeso=75\r\n";
 
 QMenuBar* Barra() {
@@ -67,7 +73,7 @@ protected:
     static std::string Livello380() { return "0" + platform::DecimalSeparator() + "380 g/L"; }
 };
 
-TEST_F(Limite, TheThirdMenuItemSwitchesBetweenTheTwoLimitsAndIsNamedByItsCaption) {
+TEST_F(Limite, TheThirdMenuItemSwitchesBetweenTheTwoLimitsAndSaysWhichIsInForce) {
     const QRect back = Barra()->actionGeometry(Inserimento->MenuItem1);
     const QRect calcola = Barra()->actionGeometry(Inserimento->MenuItem2);
     ASSERT_EQ(Barra()->actions(), (QList<QAction*>{Inserimento->MenuItem1, Inserimento->MenuItem2,
@@ -75,7 +81,7 @@ TEST_F(Limite, TheThirdMenuItemSwitchesBetweenTheTwoLimitsAndIsNamedByItsCaption
     for (const char* atteso : {LimiteOrdinario, LimiteZero, LimiteOrdinario, LimiteZero}) {
         SCOPED_TRACE(atteso);
         EXPECT_EQ(Inserimento->MenuItem3->Caption(), atteso);
-        EXPECT_EQ(NomeAccessibile(2), atteso);
+        EXPECT_EQ(NomeAccessibile(2), Lettura(atteso));
         const QRect limite = Barra()->actionGeometry(Inserimento->MenuItem3);
         EXPECT_TRUE(Barra()->rect().contains(limite)) << "seen on the bar, not in an overflow menu";
         EXPECT_GE(limite.left(), calcola.right());
@@ -100,7 +106,7 @@ TEST_F(Limite, UnderTheZeroLimitTheNewDriverGetsTheRedLightAndItsLine) {
     DueBirreECalcola();
     EXPECT_EQ(risultato->Label3->Caption(), Livello380());
     EXPECT_EQ(risultato->Label5->Caption(), "Limite 0.0 g/L: non puoi guidare");
-    EXPECT_EQ(risultato->Image2->accessibleName().toStdString(), "ROSSO");
+    EXPECT_EQ(risultato->Image2->accessibleName().toStdString(), "semaforo rosso: non puoi guidare");
     EXPECT_TRUE(FiguraMostrata(u"ROSSO"));
     EXPECT_EQ(risultato->Memo1->Text(), memo) << "the memo is the same under either limit";
 

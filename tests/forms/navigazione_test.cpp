@@ -3,6 +3,7 @@
 #include "platform/screen/device_screen.h"
 #include "platform/system/handles.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QTest>
 
@@ -155,10 +156,13 @@ TEST_F(Navigazione, PictureButtonsShowThePressedFaceWhileHeld) {
 }
 
 TEST_F(Navigazione, PicturesThatActAsButtonsCarryTheirNames) {
-    EXPECT_EQ(Form1->Image1->accessibleName().toStdString(), "close");
-    EXPECT_EQ(Form1->Image2->accessibleName().toStdString(), "ins dati");
-    EXPECT_EQ(Form1->Image3->accessibleName().toStdString(), "guida");
-    EXPECT_EQ(Inserimento->Image1->accessibleName().toStdString(), "calcola");
+    const auto nome = [](QWidget* figura) {
+        return QAccessible::queryAccessibleInterface(figura)->text(QAccessible::Name).toStdString();
+    };
+    EXPECT_EQ(nome(Form1->Image1), "close");
+    EXPECT_EQ(nome(Form1->Image2), "ins dati");
+    EXPECT_EQ(nome(Form1->Image3), "guida");
+    EXPECT_EQ(nome(Inserimento->Image1), "calcola");
 }
 
 } // namespace

@@ -281,7 +281,7 @@ TEST_F(Tastiera, F10RightEnterRunsTheCalculation) {
 TEST_F(Tastiera, F10RightRightEnterTogglesTheLimitAndLeavesTheBar) {
     ApriInserimento();
     QMenuBar* barra = DeviceScreen::Instance()->MenuBar();
-    for (const char* atteso : {"limite 0.0", "limite 0.5"}) {
+    for (const char* atteso : {"limite: 0.0", "limite: 0.5"}) {
         SCOPED_TRACE(atteso);
         TabFino(Inserimento->peso->Widget());
         Tasto(Qt::Key_F10);
@@ -318,7 +318,7 @@ TEST_F(Tastiera, LeftAndRightGoRoundTheFourItemsOfTheEntryForm) {
         Tasto(Qt::Key_Escape);
         EXPECT_EQ(barra->activeAction(), nullptr);
     }
-    EXPECT_EQ(Inserimento->MenuItem3->Caption(), "limite 0.5") << "moving on the bar chooses nothing";
+    EXPECT_EQ(Inserimento->MenuItem3->Caption(), "limite: 0.5") << "moving on the bar chooses nothing";
     EXPECT_EQ(Attiva(), Inserimento);
 }
 

@@ -1,5 +1,6 @@
 // The program started on a phone's screen of 360 x 720 logical pixels, where its window starts
 // maximised: the device screen is 240 x 480, drawn at 1.5x, and the forms lay themselves out for it.
+#include "tests/forms/disegno.h"
 #include "tests/forms/programma.h"
 
 #include "forms/Unit5.h"
@@ -233,7 +234,48 @@ TEST_F(Telefono, IlGraficoSiAllungaDi160ELeRigheRestanoInFondo) {
         const TControl* c = posto.controllo;
         EXPECT_EQ(QRect(c->Left(), c->Top(), c->Width(), c->Height()), posto.atteso);
     }
-    EXPECT_EQ(grafico->YLivello(0), 217 + InPiu - 14) << "the time axis above the hours";
+    EXPECT_EQ(grafico->YLivello(0), 217 + InPiu - 19) << "the time axis above the hours";
+}
+
+// On the phone's taller chart, at its zoom, no text of the chart covers another, a tick or the ring.
+TEST_F(Telefono, ITestiDelGraficoNonSiToccanoAQualsiasiTasso) {
+    Clic(Form1->Image2);
+    const struct {
+        const char* livello;
+        const char* peso;
+        bool pieno;
+        int bevanda;
+        double quantita;
+    } casi[] = {
+        {"0.1", "100", true, 0, 10}, {"0.58", "50", true, 2, 2},   {"2.5", "50", true, 2, 8.5},
+        {"10", "50", false, 2, 20},  {"81", "50", false, 11, 116},
+    };
+    for (const bool limiteZero : {false, true}) {
+        for (const auto& caso : casi) {
+            SCOPED_TRACE(std::string(caso.livello) + (limiteZero ? " g/L, limit 0.0" : " g/L, limit 0.5"));
+            Clic(Inserimento->Button1);
+            if ((serata_.LimiteScelto() == Limite::Zero) != limiteZero) {
+                Inserimento->MenuItem3->trigger();
+            }
+            Inserimento->RadioButton2->SetChecked(true);
+            (caso.pieno ? Inserimento->RadioButton4 : Inserimento->RadioButton3)->SetChecked(true);
+            Inserimento->peso->SetText(caso.peso);
+            platform::TStrings* voci = Inserimento->CheckListBox1->Items();
+            voci->SetStrings(caso.bevanda,
+                             Inserimento->ComponiVoce(voci->Strings(caso.bevanda), caso.quantita));
+            Clic(Inserimento->Image1);
+            risultato->MenuItem3->trigger();
+            QApplication::processEvents();
+            const Disegno disegno = Registra(grafico->PaintBox1);
+            const double anello = platform::ZoomedLength(2);
+            const QRectF area = QRectF(grafico->PaintBox1->rect()).adjusted(anello, anello, -anello, -anello);
+            EXPECT_EQ(TestiIlleggibili(disegno, area, std::ceil(4 * Zoom)), std::vector<std::string>{});
+            EXPECT_TRUE(HaTesto(disegno, "ora"));
+            grafico->MenuItem1->trigger();
+            risultato->MenuItem1->trigger();
+            QApplication::processEvents();
+        }
+    }
 }
 
 TEST_F(Telefono, TheGlassFormTakesTheTallerScreenWithItsControlsAtTheTop) {

@@ -1,0 +1,46 @@
+#include "core/letture.h"
+
+namespace bevometro {
+
+namespace {
+
+constexpr std::string_view SemaforoRosso = "semaforo rosso: non puoi guidare";
+constexpr std::string_view SemaforoVerde = "semaforo verde: puoi guidare";
+constexpr std::string_view Dettagli = "dettagli";
+constexpr std::string_view Separatore = ". ";
+
+std::string_view ValoreLimite(Limite limite) {
+    return limite == Limite::Zero ? "0.0" : "0.5";
+}
+
+} // namespace
+
+std::string NomeFigura(std::string_view immagine) {
+    if (immagine == ImmagineRosso) {
+        return std::string(SemaforoRosso);
+    }
+    if (immagine == ImmagineVerde) {
+        return std::string(SemaforoVerde);
+    }
+    return std::string(immagine);
+}
+
+std::string LetturaRisultato(std::string_view titolo, std::string_view livello, std::string_view verdetto) {
+    std::string lettura = std::string(titolo) + " " + std::string(livello);
+    if (!verdetto.empty()) {
+        lettura += std::string(Separatore) + std::string(verdetto);
+    }
+    return lettura + std::string(Separatore) + std::string(Dettagli);
+}
+
+std::string DidascaliaLimite(Limite limite) {
+    return "limite: " + std::string(ValoreLimite(limite));
+}
+
+std::string LetturaLimite(Limite limite) {
+    const std::string_view chi = limite == Limite::Zero ? " (neopatentati e professionali)" : "";
+    return "limite di legge " + std::string(ValoreLimite(limite)) + " g/L" + std::string(chi) +
+           ", premi per cambiare";
+}
+
+} // namespace bevometro

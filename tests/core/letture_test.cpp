@@ -1,0 +1,32 @@
+#include "core/letture.h"
+
+#include <gtest/gtest.h>
+
+namespace bevometro {
+namespace {
+
+TEST(NomeFigura, TheTrafficLightSaysWhatItMeansOtherPicturesKeepTheirNames) {
+    EXPECT_EQ(NomeFigura("VERDE"), "semaforo verde: puoi guidare");
+    EXPECT_EQ(NomeFigura("ROSSO"), "semaforo rosso: non puoi guidare");
+    EXPECT_EQ(NomeFigura("Gradobanda"), "Gradobanda");
+    EXPECT_EQ(NomeFigura(""), "");
+}
+
+TEST(LetturaRisultato, LevelThenVerdictThenWhatFollows) {
+    EXPECT_EQ(LetturaRisultato("Il tuo tasso alcolico è:", "0.470 g/L", "Sei idoneo alla guida"),
+              "Il tuo tasso alcolico è: 0.470 g/L. Sei idoneo alla guida. dettagli");
+    EXPECT_EQ(LetturaRisultato("Il tuo tasso alcolico è:", "...", ""),
+              "Il tuo tasso alcolico è: .... dettagli")
+        << "no verdict after a bad weight";
+}
+
+TEST(DidascaliaLimite, TheLimitInForceShortOnTheBarAndWhatItIsWhenRead) {
+    EXPECT_EQ(DidascaliaLimite(Limite::Ordinario), "limite: 0.5");
+    EXPECT_EQ(DidascaliaLimite(Limite::Zero), "limite: 0.0");
+    EXPECT_EQ(LetturaLimite(Limite::Ordinario), "limite di legge 0.5 g/L, premi per cambiare");
+    EXPECT_EQ(LetturaLimite(Limite::Zero),
+              "limite di legge 0.0 g/L (neopatentati e professionali), premi per cambiare");
+}
+
+} // namespace
+} // namespace bevometro
