@@ -2,6 +2,7 @@
 // level for counts that cannot overflow, and texts that stay valid UTF-8 when the input is.
 #include "core/calcolo.h"
 #include "core/catalogo.h"
+#include "core/stima.h"
 #include "tests/fuzz/comune/utf8.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
@@ -139,6 +140,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             Verifica(*intero < PesoSpeciale && messaggio.ends_with("\" is an invalid float"),
                      "a failure other than an unreadable count");
         }
+    } catch (const PesoNonValido&) {
+        Verifica(intero && *intero <= 0, "a weight above zero was refused as not a weight");
     }
     return 0;
 }
