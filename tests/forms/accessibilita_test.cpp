@@ -1,3 +1,4 @@
+#include "tests/forms/lettore.h"
 #include "tests/forms/programma.h"
 
 #include "platform/screen/device_screen.h"
@@ -29,20 +30,6 @@ void Premi(QAccessibleInterface* elemento) {
     ASSERT_TRUE(SiPreme(elemento)) << elemento->text(QAccessible::Name).toStdString();
     elemento->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     QApplication::processEvents();
-}
-
-void Discendenti(QAccessibleInterface* elemento, std::vector<QAccessibleInterface*>& trovati) {
-    for (int i = 0; i < elemento->childCount(); ++i) {
-        QAccessibleInterface* figlio = elemento->child(i);
-        trovati.push_back(figlio);
-        Discendenti(figlio, trovati);
-    }
-}
-
-std::vector<QAccessibleInterface*> Discendenti(QObject* radice) {
-    std::vector<QAccessibleInterface*> trovati;
-    Discendenti(Accessibile(radice), trovati);
-    return trovati;
 }
 
 QAccessibleInterface* VoceDelMenu(const std::string& nome) {

@@ -24,20 +24,6 @@ QAccessibleInterface* Accessibile(QObject* oggetto) {
     return QAccessible::queryAccessibleInterface(oggetto);
 }
 
-void Discendenti(QAccessibleInterface* elemento, std::vector<QAccessibleInterface*>& trovati) {
-    for (int i = 0; i < elemento->childCount(); ++i) {
-        QAccessibleInterface* figlio = elemento->child(i);
-        trovati.push_back(figlio);
-        Discendenti(figlio, trovati);
-    }
-}
-
-std::vector<QAccessibleInterface*> Discendenti(QObject* radice) {
-    std::vector<QAccessibleInterface*> trovati;
-    Discendenti(Accessibile(radice), trovati);
-    return trovati;
-}
-
 // A number as the device writes it.
 std::string Numero(const std::string& testo) {
     std::string numero;

@@ -53,4 +53,22 @@ void Lettore::Ascolta(QAccessibleEvent* evento) {
                                elemento});
 }
 
+namespace {
+
+void AggiungiDiscendenti(QAccessibleInterface* elemento, std::vector<QAccessibleInterface*>& trovati) {
+    for (int i = 0; i < elemento->childCount(); ++i) {
+        QAccessibleInterface* figlio = elemento->child(i);
+        trovati.push_back(figlio);
+        AggiungiDiscendenti(figlio, trovati);
+    }
+}
+
+} // namespace
+
+std::vector<QAccessibleInterface*> Discendenti(QObject* radice) {
+    std::vector<QAccessibleInterface*> trovati;
+    AggiungiDiscendenti(QAccessible::queryAccessibleInterface(radice), trovati);
+    return trovati;
+}
+
 } // namespace bevometro::test

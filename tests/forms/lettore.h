@@ -34,4 +34,7 @@ private:
     std::vector<Evento> eventi_;
 };
 
+// Every element under `radice` in the accessibility tree, depth first.
+std::vector<QAccessibleInterface*> Discendenti(QObject* radice);
+
 } // namespace bevometro::test
