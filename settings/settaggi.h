@@ -1,11 +1,11 @@
 #pragma once
 
 #include "core/verdetto.h"
+#include "settings/file.h"
 #include "settings/ini.h"
 
 #include <filesystem>
 #include <optional>
-#include <stdexcept>
 #include <string>
 
 namespace bevometro {
@@ -19,12 +19,6 @@ struct Settaggi {
     // the file of a user who never touches the choice stays as it was.
     std::optional<Limite> limite = std::nullopt;
     bool operator==(const Settaggi&) const = default;
-};
-
-// A settings file that could not be written; the message names the file and the reason.
-class ErroreSettaggi : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
 };
 
 // The running program's own file (the target of /proc/self/exe). Throws ErroreSettaggi if unknown.
