@@ -17,6 +17,8 @@ constexpr const char* CartellaProgramma = "bevometro";
 constexpr const char* CartellaEseguibili = "bin";
 constexpr const char* CartellaDatiInstallati = "../share/bevometro";
 constexpr const char* CartellaConfigurazione = ".config";
+constexpr const char* CartellaStato = ".local/state";
+constexpr const char* NomeSerata = "serata.ini";
 constexpr mode_t ModoCartellaPrivata = 0700;
 
 std::optional<std::string> Variabile(const char* nome) {
@@ -40,10 +42,21 @@ fs::path CartellaConfigurazioneUtente(const AmbienteUtente& ambiente) {
                          "an absolute path");
 }
 
+fs::path CartellaStatoUtente(const AmbienteUtente& ambiente) {
+    if (PercorsoUtile(ambiente.xdgStateHome)) {
+        return *ambiente.xdgStateHome;
+    }
+    if (PercorsoUtile(ambiente.home)) {
+        return fs::path(*ambiente.home) / CartellaStato;
+    }
+    throw ErroreSettaggi("cannot find the user's state folder: neither XDG_STATE_HOME nor HOME is an "
+                         "absolute path");
+}
+
 } // namespace
 
 AmbienteUtente AmbienteCorrente() {
-    return {Variabile("XDG_CONFIG_HOME"), Variabile("HOME")};
+    return {Variabile("XDG_CONFIG_HOME"), Variabile("HOME"), Variabile("XDG_STATE_HOME")};
 }
 
 bool CopiaInstallata(const fs::path& eseguibile) {
@@ -59,6 +72,17 @@ fs::path PosizioneSettaggi(const fs::path& eseguibile, const AmbienteUtente& amb
     }
     return CartellaConfigurazioneUtente(ambiente) / CartellaProgramma /
            PercorsoSettaggi(eseguibile).filename();
+}
+
+fs::path PosizioneSerata(const fs::path& eseguibile, const AmbienteUtente& ambiente) {
+    if (!CopiaInstallata(eseguibile)) {
+        return SerataAccanto(PercorsoSettaggi(eseguibile));
+    }
+    return CartellaStatoUtente(ambiente) / CartellaProgramma / NomeSerata;
+}
+
+fs::path SerataAccanto(const fs::path& fileSettaggi) {
+    return fileSettaggi.parent_path() / NomeSerata;
 }
 
 void PreparaCartellaSettaggi(const fs::path& file) {
