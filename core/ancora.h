@@ -1,0 +1,39 @@
+#pragma once
+
+#include "core/calcolo.h"
+#include "core/conversioni.h"
+#include "core/orari.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace bevometro {
+
+// The level of a calculation alone: none for a special weight (900 and above), which shows no level.
+// Throws EConvertError as the calculation does.
+std::optional<double> LivelloStimato(const RichiestaCalcolo& richiesta, const FormatSettings& fmt);
+
+// What one more reference unit of a drink, taken now, would do.
+struct UnAltroBicchiere {
+    int bevanda = 0;    // 0 to 14, in list order
+    double livello = 0; // the level of the calculation with that drink's count raised by one
+    bool oltreIlLimite = false;
+    // Minutes after that drink until the level is under the driver's limit again; none when it is not
+    // over it, or beyond any estimate.
+    std::optional<std::int64_t> minutiSottoLimite;
+    bool operator==(const UnAltroBicchiere&) const = default;
+};
+
+// The fifteen drinks in list order, each counted once more under the driver's `richiesta.limite`; none
+// for a special weight. Throws EConvertError as the calculation does.
+std::optional<std::vector<UnAltroBicchiere>> UnAltro(const RichiestaCalcolo& richiesta,
+                                                     const FormatSettings& fmt);
+
+// One drink's row as "un altro?" shows it: its label, then on a second line its level and, for a level
+// over the limit, when it would be under it again: "Vino 12%vol\r\n0.710 g/L, sotto il limite alle 02:30",
+// the drink taken at `adesso`.
+std::string RigaUnAltro(const UnAltroBicchiere& riga, const FormatSettings& fmt, Momento adesso);
+
+} // namespace bevometro
