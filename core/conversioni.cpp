@@ -212,10 +212,11 @@ std::string FloatToStr(double value, const FormatSettings& fmt) {
     return out;
 }
 
-std::string FormatFloat000(double value, const FormatSettings& fmt) {
-    if (!std::isfinite(value)) {
-        return NonFinito(value);
-    }
+namespace {
+
+// The digits of a finite `value`'s magnitude with exactly three decimals and no separator ("580" for
+// 0.58), rounded as the level display rounds them.
+std::string CifreMillesimi(double value) {
     std::string intere = "0";
     std::string decimali(DecimaliDisplay + 1, '0');
     if (value != 0) {
@@ -248,15 +249,42 @@ std::string FormatFloat000(double value, const FormatSettings& fmt) {
             ++cifre[i - 1];
         }
     }
+    return cifre;
+}
+
+bool Negativo(double value, const std::string& cifre) {
+    return value < 0 && cifre.find_first_not_of('0') != std::string::npos;
+}
+
+} // namespace
+
+std::string FormatFloat000(double value, const FormatSettings& fmt) {
+    if (!std::isfinite(value)) {
+        return NonFinito(value);
+    }
+    const std::string cifre = CifreMillesimi(value);
     const std::size_t nIntere = cifre.size() - DecimaliDisplay;
     std::string out;
-    if (value < 0 && cifre.find_first_not_of('0') != std::string::npos) {
+    if (Negativo(value, cifre)) {
         out += '-';
     }
     out += cifre.substr(0, nIntere);
     out += fmt.decimalSeparator;
     out += cifre.substr(nIntere);
     return out;
+}
+
+std::optional<std::int64_t> MillesimiMostrati(double value) {
+    constexpr double Massimo = 1e15;
+    if (!(std::fabs(value) < Massimo)) {
+        return std::nullopt;
+    }
+    std::int64_t millesimi = 0;
+    const std::string cifre = CifreMillesimi(value);
+    for (const char c : cifre) {
+        millesimi = millesimi * 10 + (c - '0');
+    }
+    return Negativo(value, cifre) ? -millesimi : millesimi;
 }
 
 double ArrotondaPari(double value) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -54,6 +55,10 @@ std::string FloatToStr(double value, const FormatSettings& fmt);
 
 // The pattern "0.000": at least one digit before the separator, exactly three after it.
 std::string FormatFloat000(double value, const FormatSettings& fmt);
+
+// The whole thousandths that FormatFloat000 shows ("0.580" is 580); none for a value that is not finite
+// or whose thousandths do not fit the count.
+std::optional<std::int64_t> MillesimiMostrati(double value);
 
 // Nearest whole number, exact halves to the even neighbour.
 double ArrotondaPari(double value);

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <vector>
 
 namespace bevometro {
@@ -34,15 +33,9 @@ std::optional<std::int64_t> Milligrammi(double livello) {
     if (!(std::fabs(livello) <= double(LimiteStima / MilligrammiPerGrammo) + MargineStima)) {
         return std::nullopt;
     }
-    const std::string millesimi = FormatFloat000(livello, FormatSettings{"."});
-    if (millesimi.starts_with('-')) {
+    const std::optional<std::int64_t> mg = MillesimiMostrati(livello);
+    if (!mg || *mg < 0) {
         return std::nullopt;
-    }
-    std::int64_t mg = 0;
-    for (char c : millesimi) {
-        if (c != '.') {
-            mg = mg * 10 + (c - '0');
-        }
     }
     return mg;
 }
@@ -64,22 +57,22 @@ std::string GrammiLitro(std::int64_t mg, std::size_t decimali, const FormatSetti
 }
 
 std::string RigaTempo(std::int64_t limite, std::int64_t minuti, std::string_view prima,
-                      const FormatSettings& fmt, const std::optional<Orologio>& orologio) {
+                      const FormatSettings& fmt, const std::optional<Momenti>& momenti) {
     std::string quando;
-    if (orologio) {
-        quando = TestoOrario(orologio->ultimoBicchiere, minuti, orologio->adesso);
+    if (momenti) {
+        quando = TestoOrario(momenti->ultimoBicchiere, minuti, momenti->adesso);
     } else {
         quando = minuti == 0 ? std::string(Subito) : "tra " + TestoDurata(minuti);
     }
     return std::string(prima) + GrammiLitro(limite, 1, fmt) + " g/L: " + quando;
 }
 
-std::string DaQuando(const std::optional<Orologio>& orologio, bool stimato) {
-    if (!orologio || !stimato) {
+std::string DaQuando(const std::optional<Momenti>& momenti, bool stimato) {
+    if (!momenti || !stimato) {
         return "Tempi dall'ultimo bicchiere";
     }
-    return "Ultimo bicchiere " + GiornoPassato(orologio->ultimoBicchiere, orologio->adesso) + "alle " +
-           TestoOra(orologio->ultimoBicchiere);
+    return "Ultimo bicchiere " + GiornoPassato(momenti->ultimoBicchiere, momenti->adesso) + "alle " +
+           TestoOra(momenti->ultimoBicchiere);
 }
 
 // Minutes after the last drink at which the falling line reaches `mg`.
@@ -119,12 +112,12 @@ std::string TestoDurata(std::int64_t minuti) {
 }
 
 std::string TestoQuando(double livello, const FormatSettings& fmt, Limite limite,
-                        const std::optional<Orologio>& orologio) {
+                        const std::optional<Momenti>& momenti) {
     const std::string ACapo = "\r\n";
     std::string testo = "Tasso stimato: " + TestoLivello(livello, fmt);
     testo += ACapo;
     // The note on who the 0.0 g/L limit is for stays under the line of that limit.
-    const std::optional<RigheTempi> tempi = TempiScritti(livello, fmt, orologio);
+    const std::optional<RigheTempi> tempi = TempiScritti(livello, fmt, momenti);
     if (tempi) {
         const std::string aZero = tempi->aZero + ACapo + std::string(LimiteZero);
         testo +=
@@ -133,25 +126,25 @@ std::string TestoQuando(double livello, const FormatSettings& fmt, Limite limite
         testo += std::string(FuoriStima) + ACapo + std::string(LimiteZero);
     }
     testo += ACapo;
-    testo += DaQuando(orologio, tempi.has_value()) + ", con uno smaltimento prudente di " +
+    testo += DaQuando(momenti, tempi.has_value()) + ", con uno smaltimento prudente di " +
              GrammiLitro(SmaltimentoOrario, 2, fmt) +
              " g/L all'ora. Ognuno smaltisce l'alcol in modo diverso: se hai bevuto, non guidare.";
     return testo;
 }
 
 std::optional<RigheTempi> TempiScritti(double livello, const FormatSettings& fmt,
-                                       const std::optional<Orologio>& orologio) {
+                                       const std::optional<Momenti>& momenti) {
     const std::optional<TempiGuida> tempi = QuandoGuidare(livello);
     if (!tempi) {
         return std::nullopt;
     }
-    return RigheTempi{RigaTempo(LimiteGuida, tempi->minutiSottoLimite, "Sotto ", fmt, orologio),
-                      RigaTempo(0, tempi->minutiAZero, "A ", fmt, orologio)};
+    return RigheTempi{RigaTempo(LimiteGuida, tempi->minutiSottoLimite, "Sotto ", fmt, momenti),
+                      RigaTempo(0, tempi->minutiAZero, "A ", fmt, momenti)};
 }
 
-std::string RigaUltimoBicchiere(const Orologio& orologio) {
-    return "Ultimo bicchiere: " + GiornoPassato(orologio.ultimoBicchiere, orologio.adesso) +
-           TestoOra(orologio.ultimoBicchiere);
+std::string RigaUltimoBicchiere(const Momenti& momenti) {
+    return "Ultimo bicchiere: " + GiornoPassato(momenti.ultimoBicchiere, momenti.adesso) +
+           TestoOra(momenti.ultimoBicchiere);
 }
 
 std::vector<TrattoLivello> LineaLivello(double livello, Limite limite, double fine) {
@@ -183,23 +176,12 @@ std::int64_t FineGrafico(const TempiGuida& tempi) {
     return std::max(tempi.minutiAZero, MinutiAssorbimento) + Dopo;
 }
 
-std::optional<double> LivelloMostrato(std::string_view display, const FormatSettings& fmt) {
-    constexpr double Infinito = std::numeric_limits<double>::infinity();
-    std::vector<double> candidati = {Infinito, -Infinito, std::numeric_limits<double>::quiet_NaN()};
-    if (const std::size_t spazio = display.rfind(' '); spazio != std::string_view::npos) {
-        try {
-            candidati.push_back(StrToFloat(display.substr(0, spazio), fmt));
-        } catch (const EConvertError&) {
-            // Not a finite number: the display may still show one that is not.
-        }
+std::optional<double> LivelloArrotondato(double livello) {
+    const std::optional<std::int64_t> mg = Milligrammi(livello);
+    if (!mg || *mg > LimiteStima) {
+        return std::nullopt;
     }
-    // Only what the level display itself writes is a level: the number, three decimals and the unit.
-    for (double livello : candidati) {
-        if (TestoLivello(livello, fmt) == display) {
-            return livello;
-        }
-    }
-    return std::nullopt;
+    return double(*mg) / MilligrammiPerGrammo;
 }
 
 } // namespace bevometro

@@ -33,28 +33,28 @@ bool SopraZeroDopo(double livello, std::int64_t minuti);
 std::string TestoDurata(std::int64_t minuti);
 
 // The last drink and the present moment, for answers on the clock.
-struct Orologio {
+struct Momenti {
     Momento ultimoBicchiere;
     Momento adesso;
 };
 
 // The answer to "when can I drive?" for `livello`: five lines (four beyond any estimate) separated by
 // CR LF, numbers with `fmt`'s decimal separator. The time under the driver's `limite` comes first. With
-// an `orologio`, the times are clock times and the last line says when the last drink was.
+// `momenti`, the times are clock times and the last line says when the last drink was.
 std::string TestoQuando(double livello, const FormatSettings& fmt, Limite limite,
-                        const std::optional<Orologio>& orologio = std::nullopt);
+                        const std::optional<Momenti>& momenti = std::nullopt);
 
-// The two lines of the times, "Sotto 0.5 g/L: …" and "A 0.0 g/L: …", durations or (with an `orologio`)
+// The two lines of the times, "Sotto 0.5 g/L: …" and "A 0.0 g/L: …", durations or (with `momenti`)
 // clock times; none beyond any estimate.
 struct RigheTempi {
     std::string sottoLimite;
     std::string aZero;
 };
 std::optional<RigheTempi> TempiScritti(double livello, const FormatSettings& fmt,
-                                       const std::optional<Orologio>& orologio);
+                                       const std::optional<Momenti>& momenti);
 
 // "Ultimo bicchiere: 23:00" ("ieri 23:00" for a drink before midnight).
-std::string RigaUltimoBicchiere(const Orologio& orologio);
+std::string RigaUltimoBicchiere(const Momenti& momenti);
 
 // A corner of the level's line: minutes after the last drink, and the level in g/L.
 struct PuntoLivello {
@@ -79,7 +79,7 @@ std::vector<TrattoLivello> LineaLivello(double livello, Limite limite, double fi
 // Where the level's chart ends, in minutes after the last drink: a while after the level reaches zero.
 std::int64_t FineGrafico(const TempiGuida& tempi);
 
-// The level that a level display ("0.580 g/L", "INF g/L") shows; none for any other text ("...").
-std::optional<double> LivelloMostrato(std::string_view display, const FormatSettings& fmt);
+// The level as the level display rounds it, to three decimals; none where QuandoGuidare gives no times.
+std::optional<double> LivelloArrotondato(double livello);
 
 } // namespace bevometro

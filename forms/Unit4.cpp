@@ -101,7 +101,7 @@ void Trisultato::MenuItem1Click(TObject*) {
 void Trisultato::MenuItem2Click(TObject*) {
     if (const std::optional<double> livello = LivelloMostrato()) {
         ShowMessage(TestoQuando(*livello, Formato(), Inserimento->LimiteScelto(),
-                                Orologio{UltimoBicchiere(), Adesso()}));
+                                Momenti{UltimoBicchiere(), Adesso()}));
     }
 }
 

@@ -163,12 +163,12 @@ void Tgrafico::SpostaUltimoBicchiere(int passi) {
     Aggiorna();
 }
 
-Orologio Tgrafico::Ore() const {
-    return Orologio{UltimoBicchiere(), Adesso()};
+Momenti Tgrafico::Ore() const {
+    return Momenti{UltimoBicchiere(), Adesso()};
 }
 
 void Tgrafico::Aggiorna() {
-    const Orologio ore = Ore();
+    const Momenti ore = Ore();
     const std::optional<double> livello = risultato->LivelloMostrato();
     const std::optional<RigheTempi> tempi = livello ? TempiScritti(*livello, Formato(), ore) : std::nullopt;
     Label1->SetCaption(RigaUltimoBicchiere(ore));
@@ -222,14 +222,14 @@ void Tgrafico::PaintBox1Paint(TObject*) {
         return;
     }
     const Scala scala = ScalaGrafico();
-    const Orologio ore = Ore();
+    const Momenti ore = Ore();
     DisegnaOre(canvas, scala, ore);
     DisegnaAssi(canvas, scala);
     DisegnaLinea(canvas, scala, *livello);
     DisegnaSegni(canvas, scala, *tempi, ore);
 }
 
-void Tgrafico::DisegnaOre(TCanvas* canvas, const Scala& scala, const Orologio& ore) {
+void Tgrafico::DisegnaOre(TCanvas* canvas, const Scala& scala, const Momenti& ore) {
     const double pixelOra = scala.area.Width() * 60.0 / scala.fine;
     const int passo = PassoOre(pixelOra);
     const auto fine = std::int64_t(scala.fine);
@@ -292,7 +292,7 @@ void Tgrafico::DisegnaLinea(TCanvas* canvas, const Scala& scala, double livello)
 
 // Each moment of the times below the chart: a dashed drop to the time axis and its clock time.
 void Tgrafico::DisegnaSegni(TCanvas* canvas, const Scala& scala, const TempiGuida& tempi,
-                            const Orologio& ore) {
+                            const Momenti& ore) {
     const struct {
         std::int64_t minuti;
         double livello;

@@ -49,15 +49,15 @@ private:
         int Y(double livello) const;
     };
     Scala ScalaGrafico() const;
-    Orologio Ore() const;
+    Momenti Ore() const;
     // The three lines under the chart, also the chart's accessible description.
     void Aggiorna();
     void SpostaUltimoBicchiere(int passi);
-    void DisegnaOre(platform::TCanvas* canvas, const Scala& scala, const Orologio& ore);
+    void DisegnaOre(platform::TCanvas* canvas, const Scala& scala, const Momenti& ore);
     void DisegnaAssi(platform::TCanvas* canvas, const Scala& scala);
     void DisegnaLinea(platform::TCanvas* canvas, const Scala& scala, double livello);
     void DisegnaSegni(platform::TCanvas* canvas, const Scala& scala, const TempiGuida& tempi,
-                      const Orologio& ore);
+                      const Momenti& ore);
 };
 
 extern Tgrafico* grafico;

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 
 namespace bevometro {
@@ -140,6 +142,34 @@ TEST(FormatFloat000, ThreeDecimalsRoundedHalfAwayFromZero) {
     };
     for (const auto& c : casi) {
         EXPECT_EQ(FormatFloat000(c.valore, c.fmt), c.atteso) << c.valore;
+    }
+}
+
+TEST(MillesimiMostrati, TheThousandthsThatTheDisplayShows) {
+    const struct {
+        double valore;
+        std::optional<std::int64_t> atteso;
+    } casi[] = {
+        {0.58, 580},
+        {0.29 * 2, 580},
+        {0, 0},
+        {0.0004, 0},
+        {0.0005, 1},
+        {0.1565, 157},
+        {(0.39 + (0.32 - 0.39) * 0.1) * 1.5, 575},
+        {0.9995, 1000},
+        {9.9996, 10000},
+        {1234.5, 1234500},
+        {-0.0004, 0},
+        {-0.0006, -1},
+        {-2.25, -2250},
+        {999999999999999.0, 999999999999999000},
+        {1e15, std::nullopt},
+        {std::numeric_limits<double>::infinity(), std::nullopt},
+        {std::nan(""), std::nullopt},
+    };
+    for (const auto& c : casi) {
+        EXPECT_EQ(MillesimiMostrati(c.valore), c.atteso) << c.valore;
     }
 }
 

@@ -110,7 +110,7 @@ TEST(OreIntere, TheWholeHoursOfTheClockOnTheChartsSpan) {
 
 TEST(TestoQuando, OnTheClockWithTheLastDrink) {
     const FormatSettings punto{"."};
-    const Orologio orologio{Alle(23, 0), Alle(23, 10)};
+    const Momenti orologio{Alle(23, 0), Alle(23, 10)};
     const std::string testo = TestoQuando(0.58, punto, Limite::Ordinario, orologio);
     EXPECT_EQ(testo, "Tasso stimato: 0.580 g/L\r\n"
                      "Sotto 0.5 g/L: domani alle 01:30\r\n"
@@ -119,7 +119,7 @@ TEST(TestoQuando, OnTheClockWithTheLastDrink) {
                      "Ultimo bicchiere alle 23:00, con uno smaltimento prudente di 0.10 g/L all'ora. "
                      "Ognuno smaltisce l'alcol in modo diverso: se hai bevuto, non guidare.");
     const std::string ieri =
-        TestoQuando(0.58, FormatSettings{","}, Limite::Ordinario, Orologio{Alle(23, 0), Alle(2, 0, 16)});
+        TestoQuando(0.58, FormatSettings{","}, Limite::Ordinario, Momenti{Alle(23, 0), Alle(2, 0, 16)});
     EXPECT_NE(ieri.find("Sotto 0,5 g/L: subito\r\nA 0,0 g/L: alle 06:30\r\n"), std::string::npos) << ieri;
     EXPECT_NE(ieri.find("\r\nUltimo bicchiere ieri alle 23:00, con uno smaltimento prudente di 0,10 g/L"),
               std::string::npos)

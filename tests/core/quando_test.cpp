@@ -132,24 +132,19 @@ TEST(TestoQuando, BeyondAnyEstimateOneLineTakesThePlaceOfTheTimes) {
     EXPECT_EQ(Righe(TestoQuando(100, Virgola, Limite::Ordinario))[1], "Sotto 0,5 g/L: tra 996 h 40 min");
 }
 
-TEST(LivelloMostrato, ReadsBackWhatTheLevelDisplayWrites) {
-    for (const FormatSettings& fmt : {Punto, Virgola, FormatSettings{"٫"}}) {
-        for (double livello :
-             {0.0, 0.5, 0.58, 2.73, 100.001, 123456.789, std::numeric_limits<double>::infinity()}) {
-            const std::string display = TestoLivello(livello, fmt);
-            const std::optional<double> letto = LivelloMostrato(display, fmt);
-            ASSERT_TRUE(letto) << display;
-            EXPECT_EQ(TestoLivello(*letto, fmt), display);
-            EXPECT_EQ(QuandoGuidare(*letto), QuandoGuidare(livello)) << display;
-        }
-        EXPECT_TRUE(LivelloMostrato(TestoLivello(std::numeric_limits<double>::quiet_NaN(), fmt), fmt));
+TEST(LivelloArrotondato, TheLevelAsTheDisplayShowsIt) {
+    for (const double livello : {0.0, 0.5, 0.58, 0.29 * 2, 0.1565, 0.0004, 2.73, 99.9996, 100.0}) {
+        const std::string display = TestoLivello(livello, Punto);
+        const std::optional<double> arrotondato = LivelloArrotondato(livello);
+        ASSERT_TRUE(arrotondato) << display;
+        EXPECT_EQ(*arrotondato, StrToFloat(display.substr(0, display.find(' ')), Punto)) << display;
+        EXPECT_EQ(QuandoGuidare(*arrotondato), QuandoGuidare(livello)) << display;
     }
-}
-
-TEST(LivelloMostrato, OtherTextsShowNoLevel) {
-    for (const char* testo : {"...", "4.5%", "", "-", "0.580", "0.58 g/L", "0.580 g/l", "0.580  g/L",
-                              " 0.580 g/L", "0,580 g/L", "abc g/L", "INF", "0.580 g/L "}) {
-        EXPECT_EQ(LivelloMostrato(testo, Punto), std::nullopt) << '"' << testo << '"';
+    for (const double livello :
+         {100.0006, 123456.789, -0.0006, std::numeric_limits<double>::infinity(),
+          -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()}) {
+        EXPECT_EQ(LivelloArrotondato(livello), std::nullopt) << livello;
+        EXPECT_EQ(QuandoGuidare(livello), std::nullopt) << livello;
     }
 }
 

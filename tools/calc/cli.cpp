@@ -194,16 +194,16 @@ void ScriviMinutiJson(std::ostream& out, std::string_view chiave, bool stimato, 
 
 // The clock time of a time, or null without a last drink or a time.
 void ScriviOraJson(std::ostream& out, std::string_view chiave, bool stimato, std::int64_t minuti,
-                   const std::optional<Orologio>& orologio) {
+                   const std::optional<Momenti>& momenti) {
     std::optional<std::string> ora;
-    if (stimato && orologio) {
-        ora = TestoIso(orologio->ultimoBicchiere + std::chrono::minutes(minuti));
+    if (stimato && momenti) {
+        ora = TestoIso(momenti->ultimoBicchiere + std::chrono::minutes(minuti));
     }
     ScriviCampoJson(out, chiave, ora);
 }
 
 void ScriviJson(std::ostream& out, const EsitoCalcolo& esito, const std::optional<std::string>& bevuto,
-                const std::optional<Orologio>& orologio, Limite limite) {
+                const std::optional<Momenti>& momenti, Limite limite) {
     out << "{\"livello\":";
     if (esito.livello && std::isfinite(*esito.livello)) {
         char buf[32];
@@ -230,9 +230,9 @@ void ScriviJson(std::ostream& out, const EsitoCalcolo& esito, const std::optiona
     out << ',';
     ScriviMinutiJson(out, "minuti_a_zero", stimato, minuti.minutiAZero);
     out << ',';
-    ScriviOraJson(out, "ora_sotto_limite", stimato, minuti.minutiSottoLimite, orologio);
+    ScriviOraJson(out, "ora_sotto_limite", stimato, minuti.minutiSottoLimite, momenti);
     out << ',';
-    ScriviOraJson(out, "ora_a_zero", stimato, minuti.minutiAZero, orologio);
+    ScriviOraJson(out, "ora_a_zero", stimato, minuti.minutiAZero, momenti);
     out << ',';
     ScriviStringaJson(out, "limite");
     out << ':' << (limite == Limite::Zero ? "0.0" : "0.5");
@@ -391,14 +391,14 @@ Momento OrologioDiSistema() {
 }
 
 // The last drink and now, when the last drink is given.
-std::optional<Orologio> OrologioDa(const Opzioni& opzioni, std::optional<Momento> sistema) {
+std::optional<Momenti> MomentiDa(const Opzioni& opzioni, std::optional<Momento> sistema) {
     if (!opzioni.ultimo) {
         return std::nullopt;
     }
     const Momento oggi = sistema ? *sistema : OrologioDiSistema();
     const Momento adesso =
         opzioni.adesso ? std::chrono::floor<std::chrono::days>(oggi) + *opzioni.adesso : oggi;
-    return Orologio{OraPassata(*opzioni.ultimo, adesso), adesso};
+    return Momenti{OraPassata(*opzioni.ultimo, adesso), adesso};
 }
 
 } // namespace
@@ -433,7 +433,7 @@ int Esegui(std::span<const std::string> argomenti, const FormatSettings& fmt, st
         ScriviErrore(err, "the drinks and the weight give no finite level", ProvaAiuto);
         return EsitoInputErrato;
     }
-    const std::optional<Orologio> ore = OrologioDa(opzioni, orologio);
+    const std::optional<Momenti> ore = MomentiDa(opzioni, orologio);
     if (opzioni.json) {
         ScriviJson(out, esito, esito.livello ? std::optional<std::string>(bevuto) : std::nullopt, ore,
                    opzioni.limite);

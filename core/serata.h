@@ -1,0 +1,50 @@
+#pragma once
+
+#include "core/calcolo.h"
+#include "core/orari.h"
+#include "core/quando.h"
+#include "core/verdetto.h"
+
+#include <optional>
+
+namespace bevometro {
+
+// The evening being counted: the driver's limit, the last drink, and the last calculation with its
+// outcome. The program keeps one for its whole run and hands it to the forms that need it; whoever
+// knows the time passes it in.
+class Serata {
+public:
+    // The limit that the verdict, "quando" and the chart follow: the ordinary one until one is chosen.
+    Limite LimiteScelto() const;
+    // The limit as the user or the settings chose it; none until then, so that nothing is written back.
+    std::optional<Limite> LimiteImpostato() const;
+    void ImpostaLimite(std::optional<Limite> limite);
+
+    // The last drink as recorded: a count went up, or the user moved it; none after a reset.
+    std::optional<Momento> UltimoBicchiere() const;
+    void SegnaBicchiere(Momento quando);
+    void DimenticaBicchiere();
+    // Moves the last drink (or, without one, the moment of the calculation) by `passi` quarters of an
+    // hour, within the limits that SpostaUltimo keeps.
+    void SpostaBicchiere(int passi, Momento adesso);
+
+    // The calculation made at `quando` and what it showed; the outcome of a failed calculation or of a
+    // special weight has no level.
+    void Registra(Momento quando, const EsitoCalcolo& esito);
+    std::optional<Momento> MomentoCalcolo() const;
+    const std::optional<EsitoCalcolo>& Esito() const;
+    // The unrounded level of the last calculation; none before one, or when it showed no level.
+    std::optional<double> Livello() const;
+
+    // The moments that the times are told from and against: the last drink (the moment of the calculation
+    // when there is none) and `adesso`.
+    Momenti Ore(Momento adesso) const;
+
+private:
+    std::optional<Limite> limite_;
+    std::optional<Momento> ultimo_;
+    std::optional<Momento> calcolo_;
+    std::optional<EsitoCalcolo> esito_;
+};
+
+} // namespace bevometro
