@@ -52,13 +52,13 @@ std::optional<std::vector<UnAltroBicchiere>> UnAltro(const RichiestaCalcolo& ric
     return righe;
 }
 
-std::string RigaUnAltro(const UnAltroBicchiere& riga, const FormatSettings& fmt, Momento adesso) {
-    std::string testo = std::string(Etichetta(Catalogo[std::size_t(riga.bevanda)].voceIniziale)) + "\r\n" +
-                        TestoLivello(riga.livello, fmt);
+RigaUnAltro ScriviUnAltro(const UnAltroBicchiere& riga, const FormatSettings& fmt, Momento adesso) {
+    RigaUnAltro scritta{std::string(Etichetta(Catalogo[std::size_t(riga.bevanda)].voceIniziale)),
+                        TestoLivello(riga.livello, fmt)};
     if (riga.minutiSottoLimite) {
-        testo += ", sotto il limite " + TestoOrario(adesso, *riga.minutiSottoLimite, adesso);
+        scritta.livello += ", sotto il limite " + TestoOrario(adesso, *riga.minutiSottoLimite, adesso);
     }
-    return testo;
+    return scritta;
 }
 
 } // namespace bevometro

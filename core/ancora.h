@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace bevometro {
@@ -31,9 +32,17 @@ struct UnAltroBicchiere {
 std::optional<std::vector<UnAltroBicchiere>> UnAltro(const RichiestaCalcolo& richiesta,
                                                      const FormatSettings& fmt);
 
-// One drink's row as "un altro?" shows it: its label, then on a second line its level and, for a level
-// over the limit, when it would be under it again: "Vino 12%vol\r\n0.710 g/L, sotto il limite alle 02:30",
-// the drink taken at `adesso`.
-std::string RigaUnAltro(const UnAltroBicchiere& riga, const FormatSettings& fmt, Momento adesso);
+// The lines around the rows.
+inline constexpr std::string_view TitoloUnAltro = "Con un altro bicchiere:";
+inline constexpr std::string_view AvvisoUnAltro = "Stima prudente. Se devi guidare, non bere.";
+
+// One drink's row in words: its label ("Vino 12%vol"), and its level with, for a level over the limit,
+// when it would be under it again, the drink taken at `adesso` ("0.710 g/L, sotto il limite alle 02:30").
+struct RigaUnAltro {
+    std::string etichetta;
+    std::string livello;
+    bool operator==(const RigaUnAltro&) const = default;
+};
+RigaUnAltro ScriviUnAltro(const UnAltroBicchiere& riga, const FormatSettings& fmt, Momento adesso);
 
 } // namespace bevometro
