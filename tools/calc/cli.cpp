@@ -1,5 +1,6 @@
 #include "tools/calc/cli.h"
 
+#include "core/ancora.h"
 #include "core/calcolo.h"
 #include "core/quando.h"
 
@@ -202,13 +203,43 @@ void ScriviOraJson(std::ostream& out, std::string_view chiave, bool stimato, std
     ScriviCampoJson(out, chiave, ora);
 }
 
+// One more drink of each kind, taken now.
+struct Ancora {
+    std::optional<std::vector<UnAltroBicchiere>> righe; // none for a special weight
+    Momento adesso;
+};
+
+void ScriviLivelloJson(std::ostream& out, double livello) {
+    char buf[32];
+    const auto res = std::to_chars(buf, buf + sizeof buf, livello);
+    out << std::string_view(buf, static_cast<std::size_t>(res.ptr - buf));
+}
+
+// "ancora": the fifteen drinks as "un altro?" lists them, or null without a level.
+void ScriviAncoraJson(std::ostream& out, const Ancora& ancora) {
+    ScriviStringaJson(out, "ancora");
+    out << ':';
+    if (!ancora.righe) {
+        out << "null";
+        return;
+    }
+    out << '[';
+    for (const UnAltroBicchiere& riga : *ancora.righe) {
+        out << (riga.bevanda > 0 ? "," : "") << "{\"bevanda\":" << riga.bevanda + 1 << ",\"livello\":";
+        ScriviLivelloJson(out, riga.livello);
+        out << ",\"oltre_il_limite\":" << (riga.oltreIlLimite ? "true" : "false") << ',';
+        ScriviOraJson(out, "ora_sotto_limite", riga.minutiSottoLimite.has_value(),
+                      riga.minutiSottoLimite.value_or(0), Momenti{ancora.adesso, ancora.adesso});
+        out << '}';
+    }
+    out << ']';
+}
+
 void ScriviJson(std::ostream& out, const EsitoCalcolo& esito, const std::optional<std::string>& bevuto,
-                const std::optional<Momenti>& momenti, Limite limite) {
+                const std::optional<Momenti>& momenti, Limite limite, const std::optional<Ancora>& ancora) {
     out << "{\"livello\":";
     if (esito.livello && std::isfinite(*esito.livello)) {
-        char buf[32];
-        const auto res = std::to_chars(buf, buf + sizeof buf, *esito.livello);
-        out << std::string_view(buf, static_cast<std::size_t>(res.ptr - buf));
+        ScriviLivelloJson(out, *esito.livello);
     } else {
         out << "null";
     }
@@ -236,6 +267,10 @@ void ScriviJson(std::ostream& out, const EsitoCalcolo& esito, const std::optiona
     out << ',';
     ScriviStringaJson(out, "limite");
     out << ':' << (limite == Limite::Zero ? "0.0" : "0.5");
+    if (ancora) {
+        out << ',';
+        ScriviAncoraJson(out, *ancora);
+    }
     out << "}\n";
 }
 
@@ -248,6 +283,16 @@ void ScriviTesto(std::ostream& out, std::string_view testo) {
             out << testo[i];
         }
     }
+}
+
+// The fifteen rows of "un altro?", one line each, between its top and bottom lines.
+void ScriviAncora(std::ostream& out, const Ancora& ancora, const FormatSettings& fmt) {
+    out << '\n' << TitoloUnAltro << '\n';
+    for (const UnAltroBicchiere& riga : *ancora.righe) {
+        const RigaUnAltro scritta = ScriviUnAltro(riga, fmt, ancora.adesso);
+        out << scritta.etichetta << ": " << scritta.livello << '\n';
+    }
+    out << AvvisoUnAltro << '\n';
 }
 
 void ScriviSemplice(std::ostream& out, const EsitoCalcolo& esito) {
@@ -267,7 +312,8 @@ void ScriviSemplice(std::ostream& out, const EsitoCalcolo& esito) {
 std::string Uso() {
     std::string uso =
         "Usage: bevometro-calc [--uomo|--donna] [--vuoto|--pieno] [--peso KG] [--limite 0.5|0.0]\n"
-        "                      [--json] [--quando] [--ultimo HH:MM [--adesso HH:MM]] [DRINK=COUNT...]\n"
+        "                      [--json] [--quando] [--ancora] [--ultimo HH:MM [--adesso HH:MM]]\n"
+        "                      [DRINK=COUNT...]\n"
         "Estimates the blood alcohol level (g/L) from the drinks taken in the last 60 to 100 minutes.\n"
         "\n"
         "  --uomo, --donna   sex (default: donna)\n"
@@ -280,10 +326,13 @@ std::string Uso() {
         "                    minuti_sotto_limite, minuti_a_zero (null with no level or beyond any "
         "estimate),\n"
         "                    ora_sotto_limite, ora_a_zero (YYYY-MM-DDTHH:MM, null without --ultimo)\n"
-        "                    and limite (0.5 or 0.0)\n"
+        "                    and limite (0.5 or 0.0); with --ancora also ancora: per drink bevanda (1 to\n"
+        "                    15), livello, oltre_il_limite and ora_sotto_limite (null when not over)\n"
         "  --quando          after the plain result, when driving is allowed: the time from the last drink\n"
         "                    until the level is at most 0.5 g/L, and until it is 0.0 g/L (the limit for\n"
         "                    new, young and professional drivers)\n"
+        "  --ancora          after the plain result (and --quando), the level after one more unit of\n"
+        "                    each drink taken now and, over the driver's limit, when it is under it again\n"
         "  --ultimo HH:MM    the last drink, today or, when later than now, yesterday: --quando tells\n"
         "                    clock times\n"
         "  --adesso HH:MM    now, today (default: the system clock)\n"
@@ -349,6 +398,8 @@ Opzioni AnalizzaArgomenti(std::span<const std::string> argomenti, const FormatSe
             opzioni.json = true;
         } else if (a == "--quando") {
             opzioni.quando = true;
+        } else if (a == "--ancora") {
+            opzioni.ancora = true;
         } else if (const auto peso = ValoreDi(OpzionePeso, argomenti, i, "the weight in whole kilograms")) {
             opzioni.pesoTesto = *peso;
         } else if (const auto ultimo = ValoreDi(OpzioneUltimo, argomenti, i, "the time HH:MM")) {
@@ -390,15 +441,29 @@ Momento OrologioDiSistema() {
     return MomentoLocale(locale);
 }
 
+// Now: the time of --adesso today, or the system clock.
+Momento AdessoDa(const Opzioni& opzioni, std::optional<Momento> sistema) {
+    const Momento oggi = sistema ? *sistema : OrologioDiSistema();
+    return opzioni.adesso ? std::chrono::floor<std::chrono::days>(oggi) + *opzioni.adesso : oggi;
+}
+
 // The last drink and now, when the last drink is given.
 std::optional<Momenti> MomentiDa(const Opzioni& opzioni, std::optional<Momento> sistema) {
     if (!opzioni.ultimo) {
         return std::nullopt;
     }
-    const Momento oggi = sistema ? *sistema : OrologioDiSistema();
-    const Momento adesso =
-        opzioni.adesso ? std::chrono::floor<std::chrono::days>(oggi) + *opzioni.adesso : oggi;
+    const Momento adesso = AdessoDa(opzioni, sistema);
     return Momenti{OraPassata(*opzioni.ultimo, adesso), adesso};
+}
+
+std::optional<Ancora> AncoraDa(const Opzioni& opzioni, const FormatSettings& fmt,
+                               std::optional<Momento> sistema) {
+    if (!opzioni.ancora) {
+        return std::nullopt;
+    }
+    return Ancora{
+        UnAltro({opzioni.pesoTesto, opzioni.uomo, opzioni.pieno, opzioni.voci, opzioni.limite}, fmt),
+        AdessoDa(opzioni, sistema)};
 }
 
 } // namespace
@@ -434,15 +499,19 @@ int Esegui(std::span<const std::string> argomenti, const FormatSettings& fmt, st
         return EsitoInputErrato;
     }
     const std::optional<Momenti> ore = MomentiDa(opzioni, orologio);
+    const std::optional<Ancora> ancora = AncoraDa(opzioni, fmt, orologio);
     if (opzioni.json) {
         ScriviJson(out, esito, esito.livello ? std::optional<std::string>(bevuto) : std::nullopt, ore,
-                   opzioni.limite);
+                   opzioni.limite, ancora);
     } else {
         ScriviSemplice(out, esito);
         if (opzioni.quando && esito.livello) {
             out << '\n';
             ScriviTesto(out, TestoQuando(*esito.livello, fmt, opzioni.limite, ore));
             out << '\n';
+        }
+        if (ancora && ancora->righe) {
+            ScriviAncora(out, *ancora, fmt);
         }
     }
     return Consegna(out, err);
