@@ -16,17 +16,6 @@ namespace bevometro {
 // Throws EConvertError as the calculation does.
 std::optional<double> LivelloStimato(const RichiestaCalcolo& richiesta, const FormatSettings& fmt);
 
-// What one more reference unit of a drink, taken now, would do.
-struct UnAltroBicchiere {
-    int bevanda = 0;    // 0 to 14, in list order
-    double livello = 0; // the level of the calculation with that drink's count raised by one
-    bool oltreIlLimite = false;
-    // Minutes after that drink until the level is under the driver's limit again; none when it is not
-    // over it, or beyond any estimate.
-    std::optional<std::int64_t> minutiSottoLimite;
-    bool operator==(const UnAltroBicchiere&) const = default;
-};
-
 // The fifteen drinks in list order, each counted once more under the driver's `richiesta.limite`; none
 // for a special weight. Throws EConvertError as the calculation does.
 std::optional<std::vector<UnAltroBicchiere>> UnAltro(const RichiestaCalcolo& richiesta,

@@ -46,6 +46,12 @@ TEST_P(UnAltroComeUnCalcolo, SottoEntrambiILimiti) {
             const auto righe = UnAltro({caso.peso, caso.uomo, caso.pieno, voci, limite}, fmt);
             ASSERT_TRUE(righe.has_value());
             ASSERT_EQ(righe->size(), std::size_t(NumeroBevande));
+            std::string bevutoCalcolo;
+            EXPECT_EQ(Calcola({caso.peso, caso.uomo, caso.pieno, voci, limite}, fmt, CaricaTestoIncorporato,
+                              bevutoCalcolo)
+                          .unAltro,
+                      righe)
+                << "the calculation carries the rows";
             for (int i = 0; i < NumeroBevande; ++i) {
                 auto conUnAltro = voci;
                 conUnAltro[std::size_t(i)] =

@@ -456,14 +456,12 @@ std::optional<Momenti> MomentiDa(const Opzioni& opzioni, std::optional<Momento> 
     return Momenti{OraPassata(*opzioni.ultimo, adesso), adesso};
 }
 
-std::optional<Ancora> AncoraDa(const Opzioni& opzioni, const FormatSettings& fmt,
+std::optional<Ancora> AncoraDa(const Opzioni& opzioni, const EsitoCalcolo& esito,
                                std::optional<Momento> sistema) {
     if (!opzioni.ancora) {
         return std::nullopt;
     }
-    return Ancora{
-        UnAltro({opzioni.pesoTesto, opzioni.uomo, opzioni.pieno, opzioni.voci, opzioni.limite}, fmt),
-        AdessoDa(opzioni, sistema)};
+    return Ancora{esito.unAltro, AdessoDa(opzioni, sistema)};
 }
 
 } // namespace
@@ -499,7 +497,7 @@ int Esegui(std::span<const std::string> argomenti, const FormatSettings& fmt, st
         return EsitoInputErrato;
     }
     const std::optional<Momenti> ore = MomentiDa(opzioni, orologio);
-    const std::optional<Ancora> ancora = AncoraDa(opzioni, fmt, orologio);
+    const std::optional<Ancora> ancora = AncoraDa(opzioni, esito, orologio);
     if (opzioni.json) {
         ScriviJson(out, esito, esito.livello ? std::optional<std::string>(bevuto) : std::nullopt, ore,
                    opzioni.limite, ancora);
