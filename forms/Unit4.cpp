@@ -141,7 +141,16 @@ void Trisultato::setVisible(bool visible) {
 }
 
 std::optional<double> Trisultato::LivelloMostrato() const {
-    return bevometro::LivelloMostrato(Label3->Caption(), Formato());
+    const std::string testo = Label3->Caption();
+    const std::string unita = " g/L";
+    if (!testo.ends_with(unita)) {
+        return std::nullopt;
+    }
+    try {
+        return StrToFloat(testo.substr(0, testo.size() - unita.size()), Formato());
+    } catch (const EConvertError&) {
+        return std::nullopt;
+    }
 }
 
 } // namespace bevometro
