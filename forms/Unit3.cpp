@@ -1,19 +1,25 @@
 #include "forms/Unit3.h"
 
+#include "core/ancora.h"
 #include "core/calcolo.h"
 #include "core/catalogo.h"
+#include "core/quando.h"
 #include "core/stima.h"
 #include "core/testi.h"
 #include "forms/Unit1.h"
 #include "forms/Unit4.h"
 #include "forms/formato.h"
 #include "forms/orologio.h"
+#include "forms/riga_bevanda.h"
 #include "settings/posizione.h"
+#include "settings/serata.h"
 #include "settings/settaggi.h"
 
 #include <QString>
 
+#include <algorithm>
 #include <array>
+#include <cstdio>
 #include <memory>
 
 namespace bevometro {
@@ -32,12 +38,10 @@ Momento momentoCalcolo;
 std::filesystem::path fileSettaggi;
 
 constexpr TColor GialloChiaro = 15400959;
-constexpr int AltezzaVoce = 40;
 constexpr int PassoFrecce = 16;
 constexpr double MezzaUnita = 0.5;
 // Enough for the longest effect text of the string table.
 constexpr int LunghezzaBufferTesto = 800;
-constexpr UINT FormatoVoce = DT_WORDBREAK | DT_EDITCONTROL | DT_END_ELLIPSIS | DT_WORD_ELLIPSIS;
 constexpr FacceBottone FacceCalcola{u"CALC", u"CALC_UP"};
 constexpr std::string_view DidascaliaLimiteOrdinario = "limite 0.5";
 constexpr std::string_view DidascaliaLimiteZero = "limite 0.0";
@@ -55,6 +59,21 @@ std::string TestoDaTabella(int numero) {
 
 std::filesystem::path FileSettaggi() {
     return fileSettaggi.empty() ? PosizioneSettaggi(PercorsoEseguibile(), AmbienteCorrente()) : fileSettaggi;
+}
+
+std::filesystem::path FileSerata() {
+    return fileSettaggi.empty() ? PosizioneSerata(PercorsoEseguibile(), AmbienteCorrente())
+                                : SerataAccanto(fileSettaggi);
+}
+
+// The evening's file is a convenience: a failure to keep it is said once on standard error, and the
+// counting goes on.
+void SegnalaSerata(const std::string& messaggio) {
+    static bool detto = false;
+    if (!detto) {
+        std::fprintf(stderr, "Bevometro: %s\n", messaggio.c_str());
+        detto = true;
+    }
 }
 
 // Without its own path the program still starts, with the defaults; the write at the end reports it.
@@ -87,6 +106,7 @@ void MostraEsito(const EsitoCalcolo& esito) {
     if (esito.testo) {
         risultato->Memo1->SetText(*esito.testo);
     }
+    risultato->ImpostaUnAltro(esito.unAltro);
 }
 
 } // namespace
@@ -218,6 +238,7 @@ void TInserimento::FormCreate(TObject*) {
     (settaggi.pieno ? RadioButton4 : RadioButton3)->SetChecked(true);
     peso->SetText(settaggi.pesoTesto);
     limite_ = settaggi.limite;
+    RiprendiSerata();
     MostraLimite();
     try {
         TrackBar1->SetPosition(StrToInt(peso->Text()));
@@ -291,6 +312,9 @@ void TInserimento::MenuItem2Click(TObject* Sender) {
 void TInserimento::MenuItem3Click(TObject*) {
     limite_ = LimiteScelto() == Limite::Zero ? Limite::Ordinario : Limite::Zero;
     MostraLimite();
+    if (serataInCorso_) {
+        SalvaSerata();
+    }
 }
 
 void TInserimento::Button1Click(TObject*) {
@@ -300,6 +324,7 @@ void TInserimento::Button1Click(TObject*) {
         CheckListBox1->Items()->SetStrings(i, voci[std::size_t(i)]);
     }
     ultimoBicchiere.reset();
+    SalvaSerata();
 }
 
 void TInserimento::UpDown1Click(TObject*, TUDBtnType Button) {
@@ -309,35 +334,23 @@ void TInserimento::UpDown1Click(TObject*, TUDBtnType Button) {
         if (Button == btNext) {
             CheckListBox1->Items()->SetStrings(indice, ComponiVoce(voce, quantita + MezzaUnita));
             ultimoBicchiere = Adesso();
+            SalvaSerata();
         } else if (quantita > 0) {
             CheckListBox1->Items()->SetStrings(indice, ComponiVoce(voce, quantita - MezzaUnita));
+            SalvaSerata();
         }
     }
     CheckListBox1->SetFocus();
 }
 
 void TInserimento::CheckListBox1DrawItem(TControl*, int Index, const TRect& ARect, TOwnerDrawState) {
-    TCanvas* canvas = CheckListBox1->Canvas();
-    canvas->FillRect(ARect);
-    canvas->Brush()->SetColor(clBlack);
-    canvas->FillRect(Rect(ARect.Left, ARect.Top, ARect.Right, ARect.Top + 2));
-    canvas->Brush()->SetColor(clSilver);
-    canvas->FillRect(Rect(ARect.Left, ARect.Top + 38, ARect.Right, ARect.Bottom));
-    immagine->SetHandle(LoadBitmapW(HInstance(), Utf16(NomeImmagine(Index + 1)).c_str()));
-    canvas->Draw(ARect.Left + 1, ARect.Top + 2, immagine.get());
-    canvas->Font()->SetHeight(-12);
-    canvas->Font()->SetName("MS Sans Serif");
-    canvas->Font()->SetSize(9);
     const std::string voce = CheckListBox1->Items()->Strings(Index);
-    canvas->Font()->SetColor(LeggiQuantita(voce) > 0 ? clRed : clBlack);
-    canvas->Brush()->SetStyle(bsClear);
-    const std::u16string testo = Utf16(voce);
-    RECT area{ARect.Left + 40, ARect.Top + 3, ARect.Right, ARect.Bottom - 2};
-    DrawTextW(canvas->Handle(), testo.c_str(), int(testo.size()), &area, FormatoVoce);
+    DisegnaRigaBevanda(CheckListBox1->Canvas(), ARect, Index + 1, voce,
+                       LeggiQuantita(voce) > 0 ? clRed : clBlack, immagine.get());
 }
 
 void TInserimento::CheckListBox1MeasureItem(TControl*, int, int& AHeight) {
-    AHeight = AltezzaVoce;
+    AHeight = AltezzaRigaBevanda;
 }
 
 double TInserimento::LeggiQuantita(const std::string& voce) const {
@@ -376,6 +389,85 @@ Limite TInserimento::LimiteScelto() const {
 void TInserimento::MostraLimite() {
     const bool zero = LimiteScelto() == Limite::Zero;
     MenuItem3->SetCaption(std::string(zero ? DidascaliaLimiteZero : DidascaliaLimiteOrdinario));
+}
+
+void TInserimento::SalvaSerata() {
+    SerataSalvata serata;
+    for (int i = 0; i < CheckListBox1->Items()->Count(); ++i) {
+        serata.quantita[std::size_t(i)] = LeggiQuantita(CheckListBox1->Items()->Strings(i));
+    }
+    if (ultimoBicchiere) {
+        serata.ultimoBicchiere = Istante(*ultimoBicchiere);
+    }
+    serata.limite = limite_;
+    const bool bevuto = std::ranges::any_of(serata.quantita, [](double quantita) { return quantita > 0; });
+    if (!bevuto && !serataInCorso_) {
+        return;
+    }
+    try {
+        const std::filesystem::path file = FileSerata();
+        serataInCorso_ = bevuto;
+        if (!bevuto) {
+            RimuoviSerata(file);
+            return;
+        }
+        PreparaCartellaSettaggi(file);
+        ScriviSerata(file, serata);
+    } catch (const ErroreSettaggi& errore) {
+        SegnalaSerata(errore.what());
+    }
+}
+
+void TInserimento::RiprendiSerata() {
+    std::filesystem::path file;
+    try {
+        file = FileSerata();
+    } catch (const ErroreSettaggi&) {
+        return;
+    }
+    std::error_code errore;
+    // Only a start that finds a file reads the clock.
+    if (!std::filesystem::exists(std::filesystem::symlink_status(file, errore))) {
+        return;
+    }
+    const Momento adesso = Adesso();
+    const LetturaSerata lettura = LeggiSerata(file, Istante(adesso));
+    if (!lettura.scartata.empty()) {
+        std::fprintf(stderr, "Bevometro: the evening in \"%s\" is ignored: %s\n", file.c_str(),
+                     lettura.scartata.c_str());
+        return;
+    }
+    std::vector<std::string> voci = Voci();
+    for (std::size_t i = 0; i < voci.size() && lettura.serata; ++i) {
+        voci[i] = ComponiVoce(voci[i], lettura.serata->quantita[i]);
+    }
+    std::optional<double> livello;
+    try {
+        livello =
+            LivelloStimato({peso->Text(), RadioButton1->Checked(), RadioButton4->Checked(), voci}, Formato());
+    } catch (const EConvertError&) {
+        // A weight that gives no level gives no evening to go on with either.
+    }
+    const std::optional<std::chrono::sys_seconds> ultimo =
+        lettura.serata ? lettura.serata->ultimoBicchiere : std::nullopt;
+    if (!livello || !ultimo ||
+        !SopraZeroDopo(*livello,
+                       std::chrono::floor<std::chrono::minutes>(Istante(adesso) - *ultimo).count())) {
+        try {
+            RimuoviSerata(file);
+        } catch (const ErroreSettaggi& errore) {
+            SegnalaSerata(errore.what());
+        }
+        return;
+    }
+    for (int i = 0; i < int(voci.size()); ++i) {
+        CheckListBox1->Items()->SetStrings(i, voci[std::size_t(i)]);
+    }
+    ultimoBicchiere = MomentoDi(*ultimo);
+    serataInCorso_ = true;
+    if (lettura.serata->limite) {
+        limite_ = lettura.serata->limite;
+    }
 }
 
 std::vector<std::string> TInserimento::Voci() const {

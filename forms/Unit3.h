@@ -70,10 +70,18 @@ public:
     // The driver's limit that the verdict and "quando" follow, as chosen with "limite 0.5"/"limite 0.0".
     Limite LimiteScelto() const;
 
+    // Keeps the evening (the counts, the last drink, the limit) for the next start; an evening without
+    // a drink leaves no file.
+    void SalvaSerata();
+
 private:
     std::vector<std::string> Voci() const;
+    // At start, the evening kept by an earlier run, while its level is still above zero.
+    void RiprendiSerata();
     void MostraLimite();
 
+    // Whether an evening's file may be there to replace or remove: one was found at start or written.
+    bool serataInCorso_ = false;
     // Empty until the user chooses a limit or the settings hold one: only then is it written back.
     std::optional<Limite> limite_;
 };
@@ -90,7 +98,8 @@ extern std::unique_ptr<platform::TBitmap> immagine;
 extern std::optional<Momento> ultimoBicchiere;
 Momento UltimoBicchiere();
 
-// Where the entry form reads and writes the settings; beside the executable unless set otherwise.
+// Where the entry form reads and writes the settings; beside the executable unless set otherwise. The
+// evening is kept beside a settings file set here.
 void ImpostaFileSettaggi(const std::filesystem::path& file);
 
 } // namespace bevometro

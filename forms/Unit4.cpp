@@ -4,6 +4,7 @@
 #include "forms/Unit1.h"
 #include "forms/Unit3.h"
 #include "forms/Unit5.h"
+#include "forms/Unit6.h"
 #include "forms/formato.h"
 #include "forms/orologio.h"
 
@@ -83,6 +84,11 @@ Trisultato::Trisultato() {
     MenuItem3->SetEnabled(false);
     MenuItem3->OnClick = [this](TObject* sender) { MenuItem3Click(sender); };
 
+    MenuItem4 = new TMenuItem(MainMenu1);
+    MenuItem4->SetCaption("un altro?");
+    MenuItem4->SetEnabled(false);
+    MenuItem4->OnClick = [this](TObject* sender) { MenuItem4Click(sender); };
+
     SetWidth(240);
     SetHeight(210);
     SetBorderStyle(bsSingle);
@@ -115,6 +121,21 @@ void Trisultato::MenuItem3Click(TObject*) {
     MostraInPrimoPiano(grafico);
 }
 
+void Trisultato::MenuItem4Click(TObject*) {
+    if (!LivelloMostrato() || !unAltro_) {
+        return;
+    }
+    if (!unAltro) {
+        Application->CreateForm(unAltro);
+    }
+    unAltro->Mostra(*unAltro_, Adesso());
+    MostraInPrimoPiano(unAltro);
+}
+
+void Trisultato::ImpostaUnAltro(std::optional<std::vector<UnAltroBicchiere>> righe) {
+    unAltro_ = std::move(righe);
+}
+
 void Trisultato::FormCreate(TObject*) {
     SetWidth(Form1->UsableWidth());
     SetHeight(Form1->UsableHeight());
@@ -136,6 +157,7 @@ void Trisultato::setVisible(bool visible) {
         const bool livello = LivelloMostrato().has_value();
         MenuItem2->SetEnabled(livello);
         MenuItem3->SetEnabled(livello);
+        MenuItem4->SetEnabled(livello);
     }
     TForm::setVisible(visible);
 }

@@ -1,14 +1,17 @@
 #pragma once
 
+#include "core/calcolo.h"
 #include "platform/components/forms.h"
 
 #include <optional>
+#include <vector>
 
 namespace bevometro {
 
 // The result: level, verdict picture and line, and the report of effects and sanctions. It hides on
 // "back" and whenever it loses activation; "quando" tells, for the level shown, when driving is allowed,
-// and "grafico" draws the level through the hours after the last drink.
+// "grafico" draws the level through the hours after the last drink, and "un altro?" lists what one more
+// of each drink would do.
 class Trisultato : public platform::TForm {
 public:
     Trisultato();
@@ -22,18 +25,26 @@ public:
     platform::TMenuItem* MenuItem1;
     platform::TMenuItem* MenuItem2;
     platform::TMenuItem* MenuItem3;
+    platform::TMenuItem* MenuItem4;
 
     void MenuItem1Click(platform::TObject* Sender);
     void MenuItem2Click(platform::TObject* Sender);
     void MenuItem3Click(platform::TObject* Sender);
+    void MenuItem4Click(platform::TObject* Sender);
     void FormCreate(platform::TObject* Sender);
     void FormDeactivate(platform::TObject* Sender);
 
-    // "quando" and "grafico" are offered exactly while the form shows a level.
+    // "quando", "grafico" and "un altro?" are offered exactly while the form shows a level.
     void setVisible(bool visible) override;
 
     // The level that the form shows; none for "..." or before the first calculation.
     std::optional<double> LivelloMostrato() const;
+
+    // One more of each drink for the calculation shown, as "un altro?" lists them; none without a level.
+    void ImpostaUnAltro(std::optional<std::vector<UnAltroBicchiere>> righe);
+
+private:
+    std::optional<std::vector<UnAltroBicchiere>> unAltro_;
 };
 
 extern Trisultato* risultato;

@@ -160,6 +160,7 @@ void Tgrafico::setVisible(bool visible) {
 
 void Tgrafico::SpostaUltimoBicchiere(int passi) {
     ultimoBicchiere = SpostaUltimo(UltimoBicchiere(), passi, Adesso());
+    Inserimento->SalvaSerata();
     Aggiorna();
 }
 

@@ -7,6 +7,7 @@
 #include "forms/Unit3.h"
 #include "forms/Unit4.h"
 #include "forms/Unit5.h"
+#include "forms/Unit6.h"
 #include "forms/orologio.h"
 #include "platform/screen/device_screen.h"
 
@@ -22,6 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -121,6 +123,25 @@ void CalcolaEbbrezza() {
     Clic(Inserimento->Image1);
 }
 
+// The program closed and started again, as the next start finds the evening kept by this one.
+void Riavvia() {
+    static std::unique_ptr<platform::TApplication> seconda;
+    platform::Application->DestroyForms();
+    seconda = std::make_unique<platform::TApplication>();
+    if (!PreparaBevometro()) {
+        std::fprintf(stderr, "the program did not start again\n");
+        fallito = true;
+        return;
+    }
+    platform::Application->MainForm()->Show();
+    Clic(Form1->Image2);
+}
+
+void ApriUnAltro() {
+    risultato->MenuItem4->trigger();
+    QApplication::processEvents();
+}
+
 void Copione() {
     Salva(Schermo(), QStringLiteral("01-menu"));
 
@@ -173,6 +194,16 @@ void Copione() {
     Salva(Schermo(), QStringLiteral("14-grafico-limite-zero"));
     grafico->MenuItem1->trigger();
     Indietro();
+
+    // Her two beers are still counted at the next start; with one more under the usual limit, some
+    // drinks would take her over it.
+    adesso += std::chrono::minutes(20);
+    Riavvia();
+    Salva(Schermo(), QStringLiteral("15-serata-ripresa"));
+    Inserimento->MenuItem3->trigger();
+    Clic(Inserimento->Image1);
+    ApriUnAltro();
+    Salva(Schermo(), QStringLiteral("16-un-altro"));
 }
 
 // On the phone the window starts maximised and the device is as tall as the screen allows.
@@ -185,6 +216,11 @@ void CopioneTelefono() {
     SalvaConMessaggio(QStringLiteral("09-telefono-4-quando"), [] { risultato->MenuItem2->trigger(); });
     risultato->MenuItem3->trigger();
     Salva(Schermo(), QStringLiteral("13-grafico-telefono"));
+    grafico->MenuItem1->trigger();
+    ApriUnAltro();
+    Salva(Schermo(), QStringLiteral("17-un-altro-telefono"));
+    Riavvia();
+    Salva(Schermo(), QStringLiteral("18-serata-ripresa-telefono"));
 }
 
 // A phone's screen of 360 x 720 logical pixels, whose shell shows windows without frames.

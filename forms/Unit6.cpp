@@ -1,0 +1,115 @@
+#include "forms/Unit6.h"
+
+#include "core/ancora.h"
+#include "forms/Unit1.h"
+#include "forms/Unit4.h"
+#include "forms/formato.h"
+#include "forms/riga_bevanda.h"
+
+namespace bevometro {
+
+using namespace platform;
+
+TunAltro* unAltro = nullptr;
+
+namespace {
+
+constexpr int AltezzaRiga = 15;
+constexpr int Margine = 4;
+
+void FontRiga(TLabel* label) {
+    label->Font()->SetName("Tahoma");
+    label->Font()->SetHeight(-11);
+    label->Font()->SetColor(clBlack);
+}
+
+} // namespace
+
+TunAltro::TunAltro() {
+    Label1 = new TLabel(this);
+    Label1->SetBounds(Margine, 2, 230, AltezzaRiga);
+    Label1->SetCaption(std::string(TitoloUnAltro));
+    FontRiga(Label1);
+    Label1->Font()->SetStyle(fsBold);
+
+    ListBox1 = new TListBox(this);
+    ListBox1->SetBounds(0, 19, 238, 240);
+    ListBox1->SetStyle(lbOwnerDrawFixed);
+    ListBox1->SetItemHeight(0);
+    ListBox1->SetAccessibleName("con un altro bicchiere");
+    ListBox1->OnDrawItem = [this](auto&&... evento) { ListBox1DrawItem(evento...); };
+    ListBox1->OnMeasureItem = [this](auto&&... evento) { ListBox1MeasureItem(evento...); };
+
+    Label2 = new TLabel(this);
+    Label2->SetBounds(Margine, 261, 230, AltezzaRiga);
+    Label2->SetCaption(std::string(AvvisoUnAltro));
+    FontRiga(Label2);
+
+    MainMenu1 = new TMainMenu(this);
+    MenuItem1 = new TMenuItem(MainMenu1);
+    MenuItem1->SetCaption("back");
+    MenuItem1->OnClick = [this](TObject* sender) { MenuItem1Click(sender); };
+
+    SetWidth(240);
+    SetHeight(294);
+    SetBorderStyle(bsSingle);
+    SetBorderIcons(biSystemMenu | biMinimize);
+    SetCaption("un altro?");
+    SetMenu(MainMenu1);
+    SetCancelItem(MenuItem1);
+    SetActiveControl(ListBox1);
+    OnCreate = [this](TObject* sender) { FormCreate(sender); };
+    OnDestroy = [this](TObject* sender) { FormDestroy(sender); };
+}
+
+TunAltro::~TunAltro() {
+    if (unAltro == this) {
+        unAltro = nullptr;
+    }
+}
+
+void TunAltro::FormCreate(TObject*) {
+    immagine_ = std::make_unique<TBitmap>();
+    const int larghezza = Form1->UsableWidth();
+    const int altezza = Form1->UsableHeight();
+    SetWidth(larghezza);
+    SetHeight(altezza);
+    Label1->SetWidth(larghezza - 2 * Margine);
+    Label2->SetBounds(Margine, altezza - AltezzaRiga - 1, larghezza - 2 * Margine, AltezzaRiga);
+    ListBox1->SetBounds(0, ListBox1->Top(), larghezza, Label2->Top() - 2 - ListBox1->Top());
+}
+
+void TunAltro::FormDestroy(TObject*) {
+    immagine_.reset();
+}
+
+void TunAltro::MenuItem1Click(TObject*) {
+    MostraInPrimoPiano(risultato);
+    Close();
+}
+
+void TunAltro::Mostra(const std::vector<UnAltroBicchiere>& righe, Momento adesso) {
+    righe_ = righe;
+    adesso_ = adesso;
+    const int selezionata = ListBox1->ItemIndex();
+    ListBox1->Items()->Clear();
+    for (const UnAltroBicchiere& riga : righe_) {
+        const RigaUnAltro scritta = ScriviUnAltro(riga, Formato(), adesso_);
+        ListBox1->Items()->Add(scritta.etichetta + ": " + scritta.livello);
+    }
+    ListBox1->SetItemIndex(selezionata < int(righe_.size()) ? selezionata : -1);
+}
+
+void TunAltro::ListBox1DrawItem(TControl*, int Index, const TRect& ARect, TOwnerDrawState) {
+    const UnAltroBicchiere& riga = righe_.at(std::size_t(Index));
+    const RigaUnAltro scritta = ScriviUnAltro(riga, Formato(), adesso_);
+    DisegnaRigaBevanda(ListBox1->Canvas(), ARect, riga.bevanda + 1,
+                       scritta.etichetta + "\r\n" + scritta.livello,
+                       riga.oltreIlLimite ? ColoreOltre : ColoreEntro, immagine_.get());
+}
+
+void TunAltro::ListBox1MeasureItem(TControl*, int, int& AHeight) {
+    AHeight = AltezzaRigaBevanda;
+}
+
+} // namespace bevometro
