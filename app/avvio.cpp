@@ -111,11 +111,7 @@ bool DisplayIndicato() {
 
 } // namespace
 
-std::optional<int> RispondiAgliArgomenti(std::span<const std::string_view> argomenti, std::ostream& out,
-                                         std::ostream& err) {
-    if (argomenti.empty()) {
-        return std::nullopt;
-    }
+int RispondiAgliArgomenti(std::span<const std::string_view> argomenti, std::ostream& out, std::ostream& err) {
     bool aiuto = false;
     for (const std::string_view argomento : argomenti) {
         if (argomento == "--help" || argomento == "-h") {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <optional>
 #include <ostream>
 #include <span>
 #include <string_view>
@@ -10,11 +9,10 @@ namespace bevometro {
 // The running program's window title, by which a second start finds it.
 inline constexpr const char16_t* TitoloFinestra = u"Bevometro 2.0";
 
-// The command line, answered before anything needs a display: --help and --version print and give
-// exit code 0 (1 when the output cannot be written), anything else says so on `err` and gives 2.
-// nullopt for no arguments: the program goes on to start.
-std::optional<int> RispondiAgliArgomenti(std::span<const std::string_view> argomenti, std::ostream& out,
-                                         std::ostream& err);
+// A command line with arguments, answered before anything needs a display; returns the exit code.
+// --help and --version print and give 0 (1 when the output cannot be written), anything else says so on
+// `err` and gives 2. Without arguments there is nothing to answer: the program starts instead.
+int RispondiAgliArgomenti(std::span<const std::string_view> argomenti, std::ostream& out, std::ostream& err);
 
 // What the start-up found: the program ready for its event loop, or a process that ends now with `esito`
 // as its exit code.

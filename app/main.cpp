@@ -10,7 +10,7 @@ int main(int argc, char** argv) {
     if (!argomenti.empty()) {
         // The program ends after answering: a reader that went away is a failed write, not a death.
         std::signal(SIGPIPE, SIG_IGN);
-        return bevometro::RispondiAgliArgomenti(argomenti, std::cout, std::cerr).value_or(0);
+        return bevometro::RispondiAgliArgomenti(argomenti, std::cout, std::cerr);
     }
     return bevometro::AvviaBevometro();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/conversioni.h"
+#include "core/errori.h"
 #include "core/testi.h"
 #include "core/verdetto.h"
 

@@ -1,26 +1,13 @@
 #pragma once
 
+#include "core/errori.h"
+
 #include <cstdint>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
 namespace bevometro {
-
-// Base of the program's own failures; the calculate command shows ClassName() to the user.
-class Exception : public std::runtime_error {
-public:
-    explicit Exception(const std::string& messaggio)
-        : std::runtime_error(messaggio)
-        , messaggio_(messaggio) {}
-    virtual const char* ClassName() const noexcept { return "Exception"; }
-    // The whole message: what() ends at the first NUL byte, which a quoted text may hold.
-    const std::string& Messaggio() const noexcept { return messaggio_; }
-
-private:
-    std::string messaggio_;
-};
 
 // A text that is not the number it should be. The message is the text in double quotes followed by
 // " is an invalid integer" or " is an invalid float".

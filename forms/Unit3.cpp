@@ -58,11 +58,11 @@ std::string TestoDaTabella(int numero) {
 }
 
 std::filesystem::path FileSettaggi() {
-    return fileSettaggi.empty() ? PosizioneSettaggi(PercorsoEseguibile(), AmbienteCorrente()) : fileSettaggi;
+    return fileSettaggi.empty() ? FileSettaggi(PercorsoEseguibile(), AmbienteCorrente()) : fileSettaggi;
 }
 
 std::filesystem::path FileSerata() {
-    return fileSettaggi.empty() ? PosizioneSerata(PercorsoEseguibile(), AmbienteCorrente())
+    return fileSettaggi.empty() ? FileSerata(PercorsoEseguibile(), AmbienteCorrente())
                                 : SerataAccanto(fileSettaggi);
 }
 

@@ -11,6 +11,7 @@ find core settings platform resources forms app tools bench tests \
 
 echo "== layers"
 bash scripts/check-layers.sh
+bash scripts/check-layers-test.sh
 
 echo "== normal build"
 cmake --preset normal >/dev/null

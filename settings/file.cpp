@@ -25,8 +25,10 @@ constexpr int TentativiTemporaneo = 100;
 // As the kernel allows in one path lookup.
 constexpr int CollegamentiMassimi = 40;
 
-std::string Motivo(int errore) {
-    return std::generic_category().message(errore);
+// A system call's failure as an error code; by default the one that has just failed, taken at once,
+// before anything else can change errno.
+std::error_code ErroreDiSistema(int numero = errno) {
+    return {numero, std::generic_category()};
 }
 
 std::string Messaggio(const fs::path& file, const std::string& motivo) {
@@ -66,17 +68,18 @@ struct Contenuto {
 std::optional<std::string> LeggiTutto(const fs::path& file, Contenuto& contenuto) {
     Descrittore fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (!fd.Valido()) {
-        if (errno == ENOENT) {
+        const std::error_code errore = ErroreDiSistema();
+        if (errore == std::errc::no_such_file_or_directory) {
             return std::nullopt;
         }
-        return Motivo(errno);
+        return errore.message();
     }
     struct stat info {};
     if (::fstat(fd.Numero(), &info) != 0) {
-        return Motivo(errno);
+        return ErroreDiSistema().message();
     }
     if (S_ISDIR(info.st_mode)) {
-        return Motivo(EISDIR);
+        return ErroreDiSistema(EISDIR).message();
     }
     if (!S_ISREG(info.st_mode)) {
         return "not a regular file";
@@ -96,7 +99,7 @@ std::optional<std::string> LeggiTutto(const fs::path& file, Contenuto& contenuto
             if (errno == EINTR) {
                 continue;
             }
-            return Motivo(errno);
+            return ErroreDiSistema().message();
         }
         testo.append(blocco, static_cast<std::size_t>(letti));
         if (testo.size() > DimensioneMassima) {
@@ -119,7 +122,7 @@ fs::path CartellaDi(const fs::path& file) {
 void VerificaProprietario(const fs::path& file, const fs::path& collegamento) {
     struct stat link {};
     if (::lstat(collegamento.c_str(), &link) != 0) {
-        throw ErroreSettaggi(Messaggio(file, Motivo(errno)));
+        throw ErroreSettaggi(Messaggio(file, ErroreDiSistema().message()));
     }
     if (link.st_uid == ::geteuid()) {
         return;
@@ -149,7 +152,7 @@ fs::path Destinazione(const fs::path& file) {
         }
         percorso = obiettivo.is_absolute() ? obiettivo : percorso.parent_path() / obiettivo;
     }
-    throw ErroreSettaggi(Messaggio(file, Motivo(ELOOP)));
+    throw ErroreSettaggi(Messaggio(file, ErroreDiSistema(ELOOP).message()));
 }
 
 std::string PrefissoTemporaneo(const fs::path& file) {
@@ -195,53 +198,62 @@ struct Creazione {
     std::string rifiuto;
 };
 
+// The folder's refusals; what the file itself allows is another matter.
+bool CartellaRifiuta(std::error_code errore) {
+    return errore == std::errc::permission_denied || errore == std::errc::operation_not_permitted ||
+           errore == std::errc::read_only_file_system;
+}
+
 Creazione CreaTemporaneo(const fs::path& file) {
     static std::atomic<unsigned> contatore{0};
     Creazione creazione;
+    std::error_code errore;
     for (int tentativo = 0; tentativo < TentativiTemporaneo; ++tentativo) {
         creazione.percorso =
             CartellaDi(file) / (PrefissoTemporaneo(file) + std::to_string(::getpid()) + "." +
                                 std::to_string(contatore++) + std::string(SuffissoTemporaneo));
         creazione.fd = ::open(creazione.percorso.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (creazione.fd >= 0 || errno != EEXIST) {
+        if (creazione.fd >= 0) {
+            return creazione;
+        }
+        errore = ErroreDiSistema();
+        if (errore != std::errc::file_exists) {
             break;
         }
     }
-    if (creazione.fd < 0) {
-        const std::string motivo = Messaggio(file, "cannot create a new file beside it: " + Motivo(errno));
-        if (errno != EACCES && errno != EPERM && errno != EROFS) {
-            throw ErroreSettaggi(motivo);
-        }
-        creazione.rifiuto = motivo;
+    const std::string motivo = Messaggio(file, "cannot create a new file beside it: " + errore.message());
+    if (!CartellaRifiuta(errore)) {
+        throw ErroreSettaggi(motivo);
     }
+    creazione.rifiuto = motivo;
     return creazione;
 }
 
-// Writes the whole text; returns 0 or the errno of the first failure.
-int ScriviTutto(const Descrittore& fd, std::string_view testo) {
+// Writes the whole text; returns the first failure, if any.
+std::error_code ScriviTutto(const Descrittore& fd, std::string_view testo) {
     while (!testo.empty()) {
         const ssize_t scritti = ::write(fd.Numero(), testo.data(), testo.size());
         if (scritti < 0) {
             if (errno == EINTR) {
                 continue;
             }
-            return errno;
+            return ErroreDiSistema();
         }
         testo.remove_prefix(static_cast<std::size_t>(scritti));
     }
-    return 0;
+    return {};
 }
 
-int SincronizzaEChiudi(Descrittore& fd) {
+std::error_code SincronizzaEChiudi(Descrittore& fd) {
     if (::fsync(fd.Numero()) != 0) {
-        return errno;
+        return ErroreDiSistema();
     }
-    return fd.Chiudi() == 0 ? 0 : errno;
+    return fd.Chiudi() == 0 ? std::error_code() : ErroreDiSistema();
 }
 
-// Writes the whole text, syncs and closes; returns 0 or the errno of the first failure.
-int ScriviESincronizza(Descrittore& fd, std::string_view testo) {
-    if (const int errore = ScriviTutto(fd, testo)) {
+// Writes the whole text, syncs and closes; returns the first failure, if any.
+std::error_code ScriviESincronizza(Descrittore& fd, std::string_view testo) {
+    if (const std::error_code errore = ScriviTutto(fd, testo)) {
         return errore;
     }
     return SincronizzaEChiudi(fd);
@@ -261,20 +273,20 @@ public:
         }
     }
 
-    // Returns 0 or the errno of the first failure.
-    int Scrivi(std::string_view testo, std::optional<mode_t> modo) {
+    // Returns the first failure, if any.
+    std::error_code Scrivi(std::string_view testo, std::optional<mode_t> modo) {
         if (modo && ::fchmod(fd_.Numero(), *modo) != 0) {
-            return errno;
+            return ErroreDiSistema();
         }
         return ScriviESincronizza(fd_, testo);
     }
 
-    int RinominaIn(const fs::path& file) {
+    std::error_code RinominaIn(const fs::path& file) {
         if (::rename(percorso_.c_str(), file.c_str()) != 0) {
-            return errno;
+            return ErroreDiSistema();
         }
         rinominato_ = true;
-        return 0;
+        return {};
     }
 
 private:
@@ -306,18 +318,19 @@ void RiscriviSulPosto(const fs::path& file, std::string_view testo, const std::s
     }
     const auto lunghezza = static_cast<off_t>(testo.size());
     if (lunghezza > 0) {
-        if (const int errore = ::posix_fallocate(fd.Numero(), 0, lunghezza)) {
-            throw ErroreSettaggi(Messaggio(file, Motivo(errore)));
+        // It returns its error number instead of setting errno.
+        if (const int numero = ::posix_fallocate(fd.Numero(), 0, lunghezza)) {
+            throw ErroreSettaggi(Messaggio(file, ErroreDiSistema(numero).message()));
         }
     }
-    if (const int errore = ScriviTutto(fd, testo)) {
-        throw ErroreSettaggi(Messaggio(file, Motivo(errore)));
+    if (const std::error_code errore = ScriviTutto(fd, testo)) {
+        throw ErroreSettaggi(Messaggio(file, errore.message()));
     }
     if (::ftruncate(fd.Numero(), lunghezza) != 0) {
-        throw ErroreSettaggi(Messaggio(file, Motivo(errno)));
+        throw ErroreSettaggi(Messaggio(file, ErroreDiSistema().message()));
     }
-    if (const int errore = SincronizzaEChiudi(fd)) {
-        throw ErroreSettaggi(Messaggio(file, Motivo(errore)));
+    if (const std::error_code errore = SincronizzaEChiudi(fd)) {
+        throw ErroreSettaggi(Messaggio(file, errore.message()));
     }
 }
 
@@ -333,11 +346,11 @@ void SostituisciFile(const fs::path& file, std::string_view testo, std::optional
         return;
     }
     Temporaneo temporaneo(std::move(creazione));
-    if (const int errore = temporaneo.Scrivi(testo, modo)) {
-        throw ErroreSettaggi(Messaggio(file, Motivo(errore)));
+    if (const std::error_code errore = temporaneo.Scrivi(testo, modo)) {
+        throw ErroreSettaggi(Messaggio(file, errore.message()));
     }
-    if (const int errore = temporaneo.RinominaIn(file)) {
-        throw ErroreSettaggi(Messaggio(file, Motivo(errore)));
+    if (const std::error_code errore = temporaneo.RinominaIn(file)) {
+        throw ErroreSettaggi(Messaggio(file, errore.message()));
     }
     SincronizzaCartella(file);
 }
@@ -370,7 +383,7 @@ void RiscriviFile(const fs::path& file, const std::function<std::string(std::str
 void RimuoviFile(const fs::path& file) {
     const fs::path destinazione = Destinazione(file);
     if (::unlink(destinazione.c_str()) != 0 && errno != ENOENT) {
-        throw ErroreSettaggi(Messaggio(destinazione, Motivo(errno)));
+        throw ErroreSettaggi(Messaggio(destinazione, ErroreDiSistema().message()));
     }
 }
 

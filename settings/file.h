@@ -1,18 +1,20 @@
 #pragma once
 
+#include "core/errori.h"
+
 #include <filesystem>
 #include <functional>
 #include <optional>
-#include <stdexcept>
 #include <string>
 
 namespace bevometro {
 
-// A file of the program's own (the settings, the evening) that could not be written; the message names
-// the file and the reason.
-class ErroreSettaggi : public std::runtime_error {
+// A file of the program's own (the settings, the evening) that could not be written, or a place for it
+// that cannot be told; the message names the file and the reason.
+class ErroreSettaggi : public Exception {
 public:
-    using std::runtime_error::runtime_error;
+    using Exception::Exception;
+    const char* ClassName() const noexcept override { return "ErroreSettaggi"; }
 };
 
 // The whole text of a small file of ours; a missing file is an empty one. None when the file cannot be

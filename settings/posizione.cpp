@@ -66,17 +66,17 @@ bool CopiaInstallata(const fs::path& eseguibile) {
            fs::is_directory(cartella / CartellaDatiInstallati, errore);
 }
 
-fs::path PosizioneSettaggi(const fs::path& eseguibile, const AmbienteUtente& ambiente) {
+fs::path FileSettaggi(const fs::path& eseguibile, const AmbienteUtente& ambiente) {
     if (!CopiaInstallata(eseguibile)) {
-        return PercorsoSettaggi(eseguibile);
+        return FileSettaggiPortatile(eseguibile);
     }
     return CartellaConfigurazioneUtente(ambiente) / CartellaProgramma /
-           PercorsoSettaggi(eseguibile).filename();
+           FileSettaggiPortatile(eseguibile).filename();
 }
 
-fs::path PosizioneSerata(const fs::path& eseguibile, const AmbienteUtente& ambiente) {
+fs::path FileSerata(const fs::path& eseguibile, const AmbienteUtente& ambiente) {
     if (!CopiaInstallata(eseguibile)) {
-        return SerataAccanto(PercorsoSettaggi(eseguibile));
+        return SerataAccanto(FileSettaggiPortatile(eseguibile));
     }
     return CartellaStatoUtente(ambiente) / CartellaProgramma / NomeSerata;
 }
@@ -92,9 +92,12 @@ void PreparaCartellaSettaggi(const fs::path& file) {
         return;
     }
     PreparaCartellaSettaggi(cartella);
-    if (::mkdir(cartella.c_str(), ModoCartellaPrivata) != 0 && errno != EEXIST) {
-        throw ErroreSettaggi("cannot create the settings folder \"" + cartella.string() +
-                             "\": " + std::generic_category().message(errno));
+    if (::mkdir(cartella.c_str(), ModoCartellaPrivata) != 0) {
+        const std::error_code errore(errno, std::generic_category());
+        if (errore != std::errc::file_exists) {
+            throw ErroreSettaggi("cannot create the settings folder \"" + cartella.string() +
+                                 "\": " + errore.message());
+        }
     }
 }
 

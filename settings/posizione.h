@@ -21,17 +21,15 @@ AmbienteUtente AmbienteCorrente();
 // counts as installed.
 bool CopiaInstallata(const std::filesystem::path& eseguibile);
 
-// Where the settings file lies: beside the executable for a portable copy; for an installed one
-// "$XDG_CONFIG_HOME/bevometro/bevometro.ini", or "$HOME/.config/bevometro/bevometro.ini" when that
-// variable is unset or not absolute. Throws ErroreSettaggi when an installed copy has neither.
-std::filesystem::path PosizioneSettaggi(const std::filesystem::path& eseguibile,
-                                        const AmbienteUtente& ambiente);
+// The settings file of the copy at `eseguibile`: beside the executable for a portable copy; for an
+// installed one "$XDG_CONFIG_HOME/bevometro/bevometro.ini", or "$HOME/.config/bevometro/bevometro.ini"
+// when that variable is unset or not absolute. Throws ErroreSettaggi when an installed copy has neither.
+std::filesystem::path FileSettaggi(const std::filesystem::path& eseguibile, const AmbienteUtente& ambiente);
 
 // Where the evening is kept: "serata.ini" beside the settings file for a portable copy; for an
 // installed one "$XDG_STATE_HOME/bevometro/serata.ini", or "$HOME/.local/state/bevometro/serata.ini"
 // when that variable is unset or not absolute. Throws ErroreSettaggi when an installed copy has neither.
-std::filesystem::path PosizioneSerata(const std::filesystem::path& eseguibile,
-                                      const AmbienteUtente& ambiente);
+std::filesystem::path FileSerata(const std::filesystem::path& eseguibile, const AmbienteUtente& ambiente);
 
 // "serata.ini" beside the settings file `fileSettaggi`.
 std::filesystem::path SerataAccanto(const std::filesystem::path& fileSettaggi);

@@ -44,7 +44,7 @@ fs::path PercorsoEseguibile() {
     return eseguibile;
 }
 
-fs::path PercorsoSettaggi(const fs::path& eseguibile) {
+fs::path FileSettaggiPortatile(const fs::path& eseguibile) {
     fs::path cartella = eseguibile.parent_path();
     if (cartella.empty()) {
         cartella = "/";
@@ -84,7 +84,7 @@ Settaggi LeggiSettaggi(const fs::path& file) {
 }
 
 void ScriviSettaggi(const fs::path& file, const Settaggi& settaggi) {
-    if (settaggi.pesoTesto.find('\n') != std::string::npos) {
+    if (settaggi.pesoTesto.find_first_of("\r\n") != std::string::npos) {
         throw ErroreSettaggi("cannot write the settings file \"" + file.string() +
                              "\": the weight text holds a line break");
     }

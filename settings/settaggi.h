@@ -24,8 +24,9 @@ struct Settaggi {
 // The running program's own file (the target of /proc/self/exe). Throws ErroreSettaggi if unknown.
 std::filesystem::path PercorsoEseguibile();
 
-// "bevometro.ini" in the directory of `eseguibile`; the root directory when it has none.
-std::filesystem::path PercorsoSettaggi(const std::filesystem::path& eseguibile);
+// A portable copy's settings file: "bevometro.ini" in the directory of `eseguibile`; the root directory
+// when it has none.
+std::filesystem::path FileSettaggiPortatile(const std::filesystem::path& eseguibile);
 
 Settaggi SettaggiDaIni(const IniFile& ini);
 void ScriviSettaggiInIni(IniFile& ini, const Settaggi& settaggi);

@@ -331,7 +331,7 @@ void DeviceScreen::resizeEvent(QResizeEvent* event) {
 void DeviceScreen::PlaceDisplay() {
     const double zoom = FittingZoom(size(), ScreenSize());
     if (zoom != Zoom()) {
-        applyZoom(zoom);
+        ChangeZoom(zoom);
     }
     QRect display(QPoint(0, 0),
                   QSize(ZoomedLength(device::ScreenWidth), ZoomedLength(device::ScreenHeight())));
@@ -341,7 +341,7 @@ void DeviceScreen::PlaceDisplay() {
 
 // Every control takes its zoomed place and font, and every widget the style's zoomed sizes (a frame
 // keeps its width from the last style change).
-void DeviceScreen::applyZoom(double zoom) {
+void DeviceScreen::ChangeZoom(double zoom) {
     SetZoom(zoom);
     // The style keeps its drawings by size alone; at another zoom an arrow of the same size differs.
     QPixmapCache::clear();

@@ -90,7 +90,7 @@ private:
     DeviceScreen();
     void ShowHost();
     void PlaceDisplay();
-    void applyZoom(double zoom);
+    void ChangeZoom(double zoom);
     void PlaceBars();
     QRect MenuBarPlace() const;
     bool HoldsActivation() const;

@@ -44,7 +44,7 @@ class SettaggiDiUnaCopiaInstallata : public testing::TestWithParam<CasoInstallat
 TEST_P(SettaggiDiUnaCopiaInstallata, NellaCartellaDiConfigurazioneDellUtente) {
     const Prefisso prefisso(true);
     EXPECT_TRUE(CopiaInstallata(prefisso.Eseguibile()));
-    EXPECT_EQ(PosizioneSettaggi(prefisso.Eseguibile(), GetParam().ambiente), GetParam().atteso);
+    EXPECT_EQ(FileSettaggi(prefisso.Eseguibile(), GetParam().ambiente), GetParam().atteso);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -62,7 +62,7 @@ TEST(SettaggiDiUnaCopiaInstallata, SenzaCartellaDellUtenteNonScriveAccantoAllEse
     const Prefisso prefisso(true);
     for (const AmbienteUtente& ambiente :
          {AmbienteUtente{}, AmbienteUtente{"relativa", "anche/relativa"}, AmbienteUtente{"", ""}}) {
-        EXPECT_THROW(PosizioneSettaggi(prefisso.Eseguibile(), ambiente), ErroreSettaggi);
+        EXPECT_THROW(FileSettaggi(prefisso.Eseguibile(), ambiente), ErroreSettaggi);
     }
 }
 
@@ -70,14 +70,14 @@ TEST(SettaggiDiUnaCopiaPortatile, AccantoAllEseguibile) {
     const AmbienteUtente ambiente{"/xdg/conf", "/home/anna"};
     const Prefisso senzaShare(false);
     EXPECT_FALSE(CopiaInstallata(senzaShare.Eseguibile()));
-    EXPECT_EQ(PosizioneSettaggi(senzaShare.Eseguibile(), ambiente), senzaShare.radice / "bin/bevometro.ini");
+    EXPECT_EQ(FileSettaggi(senzaShare.Eseguibile(), ambiente), senzaShare.radice / "bin/bevometro.ini");
 
     // A share/bevometro folder beside a folder not named bin is not an installation either.
     Cartella albero;
     fs::create_directories(albero / "app");
     fs::create_directories(albero / "share/bevometro");
     EXPECT_FALSE(CopiaInstallata(albero / "app/bevometro"));
-    EXPECT_EQ(PosizioneSettaggi(albero / "app/bevometro", ambiente), albero / "app/bevometro.ini");
+    EXPECT_EQ(FileSettaggi(albero / "app/bevometro", ambiente), albero / "app/bevometro.ini");
 
     // share/bevometro must be a folder.
     const Prefisso conFile(false);
@@ -88,7 +88,7 @@ TEST(SettaggiDiUnaCopiaPortatile, AccantoAllEseguibile) {
 
 TEST(CartellaSettaggi, CreataPrivataAllaPrimaScrittura) {
     Cartella casa;
-    const fs::path file = PosizioneSettaggi(Prefisso(true).Eseguibile(), {std::nullopt, casa.Percorso()});
+    const fs::path file = FileSettaggi(Prefisso(true).Eseguibile(), {std::nullopt, casa.Percorso()});
     EXPECT_FALSE(fs::exists(casa / ".config"));
 
     PreparaCartellaSettaggi(file);

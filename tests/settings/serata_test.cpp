@@ -161,20 +161,20 @@ TEST(Serata, UnFileIlleggibileSiIgnora) {
     EXPECT_EQ(lettura.scartata, "cannot read it");
 }
 
-TEST(PosizioneSerata, CopiaPortatileEInstallata) {
+TEST(FileSerata, CopiaPortatileEInstallata) {
     Cartella radice;
     fs::create_directories(radice / "bin");
     const fs::path eseguibile = radice / "bin/bevometro";
     const AmbienteUtente ambiente{"/xdg/conf", "/home/anna", "/xdg/stato"};
-    EXPECT_EQ(PosizioneSerata(eseguibile, ambiente), radice / "bin/serata.ini");
+    EXPECT_EQ(FileSerata(eseguibile, ambiente), radice / "bin/serata.ini");
 
     fs::create_directories(radice / "share/bevometro");
-    EXPECT_EQ(PosizioneSerata(eseguibile, ambiente), "/xdg/stato/bevometro/serata.ini");
-    EXPECT_EQ(PosizioneSerata(eseguibile, {"/xdg/conf", "/home/anna", "relativa"}),
+    EXPECT_EQ(FileSerata(eseguibile, ambiente), "/xdg/stato/bevometro/serata.ini");
+    EXPECT_EQ(FileSerata(eseguibile, {"/xdg/conf", "/home/anna", "relativa"}),
               "/home/anna/.local/state/bevometro/serata.ini");
-    EXPECT_EQ(PosizioneSerata(eseguibile, {std::nullopt, "/home/anna"}),
+    EXPECT_EQ(FileSerata(eseguibile, {std::nullopt, "/home/anna"}),
               "/home/anna/.local/state/bevometro/serata.ini");
-    EXPECT_THROW(PosizioneSerata(eseguibile, {"/xdg/conf", std::nullopt}), ErroreSettaggi);
+    EXPECT_THROW(FileSerata(eseguibile, {"/xdg/conf", std::nullopt}), ErroreSettaggi);
     EXPECT_EQ(SerataAccanto("/prova/bevometro.ini"), "/prova/serata.ini");
 }
 

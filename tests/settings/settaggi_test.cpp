@@ -24,13 +24,13 @@ using namespace std::string_literals;
 
 const Settaggi Predefiniti{};
 
-TEST(PercorsoSettaggi, AccantoAllEseguibile) {
-    EXPECT_EQ(PercorsoSettaggi("/opt/bevometro/bin/bevometro"), "/opt/bevometro/bin/bevometro.ini");
-    EXPECT_EQ(PercorsoSettaggi("/bevometro"), "/bevometro.ini");
-    EXPECT_EQ(PercorsoSettaggi("bevometro"), "/bevometro.ini");
+TEST(FileSettaggiPortatile, AccantoAllEseguibile) {
+    EXPECT_EQ(FileSettaggiPortatile("/opt/bevometro/bin/bevometro"), "/opt/bevometro/bin/bevometro.ini");
+    EXPECT_EQ(FileSettaggiPortatile("/bevometro"), "/bevometro.ini");
+    EXPECT_EQ(FileSettaggiPortatile("bevometro"), "/bevometro.ini");
 }
 
-TEST(PercorsoSettaggi, EseguibileInCorso) {
+TEST(PercorsoEseguibile, EseguibileInCorso) {
     const auto eseguibile = PercorsoEseguibile();
     EXPECT_TRUE(eseguibile.is_absolute());
     EXPECT_EQ(eseguibile.filename(), "test_settings");
@@ -551,10 +551,24 @@ TEST_F(ScritturaImpossibile, CartellaInesistente) {
     EXPECT_TRUE(cartella.Nomi().empty());
 }
 
+// A lone CR too: a file whose weight line ends in CR CR LF reads back as "75\r".
 TEST_F(ScritturaImpossibile, PesoConUnACapo) {
     Scrivi(cartella / "bevometro.ini", vecchio);
-    AttendiErrore(cartella / "bevometro.ini", "line break", {false, true, "75\n[x]"});
+    for (const char* peso : {"75\n[x]", "75\r"}) {
+        AttendiErrore(cartella / "bevometro.ini", "line break", {false, true, peso});
+    }
     EXPECT_EQ(Contenuto(cartella / "bevometro.ini"), vecchio);
+}
+
+// A caller that answers every failure of the program catches one type; a message box names the kind.
+TEST_F(ScritturaImpossibile, UnErroreDelProgrammaConIlSuoNome) {
+    try {
+        ScriviSettaggi(cartella / "manca" / "bevometro.ini", Predefiniti);
+        ADD_FAILURE() << "no error";
+    } catch (const Exception& errore) {
+        EXPECT_STREQ(errore.ClassName(), "ErroreSettaggi");
+        EXPECT_NE(errore.Messaggio().find("manca/bevometro.ini"), std::string::npos) << errore.Messaggio();
+    }
 }
 
 // A file size limit makes the write of the new file fail halfway, as a full disk would.

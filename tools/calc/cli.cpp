@@ -9,9 +9,9 @@
 #include <charconv>
 #include <clocale>
 #include <cmath>
-#include <cstring>
 #include <ctime>
 #include <optional>
+#include <system_error>
 
 namespace bevometro::calc {
 
@@ -428,9 +428,8 @@ int Consegna(std::ostream& out, std::ostream& err) {
     if (out) {
         return EsitoOk;
     }
-    const int motivo = errno;
-    ScriviErrore(err,
-                 "cannot write the output" + (motivo != 0 ? ": " + std::string(std::strerror(motivo)) : ""));
+    const std::error_code motivo(errno, std::generic_category());
+    ScriviErrore(err, "cannot write the output" + (motivo ? ": " + motivo.message() : ""));
     return EsitoErroreScrittura;
 }
 

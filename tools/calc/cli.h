@@ -2,6 +2,7 @@
 
 #include "core/catalogo.h"
 #include "core/conversioni.h"
+#include "core/errori.h"
 #include "core/orari.h"
 #include "core/verdetto.h"
 
@@ -10,15 +11,15 @@
 #include <optional>
 #include <ostream>
 #include <span>
-#include <stdexcept>
 #include <string>
 
 namespace bevometro::calc {
 
 // Bad command-line input; the message is one line for standard error.
-class ErroreUso : public std::runtime_error {
+class ErroreUso : public Exception {
 public:
-    using std::runtime_error::runtime_error;
+    using Exception::Exception;
+    const char* ClassName() const noexcept override { return "ErroreUso"; }
 };
 
 struct Opzioni {
