@@ -16,6 +16,8 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
 #include <sys/socket.h>
 #include <unistd.h>
@@ -123,6 +125,8 @@ int RispondiAgliArgomenti(std::span<const std::string_view> argomenti, std::ostr
             return EsitoArgomentoErrato;
         }
     }
+    // The system's reason for a failed write is the errno it leaves; nothing else runs in between.
+    errno = 0;
     if (aiuto) {
         out << Uso;
     } else {
@@ -130,7 +134,9 @@ int RispondiAgliArgomenti(std::span<const std::string_view> argomenti, std::ostr
     }
     out.flush();
     if (!out) {
-        err << NomeComando << ": cannot write the output\n";
+        const int motivo = errno;
+        err << NomeComando << ": cannot write the output"
+            << (motivo != 0 ? ": " + std::string(std::strerror(motivo)) : std::string()) << '\n';
         return EsitoUscitaNonScritta;
     }
     return 0;

@@ -28,9 +28,12 @@ constexpr int SpazioBasso = 14;
 constexpr int Tacca = 3;
 // Room at the right edge for a clock time whose glyphs come out wider at a zoom than measured.
 constexpr int MargineDestroTesto = 3;
-// The level's scale reaches a little above the higher of the level and the marked level, in tenths.
-constexpr double Respiro = 1.2;
-constexpr double Decimi = 10;
+// The level's scale reaches the level rounded up to a tenth, from its whole milligrams as the display
+// shows them (so 0.6 stays 0.6), and at least a tenth above the marked level, whose line and label then
+// stay clear of the top.
+constexpr std::int64_t MilligrammiPerDecimo = 100;
+constexpr std::int64_t DecimiPerGrammo = 10;
+constexpr double CimaMinima = 0.6;
 // Hour labels stand at least this far apart; every whole hour gets a tick when they are this far.
 constexpr int DistanzaEtichette = 20;
 constexpr int DistanzaTacche = 4;
@@ -188,11 +191,12 @@ void Tgrafico::Aggiorna() {
 Tgrafico::Scala Tgrafico::ScalaGrafico() const {
     const std::optional<double> livello = risultato->LivelloMostrato();
     const std::optional<TempiGuida> tempi = livello ? QuandoGuidare(*livello) : std::nullopt;
-    const double alto = std::max(tempi ? *livello : 0.0, LivelloSegnato) * Respiro;
+    const std::int64_t mg = tempi ? std::llround(*livello * MilligrammiPerDecimo * DecimiPerGrammo) : 0;
+    const std::int64_t decimi = (mg + MilligrammiPerDecimo - 1) / MilligrammiPerDecimo;
     return Scala{Rect(SpazioSinistro, SpazioAlto, PaintBox1->Width() - SpazioDestro,
                       PaintBox1->Height() - SpazioBasso),
                  double(tempi ? FineGrafico(*tempi) : FineGrafico(TempiGuida{})),
-                 std::ceil(alto * Decimi) / Decimi};
+                 std::max(double(decimi) / DecimiPerGrammo, CimaMinima)};
 }
 
 int Tgrafico::XMinuti(double minuti) const {
@@ -226,6 +230,7 @@ void Tgrafico::PaintBox1Paint(TObject*) {
     const Momenti ore = Ore();
     DisegnaOre(canvas, scala, ore);
     DisegnaAssi(canvas, scala);
+    DisegnaAdesso(canvas, scala, ore);
     DisegnaLinea(canvas, scala, *livello);
     DisegnaSegni(canvas, scala, *tempi, ore);
 }
@@ -250,12 +255,18 @@ void Tgrafico::DisegnaOre(TCanvas* canvas, const Scala& scala, const Momenti& or
         const std::string ora = TestoOra(ore.ultimoBicchiere + std::chrono::minutes(minuti)).substr(0, 2);
         TestoCentrato(canvas, x, scala.area.Bottom + Tacca, ora, PaintBox1->Width());
     }
+}
+
+// Over the axes: now may be the moment of the last drink, where the level's axis stands.
+void Tgrafico::DisegnaAdesso(TCanvas* canvas, const Scala& scala, const Orologio& ore) {
     const std::int64_t adesso = (ore.adesso - ore.ultimoBicchiere).count();
-    if (adesso >= 0 && adesso <= fine) {
+    if (adesso >= 0 && adesso <= std::int64_t(scala.fine)) {
         const int x = scala.X(double(adesso));
         canvas->Pen()->SetColor(clBlue);
+        canvas->Pen()->SetWidth(1);
+        canvas->Pen()->SetStyle(psSolid);
         Linea(canvas, x, scala.area.Top, x, scala.area.Bottom);
-        canvas->Font()->SetColor(clBlue);
+        FontGrafico(canvas->Font(), clBlue);
         TestoCentrato(canvas, x, 0, "ora", PaintBox1->Width());
     }
 }

@@ -697,20 +697,25 @@ private:
             return;
         }
         QWidget* display = screen->Display();
-        const int widest = display->width() - 2 * ZoomedLength(Margin);
+        // The frame that the window system draws round the box stays inside the margin too.
+        const QSize frame = frameGeometry().size() - size();
+        const int widest = display->width() - 2 * ZoomedLength(Margin) - frame.width();
         int width = std::min(this->width(), widest);
         if (label->wordWrap() && width < widest) {
             label->setWordWrap(false);
             layout()->activate();
             width = std::min(widest, std::max(width, layout()->totalMinimumSize().width()));
         }
+        int height = this->height();
         if (width != this->width()) {
             label->setWordWrap(width == widest);
             layout()->activate();
-            setFixedSize(width,
-                         layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width) : height());
-            move(display->mapToGlobal(display->rect().center()) - rect().center());
+            height = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width) : height;
+            setFixedSize(width, height);
         }
+        // A window's place is its frame's.
+        move(display->mapToGlobal(display->rect().center()) -
+             QRect(QPoint(), QSize(width, height) + frame).center());
     }
 
     static constexpr int Margin = 8;

@@ -3,6 +3,7 @@
 #include "platform/instance/window_registry.h"
 #include "platform/screen/device_screen.h"
 #include "platform/system/system.h"
+#include "tests/comune/pipe_chiusa.h"
 
 #include <QApplication>
 #include <QFile>
@@ -352,6 +353,32 @@ TEST_F(Avvio, HelpAndVersionAnswerWithoutAWindow) {
     EXPECT_EQ(sconosciuta->readAllStandardError().toStdString(),
               "bevometro: unknown option \"--finestra\" (try --help)\n");
     EXPECT_FALSE(std::filesystem::exists(copia.Settaggi()));
+}
+
+// An answer that cannot be written is a failure that says why, never a success or a death by SIGPIPE.
+TEST_F(Avvio, AnAnswerIntoAFullDeviceEndsWithStatusOneAndTheReason) {
+    if (!std::ifstream("/dev/full")) {
+        GTEST_SKIP() << "no /dev/full on this system";
+    }
+    const std::string err = testing::TempDir() + "/bevometro-piena.err";
+    for (const char* argomento : {"--help", "--version"}) {
+        SCOPED_TRACE(argomento);
+        const int stato = std::system(
+            ("'" BEVOMETRO_ESEGUIBILE "' " + std::string(argomento) + " >/dev/full 2>'" + err + "'").c_str());
+        EXPECT_TRUE(WIFEXITED(stato) && WEXITSTATUS(stato) == 1) << stato;
+        EXPECT_EQ(Leggi(err), "bevometro: cannot write the output: No space left on device\n");
+    }
+}
+
+TEST_F(Avvio, AnAnswerIntoAClosedPipeEndsWithStatusOneAndTheReason) {
+    const std::string err = testing::TempDir() + "/bevometro-pipe.err";
+    for (const char* argomento : {"--help", "--version"}) {
+        SCOPED_TRACE(argomento);
+        const int stato = bevometro::test::SuUnaPipeChiusa(BEVOMETRO_ESEGUIBILE, {argomento}, err);
+        ASSERT_FALSE(WIFSIGNALED(stato)) << "killed by signal " << WTERMSIG(stato);
+        EXPECT_TRUE(WIFEXITED(stato) && WEXITSTATUS(stato) == 1) << stato;
+        EXPECT_EQ(Leggi(err), "bevometro: cannot write the output: Broken pipe\n");
+    }
 }
 
 TEST_F(Avvio, WithoutADisplayOneLineSaysSoAndTheStatusIsOne) {

@@ -75,6 +75,27 @@ protected:
         QTest::keyClick(Fuoco() ? Fuoco() : DeviceScreen::Instance(), tasto, modificatori);
         QApplication::processEvents();
     }
+    // The chart for `mezzeBirre` halves of beer drunk by a woman of 50 kg, full stomach, at `ultimo`,
+    // under the driver's limit asked for, calculated and shown `minutiDopo` minutes later.
+    static void MostraGrafico(int mezzeBirre, bool limiteZero, Momento ultimo, int minutiDopo) {
+        if (grafico) {
+            grafico->MenuItem1->trigger();
+        }
+        if (!risultato->isHidden()) {
+            risultato->MenuItem1->trigger();
+        }
+        QApplication::processEvents();
+        Clic(Inserimento->Button1);
+        if ((Inserimento->LimiteScelto() == Limite::Zero) != limiteZero) {
+            Inserimento->MenuItem3->trigger();
+        }
+        Inserimento->RadioButton2->SetChecked(true);
+        Inserimento->RadioButton4->SetChecked(true);
+        Inserimento->peso->SetText("50");
+        Bevi(2, mezzeBirre, ultimo);
+        CalcolaAlle(ultimo + std::chrono::minutes(minutiDopo));
+        ApriGrafico();
+    }
     static std::string UltimaRiga(const std::string& testo) { return testo.substr(testo.rfind('\n') + 1); }
     // The last line of the "quando" box, which names the last drink.
     static std::string UltimoNelRiquadro() {
@@ -327,6 +348,163 @@ TEST_F(Grafico, TheLineFollowsTheDriversLimit) {
         EXPECT_EQ(primaRiga.substr(0, 2), c.limiteZero ? "A " : "So") << primaRiga;
         grafico->MenuItem1->trigger();
         risultato->MenuItem1->trigger();
+        QApplication::processEvents();
+    }
+}
+
+// Where the chart must put things, worked out here from the level and the times, as a person checking
+// the picture with a ruler would: the area inside the room left for the labels, minutes across it up to
+// an hour after zero, levels up it to the level rounded up to a tenth (at least 0.6).
+struct Righello {
+    int larghezza;
+    int altezza;
+    std::int64_t mg;
+
+    static constexpr int Sinistra = 26;
+    static constexpr int Destra = 10;
+    static constexpr int Sopra = 14;
+    static constexpr int Sotto = 14;
+
+    static std::int64_t Smaltimento(std::int64_t mg) {
+        return mg <= 0 ? 0 : 100 + (mg * 60 + 999) / 1000 * 10;
+    }
+    std::int64_t MinutiSottoLimite() const { return Smaltimento(mg - 500); }
+    std::int64_t MinutiAZero() const { return Smaltimento(mg); }
+    double Fine() const { return double(std::max<std::int64_t>(MinutiAZero(), 100) + 60); }
+    double Cima() const { return std::max(double((mg + 99) / 100) / 10, 0.6); }
+    int Alto() const { return Sopra; }
+    int Fondo() const { return altezza - Sotto; }
+    int X(double minuti) const {
+        return Sinistra + int(std::lround(minuti * (larghezza - Destra - Sinistra) / Fine()));
+    }
+    int Y(double livello) const { return Fondo() - int(std::lround(livello * (Fondo() - Sopra) / Cima())); }
+};
+
+// A device pixel as the host shows it at `zoom`: the host pixel at its middle.
+QColor Punto(const QImage& immagine, double zoom, int x, int y) {
+    return immagine.pixelColor(int(std::floor((x + 0.5) * zoom)), int(std::floor((y + 0.5) * zoom)));
+}
+
+bool Blu(const QColor& c) {
+    return c.blue() > 150 && c.red() < 110 && c.green() < 110;
+}
+// The dark of a text's strokes: the dashed grey drops are lighter.
+bool Nero(const QColor& c) {
+    return c.red() < 64 && c.green() < 64 && c.blue() < 64;
+}
+const QColor GrigioSegni(0x50, 0x50, 0x50);
+
+// Device columns [da, a) by rows [alto, basso) where the host shows pixels of `come`, every host pixel
+// looked at.
+std::vector<int> Colonne(const QImage& immagine, double zoom, int da, int a, int alto, int basso,
+                         const std::function<bool(const QColor&)>& come) {
+    std::vector<int> colonne;
+    for (int x = int(std::floor(da * zoom)); x < int(std::ceil(a * zoom)) && x < immagine.width(); ++x) {
+        for (int y = int(std::floor(alto * zoom)); y < int(std::ceil(basso * zoom)); ++y) {
+            if (come(immagine.pixelColor(x, y))) {
+                colonne.push_back(int(std::floor(x / zoom)));
+                break;
+            }
+        }
+    }
+    colonne.erase(std::unique(colonne.begin(), colonne.end()), colonne.end());
+    return colonne;
+}
+
+struct CasoGrafico {
+    const char* caso;
+    int mezzeBirre; // halves of "Birra normale" for a woman of 50 kg, full stomach
+    std::int64_t mg;
+    bool limiteZero;
+    int oreUltimo;  // the last drink, on the hour
+    int minutiDopo; // now, minutes after it
+};
+
+TEST_F(Grafico, TheChartPutsItsScaleLinesAndLabelsWhereTheLevelAndTheTimesSay) {
+    const CasoGrafico casi[] = {
+        {"0.290, now at the last drink", 2, 290, false, 22, 0},
+        {"0.580 over 0.5", 4, 580, false, 22, 60},
+        {"0.580 over 0.0", 4, 580, true, 21, 30},
+        {"1.450 over 0.0, now at the last drink", 10, 1450, true, 20, 0},
+        {"2.320, the time at zero near the right edge", 16, 2320, false, 22, 200},
+    };
+    for (const CasoGrafico& c : casi) {
+        MostraGrafico(c.mezzeBirre, c.limiteZero, Alle(c.oreUltimo, 0), c.minutiDopo);
+        for (const double zoom : {1.0, 1.5, 2.0}) {
+            SCOPED_TRACE(std::string(c.caso) + " at " + std::to_string(zoom));
+            DeviceScreen::Instance()->resize(int(240 * zoom), int(320 * zoom));
+            QApplication::processEvents();
+            const Righello r{grafico->PaintBox1->Width(), grafico->PaintBox1->Height(), c.mg};
+            const QImage immagine = Schermata(grafico->PaintBox1);
+            ASSERT_EQ(immagine.width(), int(std::lround(r.larghezza * zoom)));
+            const auto punto = [&](int x, int y) { return Punto(immagine, zoom, x, y); };
+
+            // The level's axis, from the top of the scale down to the time axis.
+            const QColor asse = c.minutiDopo == 0 ? QColor(Qt::blue) : QColor(Qt::black);
+            EXPECT_EQ(punto(Righello::Sinistra, r.Alto()), asse) << "the axis's top";
+            EXPECT_EQ(punto(Righello::Sinistra, r.Fondo()), asse);
+            EXPECT_NE(punto(Righello::Sinistra, r.Alto() - 1), asse) << "nothing above the top";
+
+            // The flat level, two pixels thick, in the colour of the driver's limit; the dashed 0.5.
+            const QColor linea = c.mg > (c.limiteZero ? 0 : 500) ? QColor(Qt::red) : QColor(0, 128, 0);
+            const int piatta = r.Y(double(c.mg) / 1000);
+            const std::vector<int> righe =
+                RigheDiColore(immagine, int((r.X(0) + 3) * zoom), int((r.X(100) - 3) * zoom), linea);
+            ASSERT_FALSE(righe.empty());
+            EXPECT_EQ(int(std::floor(righe.front() / zoom)), piatta) << "the level's row";
+            EXPECT_EQ(int(std::floor(righe.back() / zoom)), piatta + 1);
+            const int mezzo = r.Y(0.5);
+            EXPECT_FALSE(Colonne(immagine, zoom, r.X(0) + 1, r.larghezza - Righello::Destra, mezzo, mezzo + 1,
+                                 [](const QColor& p) { return p == Qt::black; })
+                             .empty())
+                << "the dashed 0.5 at row " << mezzo;
+
+            // Now: a blue line from the top of the scale to the time axis, "ora" above it.
+            const int adesso = r.X(c.minutiDopo);
+            EXPECT_EQ(
+                Colonne(immagine, zoom, Righello::Sinistra, r.larghezza, r.Alto() + 3, r.Fondo() - 3, Blu),
+                std::vector<int>{adesso})
+                << "the line of now";
+            EXPECT_FALSE(Colonne(immagine, zoom, adesso - 12, adesso + 12, 0, r.Alto(), Blu).empty())
+                << "the label of now";
+
+            // Each crossing: a dashed drop at its minute and, right of it, its clock time, which keeps
+            // clear of the right edge.
+            const QFontMetrics metriche([] {
+                platform::TFont font;
+                font.SetName("Tahoma");
+                font.SetHeight(-10);
+                return font.ToQFont();
+            }());
+            const int larghezzaOra = metriche.horizontalAdvance(QStringLiteral("00:00"));
+            struct Segno {
+                std::int64_t minuti;
+                double livello;
+            };
+            for (const Segno segno : {Segno{r.MinutiSottoLimite(), 0.5}, Segno{r.MinutiAZero(), 0}}) {
+                if (segno.minuti == 0) {
+                    continue;
+                }
+                SCOPED_TRACE(segno.livello);
+                const int x = r.X(double(segno.minuti));
+                const int y = r.Y(segno.livello);
+                if (segno.livello > 0) {
+                    EXPECT_EQ(Colonne(immagine, zoom, x - 3, x + 4, y + 2, r.Fondo() - 1,
+                                      [](const QColor& p) { return p == GrigioSegni; }),
+                              std::vector<int>{x})
+                        << "the drop";
+                }
+                const int inizio = std::min(x + 2, r.larghezza - 3 - larghezzaOra);
+                const int alto = y - metriche.height() - 1;
+                const std::vector<int> testo =
+                    Colonne(immagine, zoom, inizio - 6, r.larghezza, alto, y - 1, Nero);
+                ASSERT_FALSE(testo.empty()) << "the clock time";
+                EXPECT_GE(testo.front(), inizio) << "right of the drop";
+                EXPECT_LE(testo.front(), inizio + 2);
+                EXPECT_LE(testo.back(), r.larghezza - 3) << "clear of the right edge";
+            }
+        }
+        DeviceScreen::Instance()->resize(240, 320);
         QApplication::processEvents();
     }
 }

@@ -19,6 +19,12 @@ using platform::btNext;
 using platform::btPrev;
 
 constexpr int Riga = 40;
+// The list's colours as a user sees them: rows on white, the selected one light blue, and the text red
+// for a counted drink, black otherwise.
+const QColor Bianco(0xFF, 0xFF, 0xFF);
+const QColor Selezione(0xD0, 0xEB, 0xFF);
+const QColor TestoRosso(0xFF, 0x00, 0x00);
+const QColor TestoNero(0x00, 0x00, 0x00);
 
 class Lista : public Programma {
 protected:
@@ -146,8 +152,6 @@ TEST_F(Lista, EntriesAreDrawnWithTheirBandsPictureAndCountColour) {
     Seleziona(2);
     Freccia(btNext);
     const QImage lista = Schermata(Inserimento->CheckListBox1->List()->viewport());
-    const QColor selezione = platform::ToQColor(platform::clHighlight);
-    const QColor finestra = platform::ToQColor(platform::clWindow);
 
     const Disegno contata(lista, 2);
     const Disegno vuota(lista, 1);
@@ -158,8 +162,8 @@ TEST_F(Lista, EntriesAreDrawnWithTheirBandsPictureAndCountColour) {
         EXPECT_EQ(voce->Punto(150, 39), QColor(0xC0, 0xC0, 0xC0));
         EXPECT_EQ(voce->Punto(0, 38), QColor(0xC0, 0xC0, 0xC0));
     }
-    EXPECT_EQ(contata.Punto(39, 20), selezione);
-    EXPECT_EQ(vuota.Punto(39, 20), finestra);
+    EXPECT_EQ(contata.Punto(39, 20), Selezione);
+    EXPECT_EQ(vuota.Punto(39, 20), Bianco);
     EXPECT_GT(contata.PuntiTesto(Rosso), 20);
     EXPECT_EQ(vuota.PuntiTesto(Rosso), 0);
     EXPECT_GT(vuota.PuntiTesto(Scuro), 20);
@@ -168,7 +172,7 @@ TEST_F(Lista, EntriesAreDrawnWithTheirBandsPictureAndCountColour) {
     int puntiFigura = 0;
     for (int y = 2; y < 40; ++y) {
         for (int x = 1; x < 39; ++x) {
-            puntiFigura += vuota.Punto(x, y) != finestra ? 1 : 0;
+            puntiFigura += vuota.Punto(x, y) != Bianco ? 1 : 0;
         }
     }
     EXPECT_GT(puntiFigura, 100);
@@ -193,7 +197,8 @@ double Contrasto(const QColor& a, const QColor& b) {
 
 struct TestoDellaRiga {
     QColor sfondo;
-    double contrasto; // of the text pixel that stands out most from the row's background
+    QColor testo;     // the text pixel that stands out most from the row's background
+    double contrasto; // of that pixel
 };
 
 // The row's background is its commonest colour beside the picture; the text is everything else there.
@@ -210,21 +215,35 @@ TestoDellaRiga Leggi(const QImage& righe, const QRect& riga, double zoom) {
     const QColor sfondo(std::max_element(conteggi.begin(), conteggi.end(), [](auto& a, auto& b) {
                             return a.second < b.second;
                         })->first);
-    double contrasto = 1;
+    TestoDellaRiga letto{sfondo, sfondo, 1};
     for (const auto& [colore, punti] : conteggi) {
-        contrasto = std::max(contrasto, Contrasto(QColor(colore), sfondo));
+        if (const double contrasto = Contrasto(QColor(colore), sfondo); contrasto > letto.contrasto) {
+            letto.testo = QColor(colore);
+            letto.contrasto = contrasto;
+        }
     }
-    return {sfondo, contrasto};
+    return letto;
+}
+
+// Smoothed glyphs of a small font reach their colour only nearly, and not in every pixel.
+bool Vicino(const QColor& letto, const QColor& atteso) {
+    constexpr int Scarto = 48;
+    return std::abs(letto.red() - atteso.red()) <= Scarto &&
+           std::abs(letto.green() - atteso.green()) <= Scarto &&
+           std::abs(letto.blue() - atteso.blue()) <= Scarto;
 }
 
 struct RigaAttesa {
     const char* come;
     int indice;
     bool selezionata;
+    QColor sfondo;
+    QColor testo;
 };
 
 // Every text of the list reads at 3:1 or better on its own background, selected or not, at every
-// scale; the rows that are not selected keep the designed white.
+// scale; the rows that are not selected keep the designed white, a selected one is light blue, and a
+// row keeps its text colour when selected: red when counted, black otherwise.
 TEST_F(Lista, EveryTextReadsAtThreeToOneOnItsBackgroundSelectedOrNot) {
     platform::TListBox* lista = Inserimento->CheckListBox1;
     for (const int contata : {2, 4}) {
@@ -232,10 +251,10 @@ TEST_F(Lista, EveryTextReadsAtThreeToOneOnItsBackgroundSelectedOrNot) {
         Freccia(btNext);
     }
     const RigaAttesa righe[] = {
-        {"counted, selected", 2, true},
-        {"counted", 4, false},
-        {"not counted", 1, false},
-        {"not counted, selected", 1, true},
+        {"counted, selected", 2, true, Selezione, TestoRosso},
+        {"counted", 4, false, Bianco, TestoRosso},
+        {"not counted", 1, false, Bianco, TestoNero},
+        {"not counted, selected", 1, true, Selezione, TestoNero},
     };
     for (const double zoom : {1.0, 1.5, 2.0, 3.0}) {
         platform::DeviceScreen::Instance()->resize(int(240 * zoom), int(320 * zoom));
@@ -247,12 +266,10 @@ TEST_F(Lista, EveryTextReadsAtThreeToOneOnItsBackgroundSelectedOrNot) {
             const QImage immagine = Schermata(lista->List()->viewport());
             const TestoDellaRiga letto =
                 Leggi(immagine, lista->List()->visualItemRect(lista->List()->item(r.indice)), zoom);
+            EXPECT_EQ(letto.sfondo, r.sfondo);
+            EXPECT_TRUE(Vicino(letto.testo, r.testo))
+                << letto.testo.name().toStdString() << " for " << r.testo.name().toStdString();
             EXPECT_GE(letto.contrasto, 3.0);
-            if (r.selezionata) {
-                EXPECT_NE(letto.sfondo, QColor(Qt::white)) << "the selection can be seen";
-            } else {
-                EXPECT_EQ(letto.sfondo, QColor(Qt::white));
-            }
         }
     }
     platform::DeviceScreen::Instance()->resize(240, 320);

@@ -560,6 +560,26 @@ struct AreaCheScorre {
     std::function<QAbstractScrollArea*()> trova;
 };
 
+// The two memos and the drink list, each with enough content to scroll.
+std::vector<AreaCheScorre> AreeCheScorrono() {
+    return {
+        {"result memo",
+         [] {
+             Clic(Form1->Image2);
+             Inserimento->CheckListBox1->SetItemIndex(11);
+             for (int i = 0; i < 6; ++i) {
+                 Clic(Inserimento->UpDown1->Button(platform::btNext));
+             }
+             Clic(Inserimento->Image1);
+         },
+         [] { return static_cast<QAbstractScrollArea*>(risultato->Memo1->Editor()); }},
+        {"guide memo", [] { Clic(Form1->Image3); },
+         [] { return static_cast<QAbstractScrollArea*>(guida->Memo1->Editor()); }},
+        {"drink list", [] { Clic(Form1->Image2); },
+         [] { return static_cast<QAbstractScrollArea*>(Inserimento->CheckListBox1->List()); }},
+    };
+}
+
 // Where the form's edge cuts a list or a memo, its ring lies over the content. A display that scrolls
 // by moving the pixels already drawn would carry the ring into the text and draw only the strip that
 // comes into view; so every step of scrolling draws the whole content again while the ring shows, and
@@ -587,22 +607,7 @@ TEST_F(Tastiera, TheRingStaysPutWhileTheContentOfAMemoOrTheListScrolls) {
              barra->setValue(barra->value() + std::max(1, barra->pageStep() / 3));
          }},
     };
-    const std::vector<AreaCheScorre> aree = {
-        {"result memo",
-         [] {
-             ApriInserimento();
-             Inserimento->CheckListBox1->SetItemIndex(11);
-             for (int i = 0; i < 6; ++i) {
-                 Clic(Inserimento->UpDown1->Button(platform::btNext));
-             }
-             Clic(Inserimento->Image1);
-         },
-         [] { return static_cast<QAbstractScrollArea*>(risultato->Memo1->Editor()); }},
-        {"guide memo", ApriGuida, [] { return static_cast<QAbstractScrollArea*>(guida->Memo1->Editor()); }},
-        {"drink list", ApriInserimento,
-         [] { return static_cast<QAbstractScrollArea*>(Inserimento->CheckListBox1->List()); }},
-    };
-    for (const AreaCheScorre& area : aree) {
+    for (const AreaCheScorre& area : AreeCheScorrono()) {
         for (const Scorrimento& modo : modi) {
             SCOPED_TRACE(std::string(area.controllo) + ", " + modo.come);
             Termina();
@@ -626,6 +631,42 @@ TEST_F(Tastiera, TheRingStaysPutWhileTheContentOfAMemoOrTheListScrolls) {
             }
             EXPECT_TRUE(Mostrato() == RidisegnatoDaCapo()) << "the ring moved with the content";
         }
+    }
+}
+
+// Code that scrolls twice while handling one event (a jump, then a nudge to keep a row in view) gets
+// the ring drawn again after both: marked after the first, the second would carry the mark away with
+// the content and leave the ring's old pixels inside it.
+TEST_F(Tastiera, OneEventThatScrollsTwiceLeavesNoRingInsideTheContent) {
+    for (const AreaCheScorre& area : AreeCheScorrono()) {
+        SCOPED_TRACE(area.controllo);
+        Termina();
+        AvviaAttivo();
+        area.apri();
+        QAbstractScrollArea* controllo = area.trova();
+        TabFino(controllo);
+        Tasto(Qt::Key_Tab, Qt::ShiftModifier);
+        TabFino(controllo);
+        QWidget* contenuto = controllo->viewport();
+        // The ring is two pixels wide and lies outside the control's frame, over what the frame lacks.
+        const QRect zona = Visibile(controllo, std::max(0, 2 - controllo->frameWidth()));
+        AttendiAnello(Mostrato(), zona);
+        QScrollBar* barra = controllo->verticalScrollBar();
+        const int prima = barra->value();
+        const int passo = std::max(1, barra->pageStep() / 3);
+        const QRect visibile = contenuto->visibleRegion().boundingRect();
+        const Ridisegni ridisegni(contenuto);
+        // Both scrolls before the event loop runs again, as inside one event's handler.
+        barra->setValue(prima + 2 * passo);
+        barra->setValue(prima + passo);
+        QApplication::processEvents();
+        ASSERT_EQ(barra->value(), prima + passo) << "the content scrolled";
+        EXPECT_TRUE(QRegion(visibile).subtracted(ridisegni.Regione()).isEmpty()) << "only a strip was drawn";
+        const QImage mostrato = Mostrato();
+        EXPECT_EQ(PuntiDiColore(mostrato, zona.adjusted(2, 2, -2, -2), ColoreFuoco), 0)
+            << "ring inside the content";
+        AttendiAnello(mostrato, zona);
+        EXPECT_TRUE(mostrato == RidisegnatoDaCapo()) << "the window shows what a fresh drawing shows";
     }
 }
 

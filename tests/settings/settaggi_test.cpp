@@ -420,15 +420,20 @@ TEST(ScriviSettaggi, UnGiroDiCollegamentiEUnErroreCheLoDice) {
 }
 
 // Runs the write in a child process that cannot create files in `cartella` (made read-only; a child of
-// root gives up its rights first, since root may write anywhere). A file size limit, where given, makes
-// any growth of a file fail as a full disk would. Returns the child's exit status: 0 when the write
-// succeeded, 1 when it threw.
+// root gives up its rights first, since root may write anywhere). The child enters `cartella` before
+// that and names the file from there, so that a private temporary folder above it, which the other user
+// may not pass, stays out of the way. A file size limit, where given, makes any growth of a file fail as
+// a full disk would. Returns the child's exit status: 0 when the write succeeded, 1 when it threw.
 int ScriviDaUtenteSenzaPermessi(const Cartella& cartella, const std::filesystem::path& file,
                                 const Settaggi& settaggi, std::optional<rlim_t> limiteFile = std::nullopt) {
     constexpr uid_t Nessuno = 65534;
+    EXPECT_EQ(file.parent_path(), cartella.Percorso());
     ::chmod(cartella.Percorso().c_str(), 0555);
     const pid_t figlio = ::fork();
     if (figlio == 0) {
+        if (::chdir(cartella.Percorso().c_str()) != 0) {
+            ::_exit(5);
+        }
         if (::geteuid() == 0 && (::setgid(Nessuno) != 0 || ::setuid(Nessuno) != 0)) {
             ::_exit(3);
         }
@@ -440,7 +445,7 @@ int ScriviDaUtenteSenzaPermessi(const Cartella& cartella, const std::filesystem:
             }
         }
         try {
-            ScriviSettaggi(file, settaggi);
+            ScriviSettaggi(file.filename(), settaggi);
             ::_exit(0);
         } catch (const ErroreSettaggi&) {
             ::_exit(1);

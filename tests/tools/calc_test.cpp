@@ -1,5 +1,7 @@
 #include "tools/calc/cli.h"
 
+#include "tests/comune/pipe_chiusa.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,11 +12,7 @@
 #include <tuple>
 #include <vector>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 namespace bevometro::calc {
 namespace {
@@ -630,50 +628,13 @@ TEST(BevometroCalcProcess, AFullOutputDeviceIsAnErrorWithStatusOne) {
     }
 }
 
-// The tool started with its standard output on a pipe whose reader is gone, SIGPIPE at its default as a
-// shell leaves it; returns the wait status.
-int SuUnaPipeChiusa(const std::vector<std::string>& argomenti, const std::string& err) {
-    int pipe[2];
-    if (::pipe(pipe) != 0) {
-        return -1;
-    }
-    ::close(pipe[0]);
-    posix_spawn_file_actions_t azioni;
-    posix_spawn_file_actions_init(&azioni);
-    posix_spawn_file_actions_adddup2(&azioni, pipe[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addopen(&azioni, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawnattr_t attributi;
-    posix_spawnattr_init(&attributi);
-    sigset_t predefiniti;
-    sigemptyset(&predefiniti);
-    sigaddset(&predefiniti, SIGPIPE);
-    posix_spawnattr_setsigdefault(&attributi, &predefiniti);
-    posix_spawnattr_setflags(&attributi, POSIX_SPAWN_SETSIGDEF);
-    std::vector<char*> argv{EseguibileCalc.data()};
-    std::vector<std::string> copie = argomenti;
-    for (std::string& a : copie) {
-        argv.push_back(a.data());
-    }
-    argv.push_back(nullptr);
-    pid_t pid = -1;
-    const int avviato = posix_spawn(&pid, EseguibileCalc.c_str(), &azioni, &attributi, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&azioni);
-    posix_spawnattr_destroy(&attributi);
-    ::close(pipe[1]);
-    int stato = -1;
-    if (avviato != 0 || ::waitpid(pid, &stato, 0) != pid) {
-        return -1;
-    }
-    return stato;
-}
-
 TEST(BevometroCalcProcess, AClosedPipeIsAnErrorWithStatusOne) {
     ASSERT_FALSE(EseguibileCalc.empty());
     const std::string err = testing::TempDir() + "/bevometro-calc-pipe.err";
     for (const std::vector<std::string>& argomenti :
          {std::vector<std::string>{"--help"}, {"--json", "3=1"}, {"--version"}}) {
         SCOPED_TRACE(argomenti.front());
-        const int stato = SuUnaPipeChiusa(argomenti, err);
+        const int stato = test::SuUnaPipeChiusa(EseguibileCalc, argomenti, err);
         ASSERT_FALSE(WIFSIGNALED(stato)) << "killed by signal " << WTERMSIG(stato);
         EXPECT_TRUE(WIFEXITED(stato) && WEXITSTATUS(stato) == 1) << stato;
         EXPECT_EQ(LeggiFile(err), "bevometro-calc: cannot write the output: Broken pipe\n");

@@ -25,6 +25,10 @@ namespace {
 
 using Heard = std::vector<std::string>;
 
+// The selected row's light blue and the window's white, as a user sees them.
+const QColor Selection(0xD0, 0xEB, 0xFF);
+const QColor Window(0xFF, 0xFF, 0xFF);
+
 class ControlsTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -52,10 +56,10 @@ TEST_F(ControlsTest, OwnerDrawnItemsArriveWithTheSelectionOrWindowColours) {
     const int right = list.width() - 2;
     EXPECT_EQ(list.pixelColor(right, 0), QColor(Qt::black)) << "top line of entry 0";
     EXPECT_EQ(list.pixelColor(right, 1), QColor(Qt::black));
-    EXPECT_EQ(list.pixelColor(right, 20), ToQColor(clWindow));
+    EXPECT_EQ(list.pixelColor(right, 20), Window);
     EXPECT_EQ(list.pixelColor(right, 40), QColor(Qt::black)) << "top line of entry 1";
-    EXPECT_EQ(list.pixelColor(right, 60), ToQColor(clHighlight));
-    EXPECT_EQ(list.pixelColor(right, 100), ToQColor(clWindow));
+    EXPECT_EQ(list.pixelColor(right, 60), Selection);
+    EXPECT_EQ(list.pixelColor(right, 100), Window);
 }
 
 TEST_F(ControlsTest, ReplacingAnEntryKeepsTheSelectionAndRedrawsIt) {
@@ -134,8 +138,8 @@ TEST_F(ControlsTest, AListOnAFormNeverShownKeepsItsEntriesAndSelectionForItsList
         EXPECT_EQ(view->visualItemRect(view->item(2)).height(), 40);
         EXPECT_EQ(view->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
         const QImage drawn = view->viewport()->grab().toImage();
-        EXPECT_EQ(drawn.pixelColor(drawn.width() - 2, 20), ToQColor(clYellow));
-        EXPECT_EQ(drawn.pixelColor(drawn.width() - 2, 60), ToQColor(clHighlight));
+        EXPECT_EQ(drawn.pixelColor(drawn.width() - 2, 20), QColor(Qt::yellow));
+        EXPECT_EQ(drawn.pixelColor(drawn.width() - 2, 60), Selection);
     }
 }
 

@@ -128,6 +128,11 @@ TEST(ApplicationIcon, AFileThatIsNotAWellFormedIconGivesANullIcon) {
         {"a bitmap narrower than its entry says", withEntry8(0, 32)},
         {"a compressed image larger than any icon image", svgrender::ComponiIco({Pattern(512)})},
         {"a bitmap that claims more rows than it holds", withBitmap32(4, 64, 8, 128)},
+        // A bitmap's header counts the mask's rows too: exactly twice the directory's height.
+        {"a bitmap as tall as its entry, with no room for the mask", withBitmap32(4, 16, 8, 16)},
+        {"a bitmap a row shorter than twice its entry", withBitmap32(4, 16, 8, 31)},
+        {"a bitmap a row taller than twice its entry", withBitmap32(4, 16, 8, 33)},
+        {"a bitmap stored top-down", withBitmap32(4, 16, 8, -32)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -6,6 +6,7 @@
 #include "platform/system/system.h"
 
 #include "tests/comune/offscreen_screens.h"
+#include "tests/platform/screen/box_place.h"
 
 #include <QApplication>
 #include <QMenuBar>
@@ -78,6 +79,13 @@ TEST(PhoneScreen, TheWindowStartsMaximisedAndTheTallerDeviceFillsIt) {
     EXPECT_EQ(area.bottom, 480);
     EXPECT_EQ(form->Height(), 480 - 26 - 2 - 26);
     EXPECT_EQ(form->geometry(), QRect(0, 39, 357, 639));
+}
+
+TEST(PhoneScreen, AMessageBoxStaysInsideTheTallerDeviceWithItsMargin) {
+    DeviceScreen* screen = DeviceScreen::Instance();
+    ASSERT_TRUE(screen->isMaximized());
+    ASSERT_EQ(screen->Display()->size(), QSize(360, 720));
+    platform::test::ExpectEveryBoxInsideTheDisplay();
 }
 
 TEST(PhoneScreen, TurnedOnItsSideTheDeviceIsDrawnSmallerToFitWhole) {

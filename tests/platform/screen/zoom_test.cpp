@@ -3,6 +3,7 @@
 #include "platform/screen/zoom.h"
 #include "platform/system/device_metrics.h"
 #include "tests/platform/components/demo_form.h"
+#include "tests/platform/screen/box_place.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -241,6 +242,17 @@ QRect Glyph(const QImage& image) {
         }
     }
     return box;
+}
+
+// A message box keeps its margin inside the device at every zoom, however wide its text.
+TEST_F(ZoomedScreen, AMessageBoxStaysInsideTheDeviceWithItsMarginAtEveryZoom) {
+    screen()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(screen()));
+    for (const QSize window : {QSize(240, 320), QSize(360, 480), QSize(480, 640), QSize(720, 960)}) {
+        screen()->resize(window);
+        QApplication::processEvents();
+        platform::test::ExpectEveryBoxInsideTheDisplay();
+    }
 }
 
 TEST_F(ZoomedScreen, TheArrowsOfTheUpDownAndOfAScrollBarGrowWithTheZoom) {
