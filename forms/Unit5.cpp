@@ -258,7 +258,7 @@ void Tgrafico::DisegnaOre(TCanvas* canvas, const Scala& scala, const Momenti& or
 }
 
 // Over the axes: now may be the moment of the last drink, where the level's axis stands.
-void Tgrafico::DisegnaAdesso(TCanvas* canvas, const Scala& scala, const Orologio& ore) {
+void Tgrafico::DisegnaAdesso(TCanvas* canvas, const Scala& scala, const Momenti& ore) {
     const std::int64_t adesso = (ore.adesso - ore.ultimoBicchiere).count();
     if (adesso >= 0 && adesso <= std::int64_t(scala.fine)) {
         const int x = scala.X(double(adesso));

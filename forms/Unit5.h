@@ -55,7 +55,7 @@ private:
     void SpostaUltimoBicchiere(int passi);
     void DisegnaOre(platform::TCanvas* canvas, const Scala& scala, const Momenti& ore);
     void DisegnaAssi(platform::TCanvas* canvas, const Scala& scala);
-    void DisegnaAdesso(platform::TCanvas* canvas, const Scala& scala, const Orologio& ore);
+    void DisegnaAdesso(platform::TCanvas* canvas, const Scala& scala, const Momenti& ore);
     void DisegnaLinea(platform::TCanvas* canvas, const Scala& scala, double livello);
     void DisegnaSegni(platform::TCanvas* canvas, const Scala& scala, const TempiGuida& tempi,
                       const Momenti& ore);
