@@ -54,9 +54,10 @@ std::optional<std::vector<UnAltroBicchiere>> UnAltro(const RichiestaCalcolo& ric
 
 RigaUnAltro ScriviUnAltro(const UnAltroBicchiere& riga, const FormatSettings& fmt, Momento adesso) {
     RigaUnAltro scritta{std::string(Etichetta(Catalogo[std::size_t(riga.bevanda)].voceIniziale)),
-                        TestoLivello(riga.livello, fmt)};
+                        TestoLivello(riga.livello, fmt),
+                        {}};
     if (riga.minutiSottoLimite) {
-        scritta.livello += ", sotto il limite " + TestoOrario(adesso, *riga.minutiSottoLimite, adesso);
+        scritta.sottoLimite = "sotto il limite " + TestoOrario(adesso, *riga.minutiSottoLimite, adesso);
     }
     return scritta;
 }

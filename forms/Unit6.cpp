@@ -14,7 +14,9 @@ TunAltro* unAltro = nullptr;
 
 namespace {
 
-constexpr int AltezzaRiga = 15;
+constexpr int AltezzaTesto = 15;
+// Three lines beside the picture: the label, the level and when it is under the limit.
+constexpr int AltezzaRiga = 50;
 constexpr int Margine = 4;
 
 void FontRiga(TLabel* label) {
@@ -27,7 +29,7 @@ void FontRiga(TLabel* label) {
 
 TunAltro::TunAltro() {
     Label1 = new TLabel(this);
-    Label1->SetBounds(Margine, 2, 230, AltezzaRiga);
+    Label1->SetBounds(Margine, 2, 230, AltezzaTesto);
     Label1->SetCaption(std::string(TitoloUnAltro));
     FontRiga(Label1);
     Label1->Font()->SetStyle(fsBold);
@@ -41,7 +43,7 @@ TunAltro::TunAltro() {
     ListBox1->OnMeasureItem = [this](auto&&... evento) { ListBox1MeasureItem(evento...); };
 
     Label2 = new TLabel(this);
-    Label2->SetBounds(Margine, 261, 230, AltezzaRiga);
+    Label2->SetBounds(Margine, 261, 230, AltezzaTesto);
     Label2->SetCaption(std::string(AvvisoUnAltro));
     FontRiga(Label2);
 
@@ -75,7 +77,7 @@ void TunAltro::FormCreate(TObject*) {
     SetWidth(larghezza);
     SetHeight(altezza);
     Label1->SetWidth(larghezza - 2 * Margine);
-    Label2->SetBounds(Margine, altezza - AltezzaRiga - 1, larghezza - 2 * Margine, AltezzaRiga);
+    Label2->SetBounds(Margine, altezza - AltezzaTesto - 1, larghezza - 2 * Margine, AltezzaTesto);
     ListBox1->SetBounds(0, ListBox1->Top(), larghezza, Label2->Top() - 2 - ListBox1->Top());
 }
 
@@ -95,7 +97,8 @@ void TunAltro::Mostra(const std::vector<UnAltroBicchiere>& righe, Momento adesso
     ListBox1->Items()->Clear();
     for (const UnAltroBicchiere& riga : righe_) {
         const RigaUnAltro scritta = ScriviUnAltro(riga, Formato(), adesso_);
-        ListBox1->Items()->Add(scritta.etichetta + ": " + scritta.livello);
+        ListBox1->Items()->Add(scritta.etichetta + ": " + scritta.livello +
+                               (scritta.sottoLimite.empty() ? "" : ", " + scritta.sottoLimite));
     }
     ListBox1->SetItemIndex(selezionata < int(righe_.size()) ? selezionata : -1);
 }
@@ -103,13 +106,16 @@ void TunAltro::Mostra(const std::vector<UnAltroBicchiere>& righe, Momento adesso
 void TunAltro::ListBox1DrawItem(TControl*, int Index, const TRect& ARect, TOwnerDrawState) {
     const UnAltroBicchiere& riga = righe_.at(std::size_t(Index));
     const RigaUnAltro scritta = ScriviUnAltro(riga, Formato(), adesso_);
-    DisegnaRigaBevanda(ListBox1->Canvas(), ARect, riga.bevanda + 1,
-                       scritta.etichetta + "\r\n" + scritta.livello,
+    std::string testo = scritta.etichetta + "\r\n" + scritta.livello;
+    if (!scritta.sottoLimite.empty()) {
+        testo += "\r\n" + scritta.sottoLimite;
+    }
+    DisegnaRigaBevanda(ListBox1->Canvas(), ARect, riga.bevanda + 1, testo,
                        riga.oltreIlLimite ? ColoreOltre : ColoreEntro, immagine_.get());
 }
 
 void TunAltro::ListBox1MeasureItem(TControl*, int, int& AHeight) {
-    AHeight = AltezzaRigaBevanda;
+    AHeight = AltezzaRiga;
 }
 
 } // namespace bevometro

@@ -290,7 +290,8 @@ void ScriviAncora(std::ostream& out, const Ancora& ancora, const FormatSettings&
     out << '\n' << TitoloUnAltro << '\n';
     for (const UnAltroBicchiere& riga : *ancora.righe) {
         const RigaUnAltro scritta = ScriviUnAltro(riga, fmt, ancora.adesso);
-        out << scritta.etichetta << ": " << scritta.livello << '\n';
+        out << scritta.etichetta << ": " << scritta.livello
+            << (scritta.sottoLimite.empty() ? "" : ", " + scritta.sottoLimite) << '\n';
     }
     out << AvvisoUnAltro << '\n';
 }
