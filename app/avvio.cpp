@@ -142,7 +142,7 @@ int RispondiAgliArgomenti(std::span<const std::string_view> argomenti, std::ostr
     return 0;
 }
 
-Preparazione PreparaBevometro() {
+Preparazione PreparaBevometro(Serata& serata, const OpzioniAvvio& opzioni) {
     // Released when this returns, by then the main form is registered and its program answers.
     StartupLock avvio;
     if (const HWND trovata = FindWindowW(nullptr, TitoloFinestra)) {
@@ -174,13 +174,15 @@ Preparazione PreparaBevometro() {
     Application->CreateForm(guida);
     guida->SetCaption(Didascalia);
     guida->Memo1->SetText(std::string(Didascalia) + "\r\n" + guida->Memo1->Text());
-    Application->CreateForm(Inserimento);
-    Application->CreateForm(risultato);
+    const Orologio orologio = opzioni.orologio ? opzioni.orologio : Orologio(OrologioDiSistema);
+    Application->CreateForm(Inserimento, serata, orologio, opzioni.fileSettaggiDato);
+    Application->CreateForm(risultato, serata, orologio);
     return {.pronto = true};
 }
 
 int AvviaBevometro() {
-    if (const Preparazione preparazione = PreparaBevometro(); !preparazione) {
+    Serata serata;
+    if (const Preparazione preparazione = PreparaBevometro(serata); !preparazione) {
         return preparazione.esito;
     }
     Application->Run();

@@ -1,5 +1,10 @@
 #pragma once
 
+#include "core/serata.h"
+#include "forms/orologio.h"
+
+#include <filesystem>
+#include <optional>
 #include <ostream>
 #include <span>
 #include <string_view>
@@ -21,11 +26,20 @@ struct Preparazione {
     int esito = 0;
     explicit operator bool() const { return pronto; }
 };
-// Everything before the event loop. When another instance is running, restores and raises its window
-// and the process ends with exit code 0, having created no form. When another instance runs but does
-// not answer for 2 seconds, or when there is no display to open a window on, says so in one line on
-// standard error and the process ends with exit code 1.
-Preparazione PreparaBevometro();
+
+// What a test or the screenshots choose in place of the program's own: the settings file (where the
+// program's copy keeps it when none is given) and the clock (the system's when empty).
+struct OpzioniAvvio {
+    std::optional<std::filesystem::path> fileSettaggiDato;
+    Orologio orologio;
+};
+
+// Everything before the event loop; the forms keep the evening in `serata`, which must outlive them.
+// When another instance is running, restores and raises its window and the process ends with exit code
+// 0, having created no form. When another instance runs but does not answer for 2 seconds, or when
+// there is no display to open a window on, says so in one line on standard error and the process ends
+// with exit code 1.
+Preparazione PreparaBevometro(Serata& serata, const OpzioniAvvio& opzioni = {});
 
 // The session ending (SIGTERM, SIGHUP) or Ctrl+C closes the program as its close button does, so that
 // the settings are saved, but without waiting for a person: an open message box is closed and errors go

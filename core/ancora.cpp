@@ -52,12 +52,13 @@ std::optional<std::vector<UnAltroBicchiere>> UnAltro(const RichiestaCalcolo& ric
     return righe;
 }
 
-RigaUnAltro ScriviUnAltro(const UnAltroBicchiere& riga, const FormatSettings& fmt, Momento adesso) {
+RigaUnAltro ScriviUnAltro(const UnAltroBicchiere& riga, const FormatSettings& fmt, Momento adesso,
+                          const FusoOrario& fuso) {
     RigaUnAltro scritta{std::string(Etichetta(Catalogo[std::size_t(riga.bevanda)].voceIniziale)),
                         TestoLivello(riga.livello, fmt),
                         {}};
     if (riga.minutiSottoLimite) {
-        scritta.sottoLimite = "sotto il limite " + TestoOrario(adesso, *riga.minutiSottoLimite, adesso);
+        scritta.sottoLimite = "sotto il limite " + TestoOrario(adesso, *riga.minutiSottoLimite, adesso, fuso);
     }
     return scritta;
 }

@@ -26,13 +26,15 @@ inline constexpr std::string_view TitoloUnAltro = "Con un altro bicchiere:";
 inline constexpr std::string_view AvvisoUnAltro = "Stima prudente. Se devi guidare, non bere.";
 
 // One drink's row in words: its label ("Vino 12%vol"), its level ("0.710 g/L") and, for a level over
-// the limit, when it would be under it again, the drink taken at `adesso` ("sotto il limite alle 02:30").
+// the limit, when it would be under it again, the drink taken at `adesso`, on the clock of `fuso`
+// ("sotto il limite alle 02:30").
 struct RigaUnAltro {
     std::string etichetta;
     std::string livello;
     std::string sottoLimite;
     bool operator==(const RigaUnAltro&) const = default;
 };
-RigaUnAltro ScriviUnAltro(const UnAltroBicchiere& riga, const FormatSettings& fmt, Momento adesso);
+RigaUnAltro ScriviUnAltro(const UnAltroBicchiere& riga, const FormatSettings& fmt, Momento adesso,
+                          const FusoOrario& fuso);
 
 } // namespace bevometro

@@ -26,9 +26,10 @@ constexpr std::array<PesoSorpresa, 4> PesiSorpresa = {{
     {904, "Gradobanda", "Gradobanda", "i mitici Gradobanda da Ancona"},
 }};
 
+// A weight without a portrait clears the picture, the verdict and the text like a failed calculation:
+// nothing of an earlier result may stand beside no level.
 EsitoCalcolo EsitoSpeciale(std::int32_t pesoKg) {
-    EsitoCalcolo esito;
-    esito.livelloTesto = std::string(NessunLivello);
+    EsitoCalcolo esito = EsitoSenzaLivello();
     for (const PesoSorpresa& s : PesiSorpresa) {
         if (s.pesoKg == pesoKg) {
             esito.immagine = std::string(s.immagine);
@@ -75,6 +76,9 @@ EsitoCalcolo Calcola(const RichiestaCalcolo& richiesta, const FormatSettings& fm
 }
 
 std::string MessaggioErrore(const Exception& errore) {
+    if (dynamic_cast<const PesoNonValido*>(&errore) != nullptr) {
+        return errore.Messaggio();
+    }
     return std::string(errore.ClassName()) + " error raised, with message : " + errore.Messaggio();
 }
 

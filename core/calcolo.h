@@ -49,7 +49,8 @@ struct RichiestaCalcolo {
 
 // The calculate command without its user interface: the weight text read once, the level estimated, and
 // the texts of the result taken from `carica`. `bevuto` is emptied first and then filled as the
-// estimation goes. Throws EConvertError for a weight that is not a whole number or an unreadable count.
+// estimation goes. Throws EConvertError for a weight that is not a whole number or an unreadable count,
+// PesoNonValido for a weight of 0 kg or less.
 EsitoCalcolo Calcola(const RichiestaCalcolo& richiesta, const FormatSettings& fmt, const CaricaTesto& carica,
                      std::string& bevuto);
 
@@ -60,7 +61,8 @@ EsitoCalcolo EsitoSenzaLivello();
 // The level display: "0.580 g/L".
 std::string TestoLivello(double livello, const FormatSettings& fmt);
 
-// "EConvertError error raised, with message : ..." as the message box shows it.
+// "EConvertError error raised, with message : ..." as the message box shows it; for a weight of 0 kg or
+// less, the sentence that says what a weight must be.
 std::string MessaggioErrore(const Exception& errore);
 
 } // namespace bevometro

@@ -1,7 +1,6 @@
 #include "core/orari.h"
 
 #include <algorithm>
-#include <charconv>
 
 namespace bevometro {
 
@@ -12,6 +11,8 @@ using std::chrono::floor;
 using std::chrono::local_days;
 using std::chrono::minutes;
 
+constexpr int MinutiOra = 60;
+
 std::string DueCifre(long valore) {
     return (valore < 10 ? "0" : "") + std::to_string(valore);
 }
@@ -21,98 +22,183 @@ std::string GiornoMese(local_days giorno) {
     return DueCifre(long(unsigned(data.day()))) + "/" + DueCifre(long(unsigned(data.month())));
 }
 
-// Days from the day of `prima` to the day of `dopo`.
-long GiorniTra(Momento prima, Momento dopo) {
-    return long((floor<days>(dopo) - floor<days>(prima)).count());
+std::string TestoOraLocale(OraLocale ora) {
+    const minutes delGiorno = ora - floor<days>(ora);
+    return DueCifre(long(delGiorno.count() / MinutiOra)) + ":" +
+           DueCifre(long(delGiorno.count() % MinutiOra));
 }
 
-std::optional<int> Cifre(std::string_view testo) {
-    int valore = 0;
-    const auto [fine, errore] = std::from_chars(testo.data(), testo.data() + testo.size(), valore);
-    if (testo.empty() || errore != std::errc{} || fine != testo.data() + testo.size()) {
+// Days of the clock from the day of `prima` to the day of `dopo`.
+long GiorniTra(Momento prima, Momento dopo, const FusoOrario& fuso) {
+    return long((floor<days>(fuso.Locale(dopo)) - floor<days>(fuso.Locale(prima))).count());
+}
+
+// Exactly `cifre` decimal digits.
+std::optional<int> Cifre(std::string_view testo, std::size_t cifre) {
+    if (testo.size() != cifre ||
+        !std::all_of(testo.begin(), testo.end(), [](char c) { return c >= '0' && c <= '9'; })) {
         return std::nullopt;
+    }
+    int valore = 0;
+    for (const char c : testo) {
+        valore = valore * 10 + (c - '0');
     }
     return valore;
 }
 
+// `minuti` rounded to a multiple of `passo`, down or up.
+minutes ArrotondaGiu(minutes minuti, minutes passo) {
+    return floor<minutes>(minuti) - (minuti % passo + passo) % passo;
+}
+
 } // namespace
 
-Momento MomentoLocale(const std::tm& ora) {
+FusoOrario::FusoOrario(Lettura lettura)
+    : lettura_(std::move(lettura)) {}
+
+OraLocale FusoOrario::Locale(Momento momento) const {
+    return MomentoLocale(lettura_(std::chrono::system_clock::to_time_t(momento)));
+}
+
+minutes FusoOrario::Scarto(Momento momento) const {
+    return Locale(momento).time_since_epoch() - momento.time_since_epoch();
+}
+
+std::vector<Momento> FusoOrario::Candidati(OraLocale ora) const {
+    // A change of the clock is a day's worth away from any other: the offsets a day before and a day
+    // after are the only two that can apply.
+    const Momento comeUtc{ora.time_since_epoch()};
+    std::vector<Momento> candidati{comeUtc - Scarto(comeUtc + days(1)), comeUtc - Scarto(comeUtc - days(1))};
+    std::sort(candidati.begin(), candidati.end());
+    candidati.erase(std::unique(candidati.begin(), candidati.end()), candidati.end());
+    return candidati;
+}
+
+std::vector<Momento> FusoOrario::Istanti(OraLocale ora) const {
+    std::vector<Momento> istanti = Candidati(ora);
+    std::erase_if(istanti, [&](Momento m) { return Locale(m) != ora; });
+    return istanti;
+}
+
+OraLocale MomentoLocale(const std::tm& ora) {
     const std::chrono::year_month_day data(std::chrono::year(ora.tm_year + 1900),
                                            std::chrono::month(unsigned(ora.tm_mon + 1)),
                                            std::chrono::day(unsigned(ora.tm_mday)));
     return local_days(data) + std::chrono::hours(ora.tm_hour) + minutes(ora.tm_min);
 }
 
-std::string TestoOra(Momento momento) {
-    const minutes delGiorno = momento - floor<days>(momento);
-    return DueCifre(long(delGiorno.count() / 60)) + ":" + DueCifre(long(delGiorno.count() % 60));
+std::string TestoOra(Momento momento, const FusoOrario& fuso) {
+    return TestoOraLocale(fuso.Locale(momento));
 }
 
-std::string TestoOrario(Momento ultimo, std::int64_t minuti, Momento adesso) {
+std::string TestoOrario(Momento ultimo, std::int64_t minuti, Momento adesso, const FusoOrario& fuso) {
     const Momento quando = ultimo + minutes(minuti);
     if (minuti == 0 || quando <= adesso) {
         return "subito";
     }
-    const long giorni = GiorniTra(adesso, quando);
-    const std::string ora = "alle " + TestoOra(quando);
+    const long giorni = GiorniTra(adesso, quando, fuso);
+    const std::string ora = "alle " + TestoOra(quando, fuso);
     if (giorni == 0) {
         return ora;
     }
     if (giorni == 1) {
         return "domani " + ora;
     }
-    return "il " + GiornoMese(floor<days>(quando)) + " " + ora;
+    return "il " + GiornoMese(floor<days>(fuso.Locale(quando))) + " " + ora;
 }
 
-std::string GiornoPassato(Momento momento, Momento adesso) {
-    const long giorni = GiorniTra(momento, adesso);
+std::string GiornoPassato(Momento momento, Momento adesso, const FusoOrario& fuso) {
+    const long giorni = GiorniTra(momento, adesso, fuso);
     if (giorni <= 0) {
         return "";
     }
     if (giorni == 1) {
         return "ieri ";
     }
-    return "il " + GiornoMese(floor<days>(momento)) + " ";
+    return "il " + GiornoMese(floor<days>(fuso.Locale(momento))) + " ";
 }
 
-std::string TestoIso(Momento momento) {
-    const std::chrono::year_month_day data(floor<days>(momento));
+std::string TestoIso(Momento momento, const FusoOrario& fuso) {
+    const OraLocale ora = fuso.Locale(momento);
+    const std::chrono::year_month_day data(floor<days>(ora));
     return std::to_string(int(data.year())) + "-" + DueCifre(long(unsigned(data.month()))) + "-" +
-           DueCifre(long(unsigned(data.day()))) + "T" + TestoOra(momento);
+           DueCifre(long(unsigned(data.day()))) + "T" + TestoOraLocale(ora);
 }
 
 std::optional<minutes> LeggiOra(std::string_view testo) {
-    const std::size_t dueePunti = testo.find(':');
-    if (dueePunti == std::string_view::npos || dueePunti == 0 || dueePunti > 2 ||
-        testo.size() - dueePunti != 3) {
+    if (testo.size() != 5 || testo[2] != ':') {
         return std::nullopt;
     }
-    const std::optional<int> ore = Cifre(testo.substr(0, dueePunti));
-    const std::optional<int> minuti = Cifre(testo.substr(dueePunti + 1));
-    if (!ore || !minuti || *ore < 0 || *ore > 23 || *minuti < 0 || *minuti > 59) {
+    const std::optional<int> ore = Cifre(testo.substr(0, 2), 2);
+    const std::optional<int> minuti = Cifre(testo.substr(3), 2);
+    if (!ore || !minuti || *ore > 23 || *minuti > 59) {
         return std::nullopt;
     }
     return std::chrono::hours(*ore) + minutes(*minuti);
 }
 
-Momento OraPassata(minutes ora, Momento adesso) {
-    const Momento oggi = floor<days>(adesso) + ora;
-    return oggi > adesso ? oggi - days(1) : oggi;
+std::optional<OraLocale> LeggiDataOra(std::string_view testo) {
+    constexpr std::size_t LunghezzaData = 10;
+    if (testo.size() != LunghezzaData + 6 || testo[4] != '-' || testo[7] != '-' ||
+        testo[LunghezzaData] != 'T') {
+        return std::nullopt;
+    }
+    const std::optional<int> anno = Cifre(testo.substr(0, 4), 4);
+    const std::optional<int> mese = Cifre(testo.substr(5, 2), 2);
+    const std::optional<int> giorno = Cifre(testo.substr(8, 2), 2);
+    const std::optional<minutes> ora = LeggiOra(testo.substr(LunghezzaData + 1));
+    if (!anno || !mese || !giorno || !ora) {
+        return std::nullopt;
+    }
+    const std::chrono::year_month_day data{std::chrono::year(*anno), std::chrono::month(unsigned(*mese)),
+                                           std::chrono::day(unsigned(*giorno))};
+    if (!data.ok()) {
+        return std::nullopt;
+    }
+    return local_days(data) + *ora;
 }
 
-Momento SpostaUltimo(Momento ultimo, int passi, Momento adesso) {
-    return std::clamp(ultimo + passi * PassoUltimoBicchiere, adesso - MassimoIndietro, adesso);
+Momento OraPassata(minutes ora, Momento adesso, const FusoOrario& fuso) {
+    const local_days oggi = floor<days>(fuso.Locale(adesso));
+    std::optional<Momento> scelto;
+    // Yesterday's reading may still lie after `adesso` when the clock was set back since: then the day
+    // before.
+    for (local_days giorno = oggi; !scelto; giorno -= days(1)) {
+        for (const Momento m : fuso.Candidati(giorno + ora)) {
+            if (m <= adesso && (!scelto || m > *scelto)) {
+                scelto = m;
+            }
+        }
+    }
+    return *scelto;
 }
 
-std::vector<std::int64_t> OreIntere(Momento inizio, std::int64_t fine, int passoOre) {
+Momento SpostaUltimo(Momento ultimo, int passi, Momento adesso, const FusoOrario& fuso) {
+    // The quarters of the local clock; the offset of `ultimo` holds over the move, so each step is 15
+    // minutes that really pass, across a change of the clock too.
+    const minutes scarto = fuso.Locale(ultimo).time_since_epoch() - ultimo.time_since_epoch();
+    const minutes locale = ultimo.time_since_epoch() + scarto;
+    minutes mosso = locale;
+    if (passi < 0) {
+        mosso = ArrotondaGiu(locale - minutes(1), PassoUltimoBicchiere) + (passi + 1) * PassoUltimoBicchiere;
+    } else if (passi > 0) {
+        mosso = ArrotondaGiu(locale, PassoUltimoBicchiere) + passi * PassoUltimoBicchiere;
+    }
+    return std::clamp(Momento(mosso - scarto), adesso - MassimoIndietro, adesso);
+}
+
+std::vector<std::int64_t> OreIntere(Momento inizio, std::int64_t fine, int passoOre, const FusoOrario& fuso) {
+    // Every offset in use is a whole number of quarters: the whole hours of the clock lie on them.
     std::vector<std::int64_t> minuti;
     const Momento fino = inizio + minutes(fine);
-    for (Momento ora = std::chrono::ceil<std::chrono::hours>(inizio); ora <= fino;
-         ora += std::chrono::hours(1)) {
-        const auto delGiorno = std::chrono::floor<std::chrono::hours>(ora - floor<days>(ora)).count();
-        if (delGiorno % passoOre == 0) {
-            minuti.push_back((ora - inizio).count());
+    for (Momento quarto =
+             std::chrono::ceil<minutes>(inizio) +
+             (PassoUltimoBicchiere - inizio.time_since_epoch() % PassoUltimoBicchiere) % PassoUltimoBicchiere;
+         quarto <= fino; quarto += PassoUltimoBicchiere) {
+        const OraLocale ora = fuso.Locale(quarto);
+        const minutes delGiorno = ora - floor<days>(ora);
+        if (delGiorno.count() % MinutiOra == 0 && (delGiorno.count() / MinutiOra) % passoOre == 0) {
+            minuti.push_back((quarto - inizio).count());
         }
     }
     return minuti;

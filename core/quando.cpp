@@ -50,6 +50,18 @@ std::int64_t MinutiPerSmaltire(std::int64_t mg) {
     return MinutiAssorbimento + passi * PassoMinuti;
 }
 
+// The time until the level is at most `limite`, from the level as shown. When the display rounds a level
+// above the limit down to it (a red light beside "0.500 g/L"), the level itself counts: it is above by
+// less than half a milligram, which the plateau and one step of the fall eliminate. A red verdict never
+// comes with "subito".
+std::int64_t MinutiFinoA(double livello, std::int64_t mg, Limite limite) {
+    const std::int64_t minuti = MinutiPerSmaltire(mg - std::int64_t(Soglia(limite) * MilligrammiPerGrammo));
+    if (minuti == 0 && OltreIlLimite(livello, limite)) {
+        return MinutiAssorbimento + PassoMinuti;
+    }
+    return minuti;
+}
+
 // `mg` in g/L with `decimali` decimals (1 to 3): 500 with one decimal is "0.5".
 std::string GrammiLitro(std::int64_t mg, std::size_t decimali, const FormatSettings& fmt) {
     const std::string resto = std::to_string(MilligrammiPerGrammo + mg % MilligrammiPerGrammo).substr(1);
@@ -60,7 +72,7 @@ std::string RigaTempo(std::int64_t limite, std::int64_t minuti, std::string_view
                       const FormatSettings& fmt, const std::optional<Momenti>& momenti) {
     std::string quando;
     if (momenti) {
-        quando = TestoOrario(momenti->ultimoBicchiere, minuti, momenti->adesso);
+        quando = TestoOrario(momenti->ultimoBicchiere, minuti, momenti->adesso, momenti->fuso);
     } else {
         quando = minuti == 0 ? std::string(Subito) : "tra " + TestoDurata(minuti);
     }
@@ -71,8 +83,8 @@ std::string DaQuando(const std::optional<Momenti>& momenti, bool stimato) {
     if (!momenti || !stimato) {
         return "Tempi dall'ultimo bicchiere";
     }
-    return "Ultimo bicchiere " + GiornoPassato(momenti->ultimoBicchiere, momenti->adesso) + "alle " +
-           TestoOra(momenti->ultimoBicchiere);
+    return "Ultimo bicchiere " + GiornoPassato(momenti->ultimoBicchiere, momenti->adesso, momenti->fuso) +
+           "alle " + TestoOra(momenti->ultimoBicchiere, momenti->fuso);
 }
 
 // Minutes after the last drink at which the falling line reaches `mg`.
@@ -87,7 +99,7 @@ std::optional<TempiGuida> QuandoGuidare(double livello) {
     if (!mg || *mg > LimiteStima) {
         return std::nullopt;
     }
-    return TempiGuida{MinutiPerSmaltire(*mg - LimiteGuida), MinutiPerSmaltire(*mg)};
+    return TempiGuida{MinutiFinoA(livello, *mg, Limite::Ordinario), MinutiFinoA(livello, *mg, Limite::Zero)};
 }
 
 bool SopraZeroDopo(double livello, std::int64_t minuti) {
@@ -143,8 +155,8 @@ std::optional<RigheTempi> TempiScritti(double livello, const FormatSettings& fmt
 }
 
 std::string RigaUltimoBicchiere(const Momenti& momenti) {
-    return "Ultimo bicchiere: " + GiornoPassato(momenti.ultimoBicchiere, momenti.adesso) +
-           TestoOra(momenti.ultimoBicchiere);
+    return "Ultimo bicchiere: " + GiornoPassato(momenti.ultimoBicchiere, momenti.adesso, momenti.fuso) +
+           TestoOra(momenti.ultimoBicchiere, momenti.fuso);
 }
 
 std::vector<TrattoLivello> LineaLivello(double livello, Limite limite, double fine) {
@@ -156,14 +168,15 @@ std::vector<TrattoLivello> LineaLivello(double livello, Limite limite, double fi
     const double grammi = double(*mg) / MilligrammiPerGrammo;
     const PuntoLivello assorbito{double(MinutiAssorbimento), grammi};
     const PuntoLivello azzerato{MinutiA(*mg, 0), 0};
-    const bool sopra = *mg > *limiteMg;
-    std::vector<TrattoLivello> tratti{{{0, grammi}, assorbito, sopra}};
-    if (sopra && *limiteMg > 0) {
+    // Red follows the verdict, which compares the level itself: a level shown as the limit may be above it.
+    const bool sopraMostrato = *mg > *limiteMg;
+    std::vector<TrattoLivello> tratti{{{0, grammi}, assorbito, OltreIlLimite(livello, limite)}};
+    if (sopraMostrato && *limiteMg > 0) {
         const PuntoLivello alLimite{MinutiA(*mg, *limiteMg), double(*limiteMg) / MilligrammiPerGrammo};
         tratti.push_back({assorbito, alLimite, true});
         tratti.push_back({alLimite, azzerato, false});
     } else if (*mg > 0) {
-        tratti.push_back({assorbito, azzerato, sopra});
+        tratti.push_back({assorbito, azzerato, sopraMostrato});
     }
     if (fine > tratti.back().a.minuti) {
         tratti.push_back({tratti.back().a, {fine, 0}, false});
@@ -174,14 +187,6 @@ std::vector<TrattoLivello> LineaLivello(double livello, Limite limite, double fi
 std::int64_t FineGrafico(const TempiGuida& tempi) {
     constexpr std::int64_t Dopo = 60;
     return std::max(tempi.minutiAZero, MinutiAssorbimento) + Dopo;
-}
-
-std::optional<double> LivelloArrotondato(double livello) {
-    const std::optional<std::int64_t> mg = Milligrammi(livello);
-    if (!mg || *mg > LimiteStima) {
-        return std::nullopt;
-    }
-    return double(*mg) / MilligrammiPerGrammo;
 }
 
 } // namespace bevometro

@@ -32,10 +32,11 @@ bool SopraZeroDopo(double livello, std::int64_t minuti);
 // "subito", "50 min", "1 h", "2 h 30 min".
 std::string TestoDurata(std::int64_t minuti);
 
-// The last drink and the present moment, for answers on the clock.
+// The last drink and the present moment, for answers on the clock of `fuso`.
 struct Momenti {
     Momento ultimoBicchiere;
     Momento adesso;
+    FusoOrario fuso;
 };
 
 // The answer to "when can I drive?" for `livello`: five lines (four beyond any estimate) separated by
@@ -78,8 +79,5 @@ std::vector<TrattoLivello> LineaLivello(double livello, Limite limite, double fi
 
 // Where the level's chart ends, in minutes after the last drink: a while after the level reaches zero.
 std::int64_t FineGrafico(const TempiGuida& tempi);
-
-// The level as the level display rounds it, to three decimals; none where QuandoGuidare gives no times.
-std::optional<double> LivelloArrotondato(double livello);
 
 } // namespace bevometro

@@ -14,7 +14,7 @@ void Serata::ImpostaLimite(std::optional<Limite> limite) {
     limite_ = limite;
 }
 
-std::optional<Momento> Serata::UltimoBicchiere() const {
+std::optional<Momento> Serata::BicchiereSegnato() const {
     return ultimo_;
 }
 
@@ -26,8 +26,8 @@ void Serata::DimenticaBicchiere() {
     ultimo_.reset();
 }
 
-void Serata::SpostaBicchiere(int passi, Momento adesso) {
-    ultimo_ = SpostaUltimo(Ore(adesso).ultimoBicchiere, passi, adesso);
+void Serata::SpostaBicchiere(int passi, Momento adesso, const FusoOrario& fuso) {
+    ultimo_ = SpostaUltimo(Ore(adesso, fuso).ultimoBicchiere, passi, adesso, fuso);
 }
 
 void Serata::Registra(Momento quando, const EsitoCalcolo& esito) {
@@ -47,8 +47,18 @@ std::optional<double> Serata::Livello() const {
     return esito_ ? esito_->livello : std::nullopt;
 }
 
-Momenti Serata::Ore(Momento adesso) const {
-    return Momenti{ultimo_.value_or(calcolo_.value_or(adesso)), adesso};
+Momenti Serata::Ore(Momento adesso, const FusoOrario& fuso) const {
+    return Momenti{ultimo_.value_or(calcolo_.value_or(adesso)), adesso, fuso};
+}
+
+void Serata::ImpostaSalvataggio(std::function<void()> salva) {
+    salva_ = std::move(salva);
+}
+
+void Serata::Salva() const {
+    if (salva_) {
+        salva_();
+    }
 }
 
 } // namespace bevometro

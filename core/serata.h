@@ -5,6 +5,7 @@
 #include "core/quando.h"
 #include "core/verdetto.h"
 
+#include <functional>
 #include <optional>
 
 namespace bevometro {
@@ -21,12 +22,12 @@ public:
     void ImpostaLimite(std::optional<Limite> limite);
 
     // The last drink as recorded: a count went up, or the user moved it; none after a reset.
-    std::optional<Momento> UltimoBicchiere() const;
+    std::optional<Momento> BicchiereSegnato() const;
     void SegnaBicchiere(Momento quando);
     void DimenticaBicchiere();
     // Moves the last drink (or, without one, the moment of the calculation) by `passi` quarters of an
-    // hour, within the limits that SpostaUltimo keeps.
-    void SpostaBicchiere(int passi, Momento adesso);
+    // hour of `fuso`'s clock, within the limits that SpostaUltimo keeps.
+    void SpostaBicchiere(int passi, Momento adesso, const FusoOrario& fuso);
 
     // The calculation made at `quando` and what it showed; the outcome of a failed calculation or of a
     // special weight has no level.
@@ -37,10 +38,16 @@ public:
     std::optional<double> Livello() const;
 
     // The moments that the times are told from and against: the last drink (the moment of the calculation
-    // when there is none) and `adesso`.
-    Momenti Ore(Momento adesso) const;
+    // when there is none) and `adesso`, told on the clock of `fuso`.
+    Momenti Ore(Momento adesso, const FusoOrario& fuso) const;
+
+    // Keeps the evening for the next start, as the program arranged it; the forms ask for it after each
+    // change of the counts, the limit or the last drink. Nothing until it is arranged.
+    void ImpostaSalvataggio(std::function<void()> salva);
+    void Salva() const;
 
 private:
+    std::function<void()> salva_;
     std::optional<Limite> limite_;
     std::optional<Momento> ultimo_;
     std::optional<Momento> calcolo_;

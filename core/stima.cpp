@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 
 namespace bevometro {
 
@@ -90,19 +91,20 @@ const double TabellaAlcolemia[2][2][NumeroBevande][6] = {
 
 namespace {
 
-constexpr std::int32_t PesoMinimo = 0;
 constexpr std::int32_t PesoMassimo = 500;
+constexpr std::string_view TestoPesoNonValido =
+    "Il peso deve essere un numero intero di chili maggiore di zero";
 
 // Weights from `daPeso` up to the next band use column `colonna`, moved towards the next column by
-// (weight - daPeso) / divisore; a divisor of 0 takes the column's own value (the two ends).
+// (weight - daPeso) / divisore; a divisor of 0 takes the column's own value (the heaviest end). The first
+// band starts at the lightest tabulated weight.
 struct Fascia {
     std::int32_t daPeso;
     int colonna;
     int divisore;
 };
 
-constexpr std::array<Fascia, 7> FasceUomo = {{
-    {0, 0, 0},
+constexpr std::array<Fascia, 6> FasceUomo = {{
     {55, 0, 10},
     {65, 1, 5},
     {70, 2, 5},
@@ -111,8 +113,7 @@ constexpr std::array<Fascia, 7> FasceUomo = {{
     {90, 5, 0},
 }};
 
-constexpr std::array<Fascia, 7> FasceDonna = {{
-    {0, 0, 0},
+constexpr std::array<Fascia, 6> FasceDonna = {{
     {45, 0, 10},
     {55, 1, 5},
     {60, 2, 5},
@@ -121,8 +122,13 @@ constexpr std::array<Fascia, 7> FasceDonna = {{
     {80, 5, 0},
 }};
 
+const std::array<Fascia, 6>& Fasce(bool uomo) {
+    return uomo ? FasceUomo : FasceDonna;
+}
+
+// The band of a weight from the lightest tabulated one on.
 const Fascia& FasciaDi(bool uomo, std::int32_t pesoKg) {
-    const auto& fasce = uomo ? FasceUomo : FasceDonna;
+    const auto& fasce = Fasce(uomo);
     const auto dopo = std::upper_bound(fasce.begin(), fasce.end(), pesoKg,
                                        [](std::int32_t p, const Fascia& f) { return p < f.daPeso; });
     return *(dopo - 1);
@@ -130,13 +136,25 @@ const Fascia& FasciaDi(bool uomo, std::int32_t pesoKg) {
 
 } // namespace
 
+PesoNonValido::PesoNonValido()
+    : Exception(std::string(TestoPesoNonValido)) {}
+
 double TassoPerUnita(bool uomo, bool pieno, std::int32_t pesoKg, int bevanda) {
     if (bevanda < 0 || bevanda >= NumeroBevande) {
         return 0;
     }
-    const std::int32_t w = std::clamp(pesoKg, PesoMinimo, PesoMassimo);
-    const Fascia& fascia = FasciaDi(uomo, w);
+    if (pesoKg <= 0) {
+        return std::numeric_limits<double>::quiet_NaN();
+    }
     const double* riga = TabellaAlcolemia[uomo ? 1 : 0][pieno ? 1 : 0][bevanda];
+    // Each column times its weight is nearly constant: a lighter body reaches a proportionally higher
+    // level. Holding the lightest column would tell a light person a level far too low.
+    const std::int32_t piuLeggero = Fasce(uomo).front().daPeso;
+    if (pesoKg < piuLeggero) {
+        return riga[0] * piuLeggero / pesoKg;
+    }
+    const std::int32_t w = std::min(pesoKg, PesoMassimo);
+    const Fascia& fascia = FasciaDi(uomo, w);
     const double base = riga[fascia.colonna];
     if (fascia.divisore == 0) {
         return base;
@@ -147,6 +165,9 @@ double TassoPerUnita(bool uomo, bool pieno, std::int32_t pesoKg, int bevanda) {
 
 double CalcolaTasso(const Soggetto& soggetto, std::span<const std::string> voci, const FormatSettings& fmt,
                     std::string& bevuto) {
+    if (soggetto.pesoKg <= 0) {
+        throw PesoNonValido();
+    }
     double livello = 0;
     const std::size_t n = std::min(voci.size(), static_cast<std::size_t>(NumeroBevande));
     for (std::size_t i = 0; i < n; ++i) {

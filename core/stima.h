@@ -18,13 +18,22 @@ struct Soggetto {
     std::int32_t pesoKg = 75;
 };
 
+// A weight of 0 kg or less: no level belongs to it. The message is the whole sentence for the user.
+class PesoNonValido : public Exception {
+public:
+    PesoNonValido();
+    const char* ClassName() const noexcept override { return "PesoNonValido"; }
+};
+
 // Level that one reference unit of drink `bevanda` (0 to 14) yields, interpolated between the
-// tabulated weights of the sex. Weights below 0 count as 0 kg, above 500 as 500 kg; 0 for a drink
-// index outside 0 to 14.
+// tabulated weights of the sex. Under the lightest tabulated weight the level grows as 1/weight from
+// the lightest column, as the tables themselves fall; from the heaviest on (and above 500 kg) the
+// heaviest column holds. Not a number for a weight of 0 kg or less; 0 for a drink index outside 0 to 14.
 double TassoPerUnita(bool uomo, bool pieno, std::int32_t pesoKg, int bevanda);
 
 // Level of all drinks counted in `voci` (the fifteen entry texts in list order). Appends each counted
-// entry text and CR LF to `bevuto`; lines appended before a failure stay.
+// entry text and CR LF to `bevuto`; lines appended before a failure stay. Throws PesoNonValido for a
+// weight of 0 kg or less, before anything is appended.
 double CalcolaTasso(const Soggetto& soggetto, std::span<const std::string> voci, const FormatSettings& fmt,
                     std::string& bevuto);
 

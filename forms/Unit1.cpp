@@ -2,6 +2,7 @@
 
 #include "forms/Unit2.h"
 #include "forms/Unit3.h"
+#include "forms/comuni.h"
 #include "platform/system/handles.h"
 
 #include <QString>
@@ -32,19 +33,6 @@ void FontDidascalia(TLabel* label, TColor colore) {
 }
 
 } // namespace
-
-void MostraInPrimoPiano(TForm* form) {
-    form->Show();
-    SetForegroundWindow(form->Handle());
-}
-
-void CaricaFigura(TImage* image, const char16_t* nome) {
-    image->Picture()->Bitmap()->SetHandle(LoadBitmapW(HInstance(), nome));
-}
-
-void MostraFaccia(TImage* image, const FacceBottone& facce, bool premuto) {
-    CaricaFigura(image, premuto ? facce.premuta : facce.rilasciata);
-}
 
 TForm1::TForm1() {
     Image1 = new TImage(this);
@@ -154,15 +142,11 @@ void TForm1::Image3MouseUp(TObject*, TMouseButton, TShiftState, int, int) {
 }
 
 int TForm1::UsableHeight() {
-    RECT area;
-    SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
-    return area.bottom - area.top - 2 * GetSystemMetrics(SM_CXBORDER) - GetSystemMetrics(SM_CYMENU);
+    return AltezzaUtile();
 }
 
 int TForm1::UsableWidth() {
-    RECT area;
-    SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
-    return area.right - area.left - 2 * GetSystemMetrics(SM_CXBORDER);
+    return LarghezzaUtile();
 }
 
 } // namespace bevometro

@@ -43,20 +43,4 @@ public:
 
 extern TForm1* Form1;
 
-// Shows `form` on top and makes it the foreground window: how the forms bring each other up.
-void MostraInPrimoPiano(platform::TForm* form);
-
-// Loads the named bitmap resource into `image`'s picture; the picture releases the one it held.
-void CaricaFigura(platform::TImage* image, const char16_t* nome);
-
-// The two faces of a picture button, by bitmap resource name.
-struct FacceBottone {
-    const char16_t* premuta;
-    const char16_t* rilasciata;
-};
-
-// What a picture button's MouseDown and MouseUp handlers do: the pressed face while it is held, the
-// released one when it is let go.
-void MostraFaccia(platform::TImage* image, const FacceBottone& facce, bool premuto);
-
 } // namespace bevometro

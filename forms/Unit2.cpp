@@ -1,6 +1,6 @@
 #include "forms/Unit2.h"
 
-#include "forms/Unit1.h"
+#include "forms/comuni.h"
 
 #include <array>
 #include <string>
@@ -104,14 +104,14 @@ Tguida::Tguida() {
 void Tguida::FormCreate(TObject*) {
     Memo1->SetTop(0);
     Memo1->SetLeft(0);
-    SetWidth(Form1->UsableWidth());
-    SetHeight(Form1->UsableHeight());
-    Memo1->SetWidth(Form1->UsableWidth());
-    Memo1->SetHeight(Form1->UsableHeight() - SpazioSottoMemo);
+    SetWidth(LarghezzaUtile());
+    SetHeight(AltezzaUtile());
+    Memo1->SetWidth(LarghezzaUtile());
+    Memo1->SetHeight(AltezzaUtile() - SpazioSottoMemo);
 }
 
 void Tguida::MenuItem1Click(TObject*) {
-    MostraInPrimoPiano(Form1);
+    MostraInPrimoPiano(Application->MainForm());
 }
 
 } // namespace bevometro

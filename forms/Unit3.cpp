@@ -3,13 +3,9 @@
 #include "core/ancora.h"
 #include "core/calcolo.h"
 #include "core/catalogo.h"
-#include "core/quando.h"
-#include "core/stima.h"
-#include "core/testi.h"
-#include "forms/Unit1.h"
 #include "forms/Unit4.h"
+#include "forms/comuni.h"
 #include "forms/formato.h"
-#include "forms/orologio.h"
 #include "forms/riga_bevanda.h"
 #include "settings/posizione.h"
 #include "settings/serata.h"
@@ -29,13 +25,8 @@ using namespace platform;
 TInserimento* Inserimento = nullptr;
 std::string bevuto;
 std::unique_ptr<TBitmap> immagine;
-std::optional<Momento> ultimoBicchiere;
 
 namespace {
-
-Momento momentoCalcolo;
-
-std::filesystem::path fileSettaggi;
 
 constexpr TColor GialloChiaro = 15400959;
 constexpr int PassoFrecce = 16;
@@ -46,10 +37,6 @@ constexpr FacceBottone FacceCalcola{u"CALC", u"CALC_UP"};
 constexpr std::string_view DidascaliaLimiteOrdinario = "limite 0.5";
 constexpr std::string_view DidascaliaLimiteZero = "limite 0.0";
 
-std::u16string Utf16(const std::string& testo) {
-    return QString::fromStdString(testo).toStdU16String();
-}
-
 std::string TestoDaTabella(int numero) {
     std::array<char16_t, LunghezzaBufferTesto> buffer{};
     const int copiati =
@@ -57,13 +44,14 @@ std::string TestoDaTabella(int numero) {
     return QString::fromUtf16(buffer.data(), copiati).toStdString();
 }
 
-std::filesystem::path FileSettaggi() {
-    return fileSettaggi.empty() ? FileSettaggi(PercorsoEseguibile(), AmbienteCorrente()) : fileSettaggi;
+// Where the settings are: the file given, or else where the program's copy keeps them.
+std::filesystem::path FileDeiSettaggi(const std::optional<std::filesystem::path>& dato) {
+    return dato ? *dato : FileSettaggi(PercorsoEseguibile(), AmbienteCorrente());
 }
 
-std::filesystem::path FileSerata() {
-    return fileSettaggi.empty() ? FileSerata(PercorsoEseguibile(), AmbienteCorrente())
-                                : SerataAccanto(fileSettaggi);
+// The evening is kept beside a settings file that was given, or else where the program's copy keeps it.
+std::filesystem::path FileDellaSerata(const std::optional<std::filesystem::path>& dato) {
+    return dato ? SerataAccanto(*dato) : FileSerata(PercorsoEseguibile(), AmbienteCorrente());
 }
 
 // The evening's file is a convenience: a failure to keep it is said once on standard error, and the
@@ -77,9 +65,9 @@ void SegnalaSerata(const std::string& messaggio) {
 }
 
 // Without its own path the program still starts, with the defaults; the write at the end reports it.
-Settaggi SettaggiSalvati() {
+Settaggi SettaggiSalvati(const std::optional<std::filesystem::path>& dato) {
     try {
-        return LeggiSettaggi(FileSettaggi());
+        return LeggiSettaggi(FileDeiSettaggi(dato));
     } catch (const ErroreSettaggi&) {
         return Settaggi{};
     }
@@ -92,34 +80,13 @@ void FontPiccolo(TControl* control) {
     font->SetColor(clBlack);
 }
 
-void MostraEsito(const EsitoCalcolo& esito) {
-    if (esito.livelloTesto) {
-        risultato->Label3->SetCaption(*esito.livelloTesto);
-    }
-    if (esito.immagine) {
-        CaricaFigura(risultato->Image2, Utf16(*esito.immagine).c_str());
-        risultato->Image2->SetAccessibleName(*esito.immagine);
-    }
-    if (esito.verdetto) {
-        risultato->Label5->SetCaption(*esito.verdetto);
-    }
-    if (esito.testo) {
-        risultato->Memo1->SetText(*esito.testo);
-    }
-    risultato->ImpostaUnAltro(esito.unAltro);
-}
-
 } // namespace
 
-void ImpostaFileSettaggi(const std::filesystem::path& file) {
-    fileSettaggi = file;
-}
-
-Momento UltimoBicchiere() {
-    return ultimoBicchiere.value_or(momentoCalcolo);
-}
-
-TInserimento::TInserimento() {
+TInserimento::TInserimento(Serata& serata, Orologio orologio,
+                           std::optional<std::filesystem::path> fileSettaggiDato)
+    : serata_(serata)
+    , orologio_(std::move(orologio))
+    , fileSettaggiDato_(std::move(fileSettaggiDato)) {
     GroupBox1 = new TGroupBox(this);
     GroupBox1->SetBounds(0, 0, 64, 56);
     GroupBox1->SetCaption("sesso");
@@ -232,13 +199,15 @@ TInserimento::TInserimento() {
 }
 
 void TInserimento::FormCreate(TObject*) {
-    ultimoBicchiere.reset();
-    const Settaggi settaggi = SettaggiSalvati();
+    serata_.DimenticaBicchiere();
+    const Settaggi settaggi = SettaggiSalvati(fileSettaggiDato_);
     (settaggi.uomo ? RadioButton1 : RadioButton2)->SetChecked(true);
     (settaggi.pieno ? RadioButton4 : RadioButton3)->SetChecked(true);
     peso->SetText(settaggi.pesoTesto);
-    limite_ = settaggi.limite;
+    pesoLetto_ = {settaggi.pesoTesto, peso->Text()};
+    serata_.ImpostaLimite(settaggi.limite);
     RiprendiSerata();
+    serata_.ImpostaSalvataggio([this] { SalvaSerata(); });
     MostraLimite();
     try {
         TrackBar1->SetPosition(StrToInt(peso->Text()));
@@ -249,8 +218,8 @@ void TInserimento::FormCreate(TObject*) {
 
     immagine = std::make_unique<TBitmap>();
 
-    const int larghezza = Form1->UsableWidth();
-    const int altezza = Form1->UsableHeight();
+    const int larghezza = LarghezzaUtile();
+    const int altezza = AltezzaUtile();
     SetWidth(larghezza);
     SetHeight(altezza);
     CheckListBox1->SetLeft(0);
@@ -267,9 +236,12 @@ void TInserimento::FormCreate(TObject*) {
 }
 
 void TInserimento::FormDestroy(TObject*) {
+    serata_.ImpostaSalvataggio(nullptr);
     immagine.reset();
-    const Settaggi settaggi{RadioButton1->Checked(), RadioButton4->Checked(), peso->Text(), limite_};
-    const std::filesystem::path file = FileSettaggi();
+    const std::string pesoTesto = peso->Text() == pesoLetto_.mostrato ? pesoLetto_.nelFile : peso->Text();
+    const Settaggi settaggi{RadioButton1->Checked(), RadioButton4->Checked(), pesoTesto,
+                            serata_.LimiteImpostato()};
+    const std::filesystem::path file = FileDeiSettaggi(fileSettaggiDato_);
     PreparaCartellaSettaggi(file);
     ScriviSettaggi(file, settaggi);
 }
@@ -281,13 +253,15 @@ void TInserimento::TrackBar1Change(TObject*) {
 void TInserimento::Image1Click(TObject*) {
     const std::string pesoTesto = peso->Text();
     const std::vector<std::string> voci = Voci();
-    momentoCalcolo = Adesso();
+    const Momento adesso = orologio_();
     try {
-        MostraEsito(
-            Calcola({pesoTesto, RadioButton1->Checked(), RadioButton4->Checked(), voci, LimiteScelto()},
-                    Formato(), TestoDaTabella, bevuto));
+        serata_.Registra(adesso, Calcola({pesoTesto, RadioButton1->Checked(), RadioButton4->Checked(), voci,
+                                          serata_.LimiteScelto()},
+                                         Formato(), TestoDaTabella, bevuto));
+        risultato->Mostra(*serata_.Esito());
     } catch (const Exception& errore) {
-        MostraEsito(EsitoSenzaLivello());
+        serata_.Registra(adesso, EsitoSenzaLivello());
+        risultato->Mostra(*serata_.Esito());
         ShowMessage(MessaggioErrore(errore));
     }
     MostraInPrimoPiano(risultato);
@@ -302,7 +276,7 @@ void TInserimento::Image1MouseUp(TObject*, TMouseButton, TShiftState, int, int) 
 }
 
 void TInserimento::MenuItem1Click(TObject*) {
-    MostraInPrimoPiano(Form1);
+    MostraInPrimoPiano(Application->MainForm());
 }
 
 void TInserimento::MenuItem2Click(TObject* Sender) {
@@ -310,7 +284,7 @@ void TInserimento::MenuItem2Click(TObject* Sender) {
 }
 
 void TInserimento::MenuItem3Click(TObject*) {
-    limite_ = LimiteScelto() == Limite::Zero ? Limite::Ordinario : Limite::Zero;
+    serata_.ImpostaLimite(serata_.LimiteScelto() == Limite::Zero ? Limite::Ordinario : Limite::Zero);
     MostraLimite();
     if (serataInCorso_) {
         SalvaSerata();
@@ -323,7 +297,7 @@ void TInserimento::Button1Click(TObject*) {
     for (int i = 0; i < int(voci.size()); ++i) {
         CheckListBox1->Items()->SetStrings(i, voci[std::size_t(i)]);
     }
-    ultimoBicchiere.reset();
+    serata_.DimenticaBicchiere();
     SalvaSerata();
 }
 
@@ -333,7 +307,7 @@ void TInserimento::UpDown1Click(TObject*, TUDBtnType Button) {
         const double quantita = LeggiQuantita(voce);
         if (Button == btNext) {
             CheckListBox1->Items()->SetStrings(indice, ComponiVoce(voce, quantita + MezzaUnita));
-            ultimoBicchiere = Adesso();
+            serata_.SegnaBicchiere(orologio_());
             SalvaSerata();
         } else if (quantita > 0) {
             CheckListBox1->Items()->SetStrings(indice, ComponiVoce(voce, quantita - MezzaUnita));
@@ -361,33 +335,8 @@ std::string TInserimento::ComponiVoce(const std::string& voce, double quantita) 
     return bevometro::ComponiVoce(voce, quantita, Formato());
 }
 
-std::string TInserimento::NomeImmagine(int numero) const {
-    return bevometro::NomeImmagine(numero);
-}
-
-double TInserimento::TassoPerUnita(bool uomo, bool pieno, std::int32_t pesoKg, int bevanda) const {
-    return bevometro::TassoPerUnita(uomo, pieno, pesoKg, bevanda);
-}
-
-double TInserimento::CalcolaTasso() {
-    const Soggetto soggetto{RadioButton1->Checked(), RadioButton4->Checked(), StrToInt(peso->Text())};
-    return bevometro::CalcolaTasso(soggetto, Voci(), Formato(), bevuto);
-}
-
-std::string TInserimento::TestoEffetti(double livello) const {
-    return bevometro::TestoEffetti(livello, bevuto, TestoDaTabella);
-}
-
-std::string TInserimento::TestoSanzioni(double livello) const {
-    return bevometro::TestoSanzioni(livello);
-}
-
-Limite TInserimento::LimiteScelto() const {
-    return limite_.value_or(Limite::Ordinario);
-}
-
 void TInserimento::MostraLimite() {
-    const bool zero = LimiteScelto() == Limite::Zero;
+    const bool zero = serata_.LimiteScelto() == Limite::Zero;
     MenuItem3->SetCaption(std::string(zero ? DidascaliaLimiteZero : DidascaliaLimiteOrdinario));
 }
 
@@ -396,16 +345,16 @@ void TInserimento::SalvaSerata() {
     for (int i = 0; i < CheckListBox1->Items()->Count(); ++i) {
         serata.quantita[std::size_t(i)] = LeggiQuantita(CheckListBox1->Items()->Strings(i));
     }
-    if (ultimoBicchiere) {
-        serata.ultimoBicchiere = Istante(*ultimoBicchiere);
+    if (const std::optional<Momento> ultimo = serata_.BicchiereSegnato()) {
+        serata.ultimoBicchiere = std::chrono::sys_seconds(*ultimo);
     }
-    serata.limite = limite_;
+    serata.limite = serata_.LimiteImpostato();
     const bool bevuto = std::ranges::any_of(serata.quantita, [](double quantita) { return quantita > 0; });
     if (!bevuto && !serataInCorso_) {
         return;
     }
     try {
-        const std::filesystem::path file = FileSerata();
+        const std::filesystem::path file = FileDellaSerata(fileSettaggiDato_);
         serataInCorso_ = bevuto;
         if (!bevuto) {
             RimuoviSerata(file);
@@ -421,7 +370,7 @@ void TInserimento::SalvaSerata() {
 void TInserimento::RiprendiSerata() {
     std::filesystem::path file;
     try {
-        file = FileSerata();
+        file = FileDellaSerata(fileSettaggiDato_);
     } catch (const ErroreSettaggi&) {
         return;
     }
@@ -430,8 +379,8 @@ void TInserimento::RiprendiSerata() {
     if (!std::filesystem::exists(std::filesystem::symlink_status(file, errore))) {
         return;
     }
-    const Momento adesso = Adesso();
-    const LetturaSerata lettura = LeggiSerata(file, Istante(adesso));
+    const Momento adesso = orologio_();
+    const LetturaSerata lettura = LeggiSerata(file, adesso);
     if (!lettura.scartata.empty()) {
         std::fprintf(stderr, "Bevometro: the evening in \"%s\" is ignored: %s\n", file.c_str(),
                      lettura.scartata.c_str());
@@ -451,8 +400,7 @@ void TInserimento::RiprendiSerata() {
     const std::optional<std::chrono::sys_seconds> ultimo =
         lettura.serata ? lettura.serata->ultimoBicchiere : std::nullopt;
     if (!livello || !ultimo ||
-        !SopraZeroDopo(*livello,
-                       std::chrono::floor<std::chrono::minutes>(Istante(adesso) - *ultimo).count())) {
+        !SopraZeroDopo(*livello, std::chrono::floor<std::chrono::minutes>(adesso - *ultimo).count())) {
         try {
             RimuoviSerata(file);
         } catch (const ErroreSettaggi& errore) {
@@ -463,10 +411,10 @@ void TInserimento::RiprendiSerata() {
     for (int i = 0; i < int(voci.size()); ++i) {
         CheckListBox1->Items()->SetStrings(i, voci[std::size_t(i)]);
     }
-    ultimoBicchiere = MomentoDi(*ultimo);
+    serata_.SegnaBicchiere(std::chrono::floor<std::chrono::minutes>(*ultimo));
     serataInCorso_ = true;
     if (lettura.serata->limite) {
-        limite_ = lettura.serata->limite;
+        serata_.ImpostaLimite(lettura.serata->limite);
     }
 }
 

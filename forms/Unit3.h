@@ -1,11 +1,10 @@
 #pragma once
 
-#include "core/orari.h"
-#include "core/verdetto.h"
+#include "core/serata.h"
+#include "forms/orologio.h"
 #include "platform/components/forms.h"
 #include "platform/components/list_box.h"
 
-#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -15,10 +14,11 @@
 namespace bevometro {
 
 // The entry form: sex, stomach state, weight, the drink list with its arrows and reset, and the
-// calculate command.
+// calculate command. It reads and writes its settings in `fileSettaggiDato`, or where the program's copy
+// keeps them when none is given; the limit and the last drink it keeps in `serata`.
 class TInserimento : public platform::TForm {
 public:
-    TInserimento();
+    TInserimento(Serata& serata, Orologio orologio, std::optional<std::filesystem::path> fileSettaggiDato);
 
     platform::TGroupBox* GroupBox1;
     platform::TRadioButton* RadioButton1;
@@ -55,20 +55,9 @@ public:
                                platform::TOwnerDrawState State);
     void CheckListBox1MeasureItem(platform::TControl* Control, int Index, int& AHeight);
 
-    // The drink counts and the estimation, with the device's decimal separator.
+    // The drink counts, with the device's decimal separator.
     double LeggiQuantita(const std::string& voce) const;
     std::string ComponiVoce(const std::string& voce, double quantita) const;
-    std::string NomeImmagine(int numero) const;
-    double TassoPerUnita(bool uomo, bool pieno, std::int32_t pesoKg, int bevanda) const;
-    // The steps of the calculate command, by themselves: the level of the subject and drinks on the form
-    // (appending the counted drinks to `bevuto`), the drinks taken (from `bevuto`) with the effects to
-    // expect, and the sanctions.
-    double CalcolaTasso();
-    std::string TestoEffetti(double livello) const;
-    std::string TestoSanzioni(double livello) const;
-
-    // The driver's limit that the verdict and "quando" follow, as chosen with "limite 0.5"/"limite 0.0".
-    Limite LimiteScelto() const;
 
     // Keeps the evening (the counts, the last drink, the limit) for the next start; an evening without
     // a drink leaves no file.
@@ -80,10 +69,20 @@ private:
     void RiprendiSerata();
     void MostraLimite();
 
+    // The weight as the settings file holds it, and as the edit shows it. The edit cannot hold every
+    // byte (text that is not UTF-8, control characters, more than 32767 characters): a weight the user
+    // never touched goes back to the file exactly as it was read.
+    struct PesoLetto {
+        std::string nelFile;
+        std::string mostrato;
+    };
+
+    Serata& serata_;
+    Orologio orologio_;
+    std::optional<std::filesystem::path> fileSettaggiDato_;
+    PesoLetto pesoLetto_;
     // Whether an evening's file may be there to replace or remove: one was found at start or written.
     bool serataInCorso_ = false;
-    // Empty until the user chooses a limit or the settings hold one: only then is it written back.
-    std::optional<Limite> limite_;
 };
 
 extern TInserimento* Inserimento;
@@ -92,14 +91,5 @@ extern std::string bevuto;
 // The picture that the drink list draws with, one drink at a time: made by the form's Create handler and
 // freed by its Destroy handler.
 extern std::unique_ptr<platform::TBitmap> immagine;
-
-// The last drink: the moment of the latest increase of a count in this run, or where the user moved it;
-// a reset forgets it. Without one, the last drink is the moment of the last calculation.
-extern std::optional<Momento> ultimoBicchiere;
-Momento UltimoBicchiere();
-
-// Where the entry form reads and writes the settings; beside the executable unless set otherwise. The
-// evening is kept beside a settings file set here.
-void ImpostaFileSettaggi(const std::filesystem::path& file);
 
 } // namespace bevometro

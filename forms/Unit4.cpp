@@ -1,12 +1,12 @@
 #include "forms/Unit4.h"
 
 #include "core/quando.h"
-#include "forms/Unit1.h"
-#include "forms/Unit3.h"
 #include "forms/Unit5.h"
 #include "forms/Unit6.h"
+#include "forms/comuni.h"
 #include "forms/formato.h"
-#include "forms/orologio.h"
+
+#include <QString>
 
 namespace bevometro {
 
@@ -34,7 +34,9 @@ void FontTitolo(TLabel* label, int altezza) {
 
 } // namespace
 
-Trisultato::Trisultato() {
+Trisultato::Trisultato(Serata& serata, Orologio orologio)
+    : serata_(serata)
+    , orologio_(std::move(orologio)) {
     Image2 = new TImage(this);
     Image2->SetBounds(184, 0, 52, 82);
 
@@ -105,47 +107,43 @@ void Trisultato::MenuItem1Click(TObject*) {
 }
 
 void Trisultato::MenuItem2Click(TObject*) {
-    if (const std::optional<double> livello = LivelloMostrato()) {
-        ShowMessage(TestoQuando(*livello, Formato(), Inserimento->LimiteScelto(),
-                                Momenti{UltimoBicchiere(), Adesso()}));
+    if (const std::optional<double> livello = serata_.Livello()) {
+        ShowMessage(
+            TestoQuando(*livello, Formato(), serata_.LimiteScelto(), serata_.Ore(orologio_(), FusoLocale())));
     }
 }
 
 void Trisultato::MenuItem3Click(TObject*) {
-    if (!LivelloMostrato()) {
+    if (!serata_.Livello()) {
         return;
     }
     if (!grafico) {
-        Application->CreateForm(grafico);
+        Application->CreateForm(grafico, serata_, orologio_, this);
     }
     MostraInPrimoPiano(grafico);
 }
 
 void Trisultato::MenuItem4Click(TObject*) {
-    if (!LivelloMostrato() || !unAltro_) {
+    if (!serata_.Livello() || !serata_.Esito()->unAltro) {
         return;
     }
     if (!unAltro) {
-        Application->CreateForm(unAltro);
+        Application->CreateForm(unAltro, serata_, orologio_, this);
     }
-    unAltro->Mostra(*unAltro_, Adesso());
+    unAltro->Mostra();
     MostraInPrimoPiano(unAltro);
 }
 
-void Trisultato::ImpostaUnAltro(std::optional<std::vector<UnAltroBicchiere>> righe) {
-    unAltro_ = std::move(righe);
-}
-
 void Trisultato::FormCreate(TObject*) {
-    SetWidth(Form1->UsableWidth());
-    SetHeight(Form1->UsableHeight());
+    SetWidth(LarghezzaUtile());
+    SetHeight(AltezzaUtile());
     for (TLabel* label : {Label3, Label4, Label5}) {
-        label->SetWidth(Form1->UsableWidth() - MargineEtichette - Image2->Width());
+        label->SetWidth(LarghezzaUtile() - MargineEtichette - Image2->Width());
     }
     Image2->SetLeft(Label3->Width() + SpazioFigura);
-    Memo1->SetWidth(Form1->UsableWidth() - 2 * MargineMemo);
+    Memo1->SetWidth(LarghezzaUtile() - 2 * MargineMemo);
     Memo1->SetLeft(MargineMemo);
-    Memo1->SetHeight(Form1->UsableHeight() - Memo1->Top());
+    Memo1->SetHeight(AltezzaUtile() - Memo1->Top());
 }
 
 void Trisultato::FormDeactivate(TObject*) {
@@ -154,7 +152,7 @@ void Trisultato::FormDeactivate(TObject*) {
 
 void Trisultato::setVisible(bool visible) {
     if (visible) {
-        const bool livello = LivelloMostrato().has_value();
+        const bool livello = serata_.Livello().has_value();
         MenuItem2->SetEnabled(livello);
         MenuItem3->SetEnabled(livello);
         MenuItem4->SetEnabled(livello);
@@ -162,16 +160,19 @@ void Trisultato::setVisible(bool visible) {
     TForm::setVisible(visible);
 }
 
-std::optional<double> Trisultato::LivelloMostrato() const {
-    const std::string testo = Label3->Caption();
-    const std::string unita = " g/L";
-    if (!testo.ends_with(unita)) {
-        return std::nullopt;
+void Trisultato::Mostra(const EsitoCalcolo& esito) {
+    if (esito.livelloTesto) {
+        Label3->SetCaption(*esito.livelloTesto);
     }
-    try {
-        return StrToFloat(testo.substr(0, testo.size() - unita.size()), Formato());
-    } catch (const EConvertError&) {
-        return std::nullopt;
+    if (esito.immagine) {
+        CaricaFigura(Image2, QString::fromStdString(*esito.immagine).toStdU16String().c_str());
+        Image2->SetAccessibleName(*esito.immagine);
+    }
+    if (esito.verdetto) {
+        Label5->SetCaption(*esito.verdetto);
+    }
+    if (esito.testo) {
+        Memo1->SetText(*esito.testo);
     }
 }
 

@@ -1,20 +1,19 @@
 #pragma once
 
 #include "core/calcolo.h"
+#include "core/serata.h"
+#include "forms/orologio.h"
 #include "platform/components/forms.h"
-
-#include <optional>
-#include <vector>
 
 namespace bevometro {
 
 // The result: level, verdict picture and line, and the report of effects and sanctions. It hides on
 // "back" and whenever it loses activation; "quando" tells, for the level shown, when driving is allowed,
 // "grafico" draws the level through the hours after the last drink, and "un altro?" lists what one more
-// of each drink would do.
+// of each drink would do. All three take the level, the limit and the last drink from `serata`.
 class Trisultato : public platform::TForm {
 public:
-    Trisultato();
+    Trisultato(Serata& serata, Orologio orologio);
 
     platform::TImage* Image2;
     platform::TLabel* Label3;
@@ -34,17 +33,15 @@ public:
     void FormCreate(platform::TObject* Sender);
     void FormDeactivate(platform::TObject* Sender);
 
+    // Shows what a calculation gave: each part that `esito` holds replaces the one shown.
+    void Mostra(const EsitoCalcolo& esito);
+
     // "quando", "grafico" and "un altro?" are offered exactly while the form shows a level.
     void setVisible(bool visible) override;
 
-    // The level that the form shows; none for "..." or before the first calculation.
-    std::optional<double> LivelloMostrato() const;
-
-    // One more of each drink for the calculation shown, as "un altro?" lists them; none without a level.
-    void ImpostaUnAltro(std::optional<std::vector<UnAltroBicchiere>> righe);
-
 private:
-    std::optional<std::vector<UnAltroBicchiere>> unAltro_;
+    Serata& serata_;
+    Orologio orologio_;
 };
 
 extern Trisultato* risultato;

@@ -1,10 +1,7 @@
 #include "forms/Unit5.h"
 
-#include "forms/Unit1.h"
-#include "forms/Unit3.h"
-#include "forms/Unit4.h"
+#include "forms/comuni.h"
 #include "forms/formato.h"
-#include "forms/orologio.h"
 
 #include <algorithm>
 #include <cmath>
@@ -68,7 +65,10 @@ int PassoOre(double pixelOra) {
 
 } // namespace
 
-Tgrafico::Tgrafico() {
+Tgrafico::Tgrafico(Serata& serata, Orologio orologio, TForm* risultato)
+    : serata_(serata)
+    , orologio_(std::move(orologio))
+    , risultato_(risultato) {
     PaintBox1 = new TPaintBox(this);
     PaintBox1->SetBounds(0, 0, 238, 221);
     PaintBox1->SetColor(clWhite);
@@ -118,8 +118,8 @@ Tgrafico::~Tgrafico() {
 }
 
 void Tgrafico::FormCreate(TObject*) {
-    const int larghezza = Form1->UsableWidth();
-    const int altezza = Form1->UsableHeight();
+    const int larghezza = LarghezzaUtile();
+    const int altezza = AltezzaUtile();
     SetWidth(larghezza);
     SetHeight(altezza);
     const int righe = 3 * AltezzaRiga + MargineRighe;
@@ -142,7 +142,7 @@ void Tgrafico::FormKeyDown(TObject* Sender, WORD& Key, TShiftState) {
 }
 
 void Tgrafico::MenuItem1Click(TObject*) {
-    MostraInPrimoPiano(risultato);
+    MostraInPrimoPiano(risultato_);
     Close();
 }
 
@@ -162,22 +162,26 @@ void Tgrafico::setVisible(bool visible) {
 }
 
 void Tgrafico::SpostaUltimoBicchiere(int passi) {
-    ultimoBicchiere = SpostaUltimo(UltimoBicchiere(), passi, Adesso());
-    Inserimento->SalvaSerata();
+    serata_.SpostaBicchiere(passi, orologio_(), FusoLocale());
+    serata_.Salva();
     Aggiorna();
 }
 
 Momenti Tgrafico::Ore() const {
-    return Momenti{UltimoBicchiere(), Adesso()};
+    return serata_.Ore(orologio_(), FusoLocale());
+}
+
+std::optional<double> Tgrafico::LivelloDisegnato() const {
+    return serata_.Livello();
 }
 
 void Tgrafico::Aggiorna() {
     const Momenti ore = Ore();
-    const std::optional<double> livello = risultato->LivelloMostrato();
+    const std::optional<double> livello = LivelloDisegnato();
     const std::optional<RigheTempi> tempi = livello ? TempiScritti(*livello, Formato(), ore) : std::nullopt;
     Label1->SetCaption(RigaUltimoBicchiere(ore));
     // The time of the driver's own limit first, as "quando" gives it.
-    const bool zero = Inserimento->LimiteScelto() == Limite::Zero;
+    const bool zero = serata_.LimiteScelto() == Limite::Zero;
     Label2->SetCaption(tempi ? (zero ? tempi->aZero : tempi->sottoLimite) : "Nessuna stima");
     Label3->SetCaption(tempi ? (zero ? tempi->sottoLimite : tempi->aZero) : "");
     std::string descrizione = Label1->Caption() + "\n" + Label2->Caption();
@@ -189,7 +193,7 @@ void Tgrafico::Aggiorna() {
 }
 
 Tgrafico::Scala Tgrafico::ScalaGrafico() const {
-    const std::optional<double> livello = risultato->LivelloMostrato();
+    const std::optional<double> livello = LivelloDisegnato();
     const std::optional<TempiGuida> tempi = livello ? QuandoGuidare(*livello) : std::nullopt;
     const std::int64_t mg = tempi ? std::llround(*livello * MilligrammiPerDecimo * DecimiPerGrammo) : 0;
     const std::int64_t decimi = (mg + MilligrammiPerDecimo - 1) / MilligrammiPerDecimo;
@@ -218,7 +222,7 @@ int Tgrafico::Scala::Y(double livello) const {
 void Tgrafico::PaintBox1Paint(TObject*) {
     TCanvas* canvas = PaintBox1->Canvas();
     canvas->Brush()->SetStyle(bsClear);
-    const std::optional<double> livello = risultato->LivelloMostrato();
+    const std::optional<double> livello = LivelloDisegnato();
     const std::optional<TempiGuida> tempi = livello ? QuandoGuidare(*livello) : std::nullopt;
     if (!tempi) {
         FontGrafico(canvas->Font(), clBlack);
@@ -244,15 +248,16 @@ void Tgrafico::DisegnaOre(TCanvas* canvas, const Scala& scala, const Momenti& or
     canvas->Pen()->SetWidth(1);
     canvas->Pen()->SetStyle(psSolid);
     if (pixelOra >= DistanzaTacche) {
-        for (const std::int64_t minuti : OreIntere(ore.ultimoBicchiere, fine, 1)) {
+        for (const std::int64_t minuti : OreIntere(ore.ultimoBicchiere, fine, 1, ore.fuso)) {
             const int x = scala.X(double(minuti));
             Linea(canvas, x, scala.area.Bottom, x, scala.area.Bottom + Tacca);
         }
     }
-    for (const std::int64_t minuti : OreIntere(ore.ultimoBicchiere, fine, passo)) {
+    for (const std::int64_t minuti : OreIntere(ore.ultimoBicchiere, fine, passo, ore.fuso)) {
         const int x = scala.X(double(minuti));
         Linea(canvas, x, scala.area.Bottom, x, scala.area.Bottom + Tacca);
-        const std::string ora = TestoOra(ore.ultimoBicchiere + std::chrono::minutes(minuti)).substr(0, 2);
+        const std::string ora =
+            TestoOra(ore.ultimoBicchiere + std::chrono::minutes(minuti), ore.fuso).substr(0, 2);
         TestoCentrato(canvas, x, scala.area.Bottom + Tacca, ora, PaintBox1->Width());
     }
 }
@@ -295,7 +300,7 @@ void Tgrafico::DisegnaLinea(TCanvas* canvas, const Scala& scala, double livello)
     constexpr int Spessore = 2;
     canvas->Pen()->SetWidth(Spessore);
     canvas->Pen()->SetStyle(psSolid);
-    for (const TrattoLivello& tratto : LineaLivello(livello, Inserimento->LimiteScelto(), scala.fine)) {
+    for (const TrattoLivello& tratto : LineaLivello(livello, serata_.LimiteScelto(), scala.fine)) {
         canvas->Pen()->SetColor(tratto.sopraLimite ? clRed : clGreen);
         Linea(canvas, scala.X(tratto.da.minuti), scala.Y(tratto.da.livello), scala.X(tratto.a.minuti),
               scala.Y(tratto.a.livello));
@@ -322,7 +327,7 @@ void Tgrafico::DisegnaSegni(TCanvas* canvas, const Scala& scala, const TempiGuid
         const int x = scala.X(double(segno.minuti));
         const int y = scala.Y(segno.livello);
         Linea(canvas, x, y, x, fondo);
-        const std::string ora = TestoOra(ore.ultimoBicchiere + std::chrono::minutes(segno.minuti));
+        const std::string ora = TestoOra(ore.ultimoBicchiere + std::chrono::minutes(segno.minuti), ore.fuso);
         const int ultimaX = PaintBox1->Width() - MargineDestroTesto - canvas->TextWidth(ora);
         canvas->TextOut(std::min(x + 2, ultimaX), y - riga - 1, ora);
     }

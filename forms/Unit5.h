@@ -1,19 +1,21 @@
 #pragma once
 
 #include "core/quando.h"
+#include "core/serata.h"
+#include "forms/orologio.h"
 #include "platform/components/forms.h"
 
 #include <optional>
 
 namespace bevometro {
 
-// The level through the hours after the last drink, for the level that the result form shows: made the
-// first time it is asked for. The line is red above the driver's limit chosen on the entry form and green
-// at or under it. "prima" and "dopo" (Left and Right) move the last drink by a quarter of an hour; "back"
-// (Escape) goes back to the result.
+// The level through the hours after the last drink, for the level of the evening's last calculation: made
+// the first time it is asked for. The line is red above the driver's limit and green at or under it.
+// "prima" and "dopo" (Left and Right) move the last drink by a quarter of an hour; "back" (Escape) goes
+// back to `risultato`, the form that opened it.
 class Tgrafico : public platform::TForm {
 public:
-    Tgrafico();
+    Tgrafico(Serata& serata, Orologio orologio, platform::TForm* risultato);
     ~Tgrafico() override;
 
     platform::TPaintBox* PaintBox1;
@@ -50,6 +52,8 @@ private:
     };
     Scala ScalaGrafico() const;
     Momenti Ore() const;
+    // The unrounded level of the last calculation; none when it showed no level.
+    std::optional<double> LivelloDisegnato() const;
     // The three lines under the chart, also the chart's accessible description.
     void Aggiorna();
     void SpostaUltimoBicchiere(int passi);
@@ -59,6 +63,10 @@ private:
     void DisegnaLinea(platform::TCanvas* canvas, const Scala& scala, double livello);
     void DisegnaSegni(platform::TCanvas* canvas, const Scala& scala, const TempiGuida& tempi,
                       const Momenti& ore);
+
+    Serata& serata_;
+    Orologio orologio_;
+    platform::TForm* risultato_;
 };
 
 extern Tgrafico* grafico;

@@ -1,8 +1,7 @@
 #include "forms/Unit6.h"
 
 #include "core/ancora.h"
-#include "forms/Unit1.h"
-#include "forms/Unit4.h"
+#include "forms/comuni.h"
 #include "forms/formato.h"
 #include "forms/riga_bevanda.h"
 
@@ -27,7 +26,10 @@ void FontRiga(TLabel* label) {
 
 } // namespace
 
-TunAltro::TunAltro() {
+TunAltro::TunAltro(Serata& serata, Orologio orologio, TForm* risultato)
+    : serata_(serata)
+    , orologio_(std::move(orologio))
+    , risultato_(risultato) {
     Label1 = new TLabel(this);
     Label1->SetBounds(Margine, 2, 230, AltezzaTesto);
     Label1->SetCaption(std::string(TitoloUnAltro));
@@ -72,8 +74,8 @@ TunAltro::~TunAltro() {
 
 void TunAltro::FormCreate(TObject*) {
     immagine_ = std::make_unique<TBitmap>();
-    const int larghezza = Form1->UsableWidth();
-    const int altezza = Form1->UsableHeight();
+    const int larghezza = LarghezzaUtile();
+    const int altezza = AltezzaUtile();
     SetWidth(larghezza);
     SetHeight(altezza);
     Label1->SetWidth(larghezza - 2 * Margine);
@@ -86,17 +88,18 @@ void TunAltro::FormDestroy(TObject*) {
 }
 
 void TunAltro::MenuItem1Click(TObject*) {
-    MostraInPrimoPiano(risultato);
+    MostraInPrimoPiano(risultato_);
     Close();
 }
 
-void TunAltro::Mostra(const std::vector<UnAltroBicchiere>& righe, Momento adesso) {
-    righe_ = righe;
-    adesso_ = adesso;
+void TunAltro::Mostra() {
+    const std::optional<EsitoCalcolo>& esito = serata_.Esito();
+    righe_ = esito && esito->unAltro ? *esito->unAltro : std::vector<UnAltroBicchiere>();
+    adesso_ = orologio_();
     const int selezionata = ListBox1->ItemIndex();
     ListBox1->Items()->Clear();
     for (const UnAltroBicchiere& riga : righe_) {
-        const RigaUnAltro scritta = ScriviUnAltro(riga, Formato(), adesso_);
+        const RigaUnAltro scritta = ScriviUnAltro(riga, Formato(), adesso_, FusoLocale());
         ListBox1->Items()->Add(scritta.etichetta + ": " + scritta.livello +
                                (scritta.sottoLimite.empty() ? "" : ", " + scritta.sottoLimite));
     }
@@ -105,7 +108,7 @@ void TunAltro::Mostra(const std::vector<UnAltroBicchiere>& righe, Momento adesso
 
 void TunAltro::ListBox1DrawItem(TControl*, int Index, const TRect& ARect, TOwnerDrawState) {
     const UnAltroBicchiere& riga = righe_.at(std::size_t(Index));
-    const RigaUnAltro scritta = ScriviUnAltro(riga, Formato(), adesso_);
+    const RigaUnAltro scritta = ScriviUnAltro(riga, Formato(), adesso_, FusoLocale());
     std::string testo = scritta.etichetta + "\r\n" + scritta.livello;
     if (!scritta.sottoLimite.empty()) {
         testo += "\r\n" + scritta.sottoLimite;

@@ -2,6 +2,8 @@
 
 #include "core/calcolo.h"
 #include "core/orari.h"
+#include "core/serata.h"
+#include "forms/orologio.h"
 #include "platform/components/forms.h"
 #include "platform/components/list_box.h"
 
@@ -10,12 +12,13 @@
 
 namespace bevometro {
 
-// "un altro?": what one more unit of each drink would do to the level that the result shows, made the
-// first time it is asked for. Each row is red when that level is over the driver's limit, with the time
-// it would be under it again, and green when it is not. "back" (Escape) goes back to the result.
+// "un altro?": what one more unit of each drink would do to the level of the evening's last calculation,
+// made the first time it is asked for. Each row is red when that level is over the driver's limit, with the
+// time it would be under it again, and green when it is not. "back" (Escape) goes back to `risultato`, the
+// form that opened it.
 class TunAltro : public platform::TForm {
 public:
-    TunAltro();
+    TunAltro(Serata& serata, Orologio orologio, platform::TForm* risultato);
     ~TunAltro() override;
 
     platform::TLabel* Label1;
@@ -31,10 +34,13 @@ public:
                           platform::TOwnerDrawState State);
     void ListBox1MeasureItem(platform::TControl* Control, int Index, int& AHeight);
 
-    // The rows for the drinks of the calculation shown, one more of each taken at `adesso`.
-    void Mostra(const std::vector<UnAltroBicchiere>& righe, Momento adesso);
+    // The rows for the drinks of the evening's last calculation, one more of each taken now.
+    void Mostra();
 
 private:
+    Serata& serata_;
+    Orologio orologio_;
+    platform::TForm* risultato_;
     std::vector<UnAltroBicchiere> righe_;
     Momento adesso_{};
     // The picture that the rows draw with, one drink at a time.

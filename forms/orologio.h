@@ -2,19 +2,17 @@
 
 #include "core/orari.h"
 
-#include <chrono>
 #include <functional>
 
 namespace bevometro {
 
-// The device's clock: the present local time, to the minute.
-Momento Adesso();
+// A clock: the present instant, to the minute, each time it is asked.
+using Orologio = std::function<Momento()>;
 
-// A moment of the device's clock as an absolute instant, and back, in the system's time zone.
-std::chrono::sys_seconds Istante(Momento momento);
-Momento MomentoDi(std::chrono::sys_seconds istante);
+// The device's own clock.
+Momento OrologioDiSistema();
 
-// Where Adesso reads the time; the system clock when empty.
-void ImpostaOrologio(std::function<Momento()> orologio);
+// The device's time zone, as the system's C library knows it (TZ, or the system's zone).
+const FusoOrario& FusoLocale();
 
 } // namespace bevometro

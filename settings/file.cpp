@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cerrno>
 #include <charconv>
+#include <cstdio>
 #include <string_view>
 #include <system_error>
 
@@ -16,6 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
+constexpr const char* NomeProgramma = "Bevometro";
 constexpr std::string_view SuffissoTemporaneo = ".tmp";
 constexpr std::size_t Blocco = 64 * 1024;
 // Far beyond any settings file; a larger one is read as unreadable rather than exhaust memory.
@@ -31,8 +33,8 @@ std::error_code ErroreDiSistema(int numero = errno) {
     return {numero, std::generic_category()};
 }
 
-std::string Messaggio(const fs::path& file, const std::string& motivo) {
-    return "cannot write the settings file \"" + file.string() + "\": " + motivo;
+std::string Messaggio(const fs::path& file, const std::string& motivo, std::string_view verbo = "write") {
+    return "cannot " + std::string(verbo) + " the settings file \"" + file.string() + "\": " + motivo;
 }
 
 class Descrittore {
@@ -117,42 +119,58 @@ fs::path CartellaDi(const fs::path& file) {
 }
 
 // A link that another user planted in a folder others may write (a shared, sticky one) would turn the
-// write onto whatever file it names, the victim's own among them. As the kernel's protected links do,
-// a link is followed only when it belongs to this user or to the owner of its folder.
-void VerificaProprietario(const fs::path& file, const fs::path& collegamento) {
-    struct stat link {};
-    if (::lstat(collegamento.c_str(), &link) != 0) {
-        throw ErroreSettaggi(Messaggio(file, ErroreDiSistema().message()));
-    }
+// write onto whatever file it names, the victim's own among them, and the read onto settings of that
+// user's choosing. As the kernel's protected links do, a link is followed only when it belongs to this
+// user or to the owner of its folder.
+bool CollegamentoFidato(const fs::path& collegamento, const struct stat& link) {
     if (link.st_uid == ::geteuid()) {
-        return;
+        return true;
     }
     struct stat cartella {};
-    if (::stat(CartellaDi(collegamento).c_str(), &cartella) == 0 && cartella.st_uid == link.st_uid) {
-        return;
-    }
-    throw ErroreSettaggi(Messaggio(file, "\"" + collegamento.string() +
-                                             "\" is a link owned by another user (uid " +
-                                             std::to_string(link.st_uid) + "), not followed"));
+    return ::stat(CartellaDi(collegamento).c_str(), &cartella) == 0 && cartella.st_uid == link.st_uid;
 }
 
-// The file that a chain of symbolic links ends at, whether it exists or not, so that writing creates or
-// replaces that file and never the link. A relative target counts from the link's own folder.
-fs::path Destinazione(const fs::path& file) {
+// Where a chain of symbolic links from a file ends, whether that file exists or not, or why the chain
+// cannot be followed. A relative target counts from the link's own folder.
+struct Catena {
+    fs::path fine;
+    std::optional<std::string> rifiuto;
+    bool altrui = false; // the chain holds another user's link
+};
+
+Catena SeguiCollegamenti(const fs::path& file) {
     fs::path percorso = file;
     for (int passo = 0; passo < CollegamentiMassimi; ++passo) {
         std::error_code errore;
         if (!fs::is_symlink(fs::symlink_status(percorso, errore))) {
-            return percorso;
+            return {percorso, std::nullopt, false};
         }
-        VerificaProprietario(file, percorso);
+        struct stat link {};
+        if (::lstat(percorso.c_str(), &link) != 0) {
+            return {{}, ErroreDiSistema().message(), false};
+        }
+        if (!CollegamentoFidato(percorso, link)) {
+            return {{},
+                    "\"" + percorso.string() + "\" is a link owned by another user (uid " +
+                        std::to_string(link.st_uid) + "), not followed",
+                    true};
+        }
         const fs::path obiettivo = fs::read_symlink(percorso, errore);
         if (errore) {
-            throw ErroreSettaggi(Messaggio(file, errore.message()));
+            return {{}, errore.message(), false};
         }
         percorso = obiettivo.is_absolute() ? obiettivo : percorso.parent_path() / obiettivo;
     }
-    throw ErroreSettaggi(Messaggio(file, ErroreDiSistema(ELOOP).message()));
+    return {{}, ErroreDiSistema(ELOOP).message(), false};
+}
+
+// The file that writing creates or replaces, never the link that names it.
+fs::path Destinazione(const fs::path& file) {
+    Catena catena = SeguiCollegamenti(file);
+    if (catena.rifiuto) {
+        throw ErroreSettaggi(Messaggio(file, *catena.rifiuto));
+    }
+    return std::move(catena.fine);
 }
 
 std::string PrefissoTemporaneo(const fs::path& file) {
@@ -358,8 +376,17 @@ void SostituisciFile(const fs::path& file, std::string_view testo, std::optional
 } // namespace
 
 std::optional<std::string> LeggiFile(const fs::path& file) {
+    const Catena catena = SeguiCollegamenti(file);
+    // Another user's link reads as no file, and is said, since nothing in the program would show why
+    // the settings went back to the defaults; links that loop or cannot be read are an unreadable file.
+    if (catena.altrui) {
+        std::fprintf(stderr, "%s: %s\n", NomeProgramma, Messaggio(file, *catena.rifiuto, "read").c_str());
+    }
+    if (catena.rifiuto) {
+        return std::nullopt;
+    }
     Contenuto contenuto;
-    if (LeggiTutto(file, contenuto)) {
+    if (LeggiTutto(catena.fine, contenuto)) {
         return std::nullopt;
     }
     return std::move(contenuto.testo);

@@ -1,5 +1,6 @@
 #include "settings/settaggi.h"
 
+#include "core/conversioni.h"
 #include "settings/file.h"
 
 #include <optional>
@@ -28,9 +29,10 @@ bool ComeBooleano(const std::optional<std::string>& valore) {
     return inizio != std::string::npos && (*valore)[inizio] == '1';
 }
 
-// Only "1", blanks around it aside, chooses the 0.0 limit; anything else ("10", "true") leaves 0.5.
+// Only "0", with the characters up to code 32 around it trimmed as for a weight, chooses 0.5: any value
+// the program does not understand ("01", "1 ; nota", "true") is read as the stricter limit, 0.0.
 Limite ComeLimite(const std::string& valore) {
-    return Rifila(valore) == "1" ? Limite::Zero : Limite::Ordinario;
+    return SenzaBlank(valore) == "0" ? Limite::Ordinario : Limite::Zero;
 }
 
 } // namespace
@@ -68,12 +70,15 @@ Settaggi SettaggiDaIni(const IniFile& ini) {
 void ScriviSettaggiInIni(IniFile& ini, const Settaggi& settaggi) {
     ini.Imposta(Sezione, ChiaveUomo, settaggi.uomo ? "1" : "0");
     ini.Imposta(Sezione, ChiaveVuoto, settaggi.pieno ? "0" : "1");
+    // A weight the file already holds stays as it was written, byte for byte.
     if (settaggi.pesoTesto.empty()) {
         ini.Rimuovi(Sezione, ChiavePeso);
-    } else {
+    } else if (ini.Valore(Sezione, ChiavePeso) != settaggi.pesoTesto) {
         ini.Imposta(Sezione, ChiavePeso, settaggi.pesoTesto);
     }
-    if (settaggi.limite) {
+    // A stored value that already reads as the limit stays as it was written.
+    const std::optional<std::string> limiteScritto = ini.Valore(Sezione, ChiaveLimiteZero);
+    if (settaggi.limite && !(limiteScritto && ComeLimite(*limiteScritto) == *settaggi.limite)) {
         ini.Imposta(Sezione, ChiaveLimiteZero, *settaggi.limite == Limite::Zero ? "1" : "0");
     }
 }
@@ -84,13 +89,15 @@ Settaggi LeggiSettaggi(const fs::path& file) {
 }
 
 void ScriviSettaggi(const fs::path& file, const Settaggi& settaggi) {
-    if (settaggi.pesoTesto.find_first_of("\r\n") != std::string::npos) {
-        throw ErroreSettaggi("cannot write the settings file \"" + file.string() +
-                             "\": the weight text holds a line break");
-    }
     RiscriviFile(file, [&](std::string attuale) {
         IniFile ini(attuale);
         std::string().swap(attuale);
+        // Only a weight that would be written can add a line; one the file already holds goes back as it was.
+        if (settaggi.pesoTesto.find_first_of("\r\n") != std::string::npos &&
+            ini.Valore(Sezione, ChiavePeso) != settaggi.pesoTesto) {
+            throw ErroreSettaggi("cannot write the settings file \"" + file.string() +
+                                 "\": the weight text holds a line break");
+        }
         ScriviSettaggiInIni(ini, settaggi);
         return ini.Testo();
     });

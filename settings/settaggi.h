@@ -42,7 +42,8 @@ Settaggi LeggiSettaggi(const std::filesystem::path& file);
 // is writable, the file is rewritten in place instead. Temporary files left by a writer that was
 // killed are removed by the next write. Throws ErroreSettaggi, leaving the old file as it was, when
 // the file cannot be read (or is larger than 64 MiB) or replaced, when the new text would be larger
-// than 64 MiB, when the links loop, or when the weight text holds a line break.
+// than 64 MiB, when the links loop, or when the weight text holds a line break (CR or LF) and is not
+// the weight the file already holds: a stored weight goes back as it was written.
 void ScriviSettaggi(const std::filesystem::path& file, const Settaggi& settaggi);
 
 } // namespace bevometro

@@ -84,7 +84,8 @@ void DopoIlPrimoFotogramma(QWidget* finestra) {
 }
 
 int FiglioBevometro() {
-    if (!bevometro::PreparaBevometro()) {
+    bevometro::Serata serata;
+    if (!bevometro::PreparaBevometro(serata)) {
         return 1;
     }
     DopoIlPrimoFotogramma(platform::DeviceScreen::Instance());
@@ -111,7 +112,8 @@ int FiglioQtNudo(int argc, char** argv, bool conTesto, bool osservata) {
 
 // Reports the resident memory after 10 and after 10,000 presses and calculations.
 int FiglioMemoria() {
-    if (!bevometro::PreparaBevometro()) {
+    bevometro::Serata serata;
+    if (!bevometro::PreparaBevometro(serata)) {
         return 1;
     }
     platform::Application->MainForm()->Show();

@@ -132,7 +132,7 @@ public:
     QAccessible::State state() const override {
         QAccessible::State state = QAccessibleWidget::state();
         const DeviceScreen* screen = DeviceScreen::Existing();
-        if (screen && !form_->isHidden() && screen->TopForm() != form_) {
+        if (screen && !form_->isHidden() && screen->TopWindow() != form_) {
             state.invisible = true;
             state.offscreen = true;
         }

@@ -324,7 +324,7 @@ std::vector<QAction*> TForm::MenuActions() const {
 }
 
 bool TForm::Active() const {
-    return DeviceScreen::Instance()->ActiveForm() == this;
+    return DeviceScreen::Instance()->ActiveWindow() == this;
 }
 
 void TForm::setVisible(bool visible) {
@@ -433,7 +433,7 @@ void TForm::RememberFocus(QWidget* control) {
 
 bool TForm::focusNextPrevChild(bool next) {
     DeviceScreen* screen = DeviceScreen::Instance();
-    if (screen->TopForm() != this) {
+    if (screen->TopWindow() != this) {
         return QFrame::focusNextPrevChild(next);
     }
     const std::vector<QWidget*> stops = TabStops();

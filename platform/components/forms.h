@@ -14,6 +14,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class QApplication;
@@ -105,7 +106,6 @@ public:
 
     // DeviceWindow
     QWidget* WindowWidget() override { return this; }
-    TForm* Form() override { return this; }
     QString WindowCaption() const override;
     std::vector<QAction*> MenuActions() const override;
     QAction* CancelAction() const override { return cancelItem_; }
@@ -155,10 +155,10 @@ public:
     // application object and ends with Run.
     void Initialize();
 
-    // Builds the form, sets `reference`, then fires its OnCreate; an exception from OnCreate is
-    // reported and creation goes on. The first form created becomes the main form.
-    template <class T> void CreateForm(T*& reference) {
-        T* form = new T();
+    // Builds the form from `arguments`, sets `reference`, then fires its OnCreate; an exception from
+    // OnCreate is reported and creation goes on. The first form created becomes the main form.
+    template <class T, class... Arguments> void CreateForm(T*& reference, Arguments&&... arguments) {
+        T* form = new T(std::forward<Arguments>(arguments)...);
         reference = form;
         Adopt(form);
     }

@@ -257,19 +257,6 @@ DeviceWindow* DeviceScreen::TopWindow() const {
     return top == zOrder_.end() ? nullptr : *top;
 }
 
-std::vector<TForm*> DeviceScreen::VisibleForms() const {
-    std::vector<TForm*> forms;
-    for (DeviceWindow* window : VisibleWindows()) {
-        forms.push_back(window->Form());
-    }
-    return forms;
-}
-
-TForm* DeviceScreen::TopForm() const {
-    DeviceWindow* top = TopWindow();
-    return top ? top->Form() : nullptr;
-}
-
 int DeviceScreen::ZRank(const DeviceWindow* form) const {
     const std::vector<DeviceWindow*> visible = VisibleWindows();
     if (const auto at = std::find(visible.begin(), visible.end(), form); at != visible.end()) {
@@ -421,7 +408,7 @@ void DeviceScreen::BringToTop(DeviceWindow* form) {
 }
 
 void DeviceScreen::FormVisibilityChanged(DeviceWindow*) {
-    if (!VisibleForms().empty() && isHidden()) {
+    if (TopWindow() && isHidden()) {
         ShowHost();
     }
     Refresh();

@@ -31,10 +31,11 @@ public:
     static DeviceScreen* Existing();
     ~DeviceScreen() override;
 
-    // Visible forms from the top down.
-    std::vector<TForm*> VisibleForms() const;
-    TForm* TopForm() const;
-    TForm* ActiveForm() const { return active_ ? active_->Form() : nullptr; }
+    // Visible windows from the top down; the top one; the active one (none while the host window lacks
+    // the activation).
+    std::vector<DeviceWindow*> VisibleWindows() const;
+    DeviceWindow* TopWindow() const;
+    DeviceWindow* ActiveWindow() const { return active_; }
     int ZRank(const DeviceWindow* window) const;
 
     void Minimize();
@@ -95,8 +96,6 @@ private:
     QRect MenuBarPlace() const;
     bool HoldsActivation() const;
     void Refresh();
-    std::vector<DeviceWindow*> VisibleWindows() const;
-    DeviceWindow* TopWindow() const;
     void ShowMenuOf(DeviceWindow* form);
     void FocusForm(DeviceWindow* form);
     void focusChanged(QWidget* now);

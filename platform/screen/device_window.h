@@ -9,8 +9,6 @@ class QWidget;
 
 namespace platform {
 
-class TForm;
-
 // What the device screen needs of a top-level window that lies on it. The component library's form
 // implements it, so that the screen never includes the form's header and the form may include the
 // screen's.
@@ -18,8 +16,6 @@ class DeviceWindow {
 public:
     // The window's widget, a child of the device's display.
     virtual QWidget* WindowWidget() = 0;
-    // The form that is this window, for callers that hold forms.
-    virtual TForm* Form() = 0;
     virtual QString WindowCaption() const = 0;
     // What the device's menu bar shows while the window is in front.
     virtual std::vector<QAction*> MenuActions() const = 0;

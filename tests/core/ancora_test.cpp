@@ -2,6 +2,7 @@
 #include "core/calcolo.h"
 #include "core/catalogo.h"
 #include "core/quando.h"
+#include "tests/comune/fusi.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +16,8 @@ using namespace std::chrono_literals;
 
 const FormatSettings Punto{"."};
 const FormatSettings Virgola{","};
-// 23:00 on 15 December 2026.
-const Momento Sera = std::chrono::local_days(std::chrono::year(2026) / 12 / 15) + 23h;
+// 23:00 on 15 December 2026, in Rome.
+const Momento Sera = test::ARoma(2026, 12, 15, 23, 0);
 
 std::array<std::string, NumeroBevande> Voci(const FormatSettings& fmt, int bevanda, double quantita) {
     std::array<std::string, NumeroBevande> voci = VociIniziali();
@@ -79,8 +80,7 @@ INSTANTIATE_TEST_SUITE_P(Casi, UnAltroComeUnCalcolo,
                          testing::Values(CasoUnAltro{"NessunaBevanda", true, false, "75", 0, 0},
                                          CasoUnAltro{"DonnaPiena50", false, true, "50", 2, 1},
                                          CasoUnAltro{"MezziEInterpolazione", false, false, "62", 5, 1.5},
-                                         CasoUnAltro{"UomoPesante", true, true, "120", 11, 3},
-                                         CasoUnAltro{"PesoNegativo", false, true, "-5", 7, 0.5}),
+                                         CasoUnAltro{"UomoPesante", true, true, "120", 11, 3}),
                          [](const testing::TestParamInfo<CasoUnAltro>& info) { return info.param.nome; });
 
 TEST(UnAltro, UnaBirraNormaleInPiuComeNellEsempio) {
@@ -92,19 +92,20 @@ TEST(UnAltro, UnaBirraNormaleInPiuComeNellEsempio) {
     EXPECT_NEAR(birra.livello, 0.58, 1e-12);
     EXPECT_TRUE(birra.oltreIlLimite);
     EXPECT_EQ(birra.minutiSottoLimite, 150);
-    EXPECT_EQ(ScriviUnAltro(birra, Punto, Sera),
+    EXPECT_EQ(ScriviUnAltro(birra, Punto, Sera, test::FusoRoma()),
               (RigaUnAltro{"Birra normale 5%vol", "0.580 g/L", "sotto il limite domani alle 01:30"}));
 
     const UnAltroBicchiere& analcolica = (*ordinario)[0];
     EXPECT_FALSE(analcolica.oltreIlLimite);
-    EXPECT_EQ(ScriviUnAltro(analcolica, Virgola, Sera),
+    EXPECT_EQ(ScriviUnAltro(analcolica, Virgola, Sera, test::FusoRoma()),
               (RigaUnAltro{"Birra analcolica 0.5%vol", "0,320 g/L", ""}));
 
     const auto zero = UnAltro({"50", false, true, voci, Limite::Zero}, Punto);
     ASSERT_TRUE(zero.has_value());
     EXPECT_EQ((*zero)[2].minutiSottoLimite, 450);
     EXPECT_TRUE((*zero)[0].oltreIlLimite) << "any level is over the 0.0 limit";
-    EXPECT_EQ(ScriviUnAltro((*zero)[2], Punto, Sera).sottoLimite, "sotto il limite domani alle 06:30");
+    EXPECT_EQ(ScriviUnAltro((*zero)[2], Punto, Sera, test::FusoRoma()).sottoLimite,
+              "sotto il limite domani alle 06:30");
 }
 
 TEST(UnAltro, NessunaRigaPerUnPesoSpecialeEErroreComeIlCalcolo) {

@@ -73,16 +73,16 @@ TEST(Calcola, LevelDisplayVerdictAndResultText) {
          Idoneo,
          0,
          test::ConNeopatentati},
-        {"-20",
-         false,
-         false,
-         {{0, "n. 0.5 Birra analcolica 0.5%vol"}},
+        {"40",
+         true,
+         true,
+         {{2, "n. 2 Birra normale 5%vol"}},
          Punto,
-         "0.030 g/L",
-         "VERDE",
-         Idoneo,
-         0,
-         test::ConNeopatentati},
+         "0.550 g/L",
+         "ROSSO",
+         Ebbrezza,
+         2,
+         test::Amministrativa},
         {"899",
          true,
          true,
@@ -190,6 +190,8 @@ TEST(Calcola, NoDrinksGivesTheCongratulationAndNoSanction) {
     }
 }
 
+// Weights without a portrait clear the picture, the verdict and the text, so that nothing of an earlier
+// result stands beside no level.
 TEST(Calcola, SpecialWeightsShowNoLevel) {
     const struct {
         const char* peso;
@@ -197,14 +199,14 @@ TEST(Calcola, SpecialWeightsShowNoLevel) {
         std::optional<std::string> verdetto;
         std::optional<std::string> testo;
     } casi[] = {
-        {"900", {}, {}, {}},
+        {"900", "", "", ""},
         {"901", "io", "l'autore...", ""},
         {"902", "zarlo", "Zarlo", ""},
         {"903", "zorvik", "Zorvik", ""},
         {"904", "Gradobanda", "Gradobanda", "i mitici Gradobanda da Ancona"},
-        {"905", {}, {}, {}},
-        {"99999", {}, {}, {}},
-        {"2147483647", {}, {}, {}},
+        {"905", "", "", ""},
+        {"99999", "", "", ""},
+        {"2147483647", "", "", ""},
     };
     const auto voci = VociCon({{2, "n. 2 Birra normale 5%vol"}});
     for (const auto& c : casi) {
@@ -234,6 +236,20 @@ TEST(Calcola, WeightThatIsNotAWholeNumberIsReportedWithItsText) {
                                               peso + "\" is an invalid integer");
         }
         EXPECT_EQ(bevuto, "");
+    }
+}
+
+TEST(Calcola, WeightOfZeroOrLessIsNotAWeight) {
+    const auto voci = VociCon({{2, "n. 2 Birra normale 5%vol"}});
+    for (const char* peso : {"0", "-0", "-1", "-20", "-2147483648"}) {
+        std::string bevuto = "vecchio\r\n";
+        try {
+            Calcola({peso, false, true, voci}, Punto, CaricaTestoIncorporato, bevuto);
+            ADD_FAILURE() << "no error for " << peso;
+        } catch (const Exception& e) {
+            EXPECT_EQ(MessaggioErrore(e), "Il peso deve essere un numero intero di chili maggiore di zero");
+        }
+        EXPECT_EQ(bevuto, "") << peso;
     }
 }
 

@@ -1,5 +1,6 @@
 #include "core/calcolo.h"
 #include "core/catalogo.h"
+#include "core/stima.h"
 #include "tests/comune/pesi_digitati.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +24,12 @@ TEST_P(PesoDigitato, DaLoStessoEsitoDelNumeroOUnErroreChiaro) {
     const auto& caso = GetParam();
     const auto voci = DueBirreNormali();
     std::string bevuto = "vecchio\r\n";
+    if (caso.comeSeFosse && std::stoll(*caso.comeSeFosse) <= 0) {
+        EXPECT_THROW(Calcola({caso.testo, false, true, voci}, Punto, CaricaTestoIncorporato, bevuto),
+                     PesoNonValido);
+        EXPECT_EQ(bevuto, "");
+        return;
+    }
     if (caso.comeSeFosse) {
         std::string atteso_bevuto;
         const EsitoCalcolo atteso =

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <ostream>
 #include <string>
@@ -41,13 +42,48 @@ TEST(QuandoGuidare, MinutesUnderTheLimitAndToZero) {
     } casi[] = {
         {0.580, 150, 450},        {0.500, 0, 400},  {0.800, 280, 580},
         {0.501, 110, 410},        {0.000, 0, 0},    {2.730, 1440, 1740},
-        {0.001, 0, 110},          {0.4999, 0, 400}, {0.5004, 0, 400},
+        {0.001, 0, 110},          {0.4999, 0, 400}, {0.5004, 110, 400},
         {0.5005, 110, 410},       {-0.0004, 0, 0},  {100.000, 59800, 60100},
         {100.0004, 59800, 60100},
     };
     for (const auto& c : casi) {
         EXPECT_EQ(QuandoGuidare(c.livello), (TempiGuida{c.sottoLimite, c.aZero})) << c.livello;
     }
+}
+
+// "subito" exactly when the verdict lets the driver go, also where the display rounds a level above the
+// limit down to it ("0.500 g/L" beside a red light).
+TEST(QuandoGuidare, NeverAtOnceUnderARedLight) {
+    const double SopraMezzo = std::nextafter(0.5, 1.0);
+    const double SopraZero = std::numeric_limits<double>::denorm_min();
+    const struct {
+        double livello;
+        std::int64_t sottoLimite;
+        std::int64_t aZero;
+    } casi[] = {
+        {0.4995, 0, 400},    {0.5, 0, 400},      {SopraMezzo, 110, 400}, {0.5004, 110, 400},
+        {0.50049, 110, 400}, {0.5005, 110, 410}, {0.501, 110, 410},      {0.0, 0, 0},
+        {SopraZero, 0, 110}, {0.0001, 0, 110},   {0.00049, 0, 110},      {0.0005, 0, 110},
+        {0.001, 0, 110},
+    };
+    for (const auto& c : casi) {
+        const std::optional<TempiGuida> tempi = QuandoGuidare(c.livello);
+        ASSERT_TRUE(tempi) << c.livello;
+        EXPECT_EQ(*tempi, (TempiGuida{c.sottoLimite, c.aZero})) << c.livello;
+        EXPECT_EQ(tempi->minutiSottoLimite == 0, !OltreIlLimite(c.livello, Limite::Ordinario)) << c.livello;
+        EXPECT_EQ(tempi->minutiAZero == 0, !OltreIlLimite(c.livello, Limite::Zero)) << c.livello;
+    }
+    // The example: woman, empty stomach, 70 kg, 2.5 alcohol-free beers and 5.5 light ready-to-drinks.
+    auto voci = VociIniziali();
+    voci[0] = ComponiVoce(voci[0], 2.5, Punto);
+    voci[13] = ComponiVoce(voci[13], 5.5, Punto);
+    std::string bevuto;
+    const double livello = CalcolaTasso(Soggetto{false, false, 70}, voci, Punto, bevuto);
+    ASSERT_EQ(TestoLivello(livello, Punto), "0.500 g/L");
+    ASSERT_EQ(VerdettoGuida(livello, Limite::Ordinario).immagine, "ROSSO");
+    EXPECT_EQ(QuandoGuidare(livello), (TempiGuida{110, 400}));
+    EXPECT_EQ(TestoQuando(livello, Punto, Limite::Ordinario).substr(0, 57),
+              "Tasso stimato: 0.500 g/L\r\nSotto 0.5 g/L: tra 1 h 50 min\r\n");
 }
 
 TEST(QuandoGuidare, ALevelJustUnderATenthIsTakenAsShown) {
@@ -130,22 +166,6 @@ TEST(TestoQuando, BeyondAnyEstimateOneLineTakesThePlaceOfTheTimes) {
     EXPECT_EQ(righe[2], Righe(TestoQuando(0.58, Virgola, Limite::Ordinario))[3]);
     EXPECT_EQ(righe[3], Righe(TestoQuando(0.58, Virgola, Limite::Ordinario))[4]);
     EXPECT_EQ(Righe(TestoQuando(100, Virgola, Limite::Ordinario))[1], "Sotto 0,5 g/L: tra 996 h 40 min");
-}
-
-TEST(LivelloArrotondato, TheLevelAsTheDisplayShowsIt) {
-    for (const double livello : {0.0, 0.5, 0.58, 0.29 * 2, 0.1565, 0.0004, 2.73, 99.9996, 100.0}) {
-        const std::string display = TestoLivello(livello, Punto);
-        const std::optional<double> arrotondato = LivelloArrotondato(livello);
-        ASSERT_TRUE(arrotondato) << display;
-        EXPECT_EQ(*arrotondato, StrToFloat(display.substr(0, display.find(' ')), Punto)) << display;
-        EXPECT_EQ(QuandoGuidare(*arrotondato), QuandoGuidare(livello)) << display;
-    }
-    for (const double livello :
-         {100.0006, 123456.789, -0.0006, std::numeric_limits<double>::infinity(),
-          -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()}) {
-        EXPECT_EQ(LivelloArrotondato(livello), std::nullopt) << livello;
-        EXPECT_EQ(QuandoGuidare(livello), std::nullopt) << livello;
-    }
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "core/serata.h"
 
+#include "tests/comune/fusi.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,9 +11,11 @@ namespace {
 
 using namespace std::chrono;
 
-// 15 December 2026 at hh:mm.
+const FusoOrario Utc = test::FusoUtc();
+
+// 15 December 2026 at hh:mm, universal time.
 Momento Alle(int ore, int minuti) {
-    return local_days(year(2026) / December / 15) + hours(ore) + std::chrono::minutes(minuti);
+    return sys_days(year(2026) / December / 15) + hours(ore) + std::chrono::minutes(minuti);
 }
 
 EsitoCalcolo EsitoCon(double livello) {
@@ -34,27 +38,27 @@ TEST(Serata, TheLimitIsTheOrdinaryOneUntilChosenAndOnlyAChosenOneIsKept) {
 
 TEST(Serata, TimesAreToldFromTheLastDrinkOrElseFromTheCalculation) {
     Serata serata;
-    EXPECT_EQ(serata.Ore(Alle(23, 10)).ultimoBicchiere, Alle(23, 10)) << "nothing yet: now";
+    EXPECT_EQ(serata.Ore(Alle(23, 10), Utc).ultimoBicchiere, Alle(23, 10)) << "nothing yet: now";
     serata.Registra(Alle(22, 0), EsitoCon(0.58));
-    EXPECT_EQ(serata.Ore(Alle(23, 10)).ultimoBicchiere, Alle(22, 0));
-    EXPECT_EQ(serata.Ore(Alle(23, 10)).adesso, Alle(23, 10));
+    EXPECT_EQ(serata.Ore(Alle(23, 10), Utc).ultimoBicchiere, Alle(22, 0));
+    EXPECT_EQ(serata.Ore(Alle(23, 10), Utc).adesso, Alle(23, 10));
     serata.SegnaBicchiere(Alle(21, 30));
-    EXPECT_EQ(serata.Ore(Alle(23, 10)).ultimoBicchiere, Alle(21, 30));
-    EXPECT_EQ(serata.UltimoBicchiere(), Alle(21, 30));
+    EXPECT_EQ(serata.Ore(Alle(23, 10), Utc).ultimoBicchiere, Alle(21, 30));
+    EXPECT_EQ(serata.BicchiereSegnato(), Alle(21, 30));
     serata.DimenticaBicchiere();
-    EXPECT_EQ(serata.UltimoBicchiere(), std::nullopt);
-    EXPECT_EQ(serata.Ore(Alle(23, 10)).ultimoBicchiere, Alle(22, 0)) << "after a reset: the calculation";
+    EXPECT_EQ(serata.BicchiereSegnato(), std::nullopt);
+    EXPECT_EQ(serata.Ore(Alle(23, 10), Utc).ultimoBicchiere, Alle(22, 0)) << "after a reset: the calculation";
 }
 
 TEST(Serata, MovingTheLastDrinkStartsFromTheCalculationAndStaysWithinReach) {
     Serata serata;
     serata.Registra(Alle(23, 0), EsitoCon(0.58));
-    serata.SpostaBicchiere(-2, Alle(23, 10));
-    EXPECT_EQ(serata.UltimoBicchiere(), Alle(22, 30));
-    serata.SpostaBicchiere(3, Alle(23, 10));
-    EXPECT_EQ(serata.UltimoBicchiere(), Alle(23, 10)) << "never after now";
-    serata.SpostaBicchiere(-200, Alle(23, 10));
-    EXPECT_EQ(serata.UltimoBicchiere(), Alle(23, 10) - hours(24)) << "never more than a day back";
+    serata.SpostaBicchiere(-2, Alle(23, 10), Utc);
+    EXPECT_EQ(serata.BicchiereSegnato(), Alle(22, 30));
+    serata.SpostaBicchiere(3, Alle(23, 10), Utc);
+    EXPECT_EQ(serata.BicchiereSegnato(), Alle(23, 10)) << "never after now";
+    serata.SpostaBicchiere(-200, Alle(23, 10), Utc);
+    EXPECT_EQ(serata.BicchiereSegnato(), Alle(23, 10) - hours(24)) << "never more than a day back";
     EXPECT_EQ(serata.MomentoCalcolo(), Alle(23, 0)) << "the calculation stays where it was";
 }
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 #include <sstream>
 #include <utility>
 #include <vector>
@@ -133,7 +134,8 @@ TEST(TabellaAlcolemia, EveryCellAsPrintedAndReachedAtItsTabulatedWeight) {
 
 // The level of one unit of each drink, in list order, worked out by hand from the printed tables: a
 // weight between two tabulated ones moves from the lower column towards the next in proportion; below
-// the first and from the last tabulated weight on, the end column holds.
+// the lightest tabulated weight the lightest column grows as lightest ÷ weight; from the heaviest on, the
+// heaviest column holds.
 struct Interpolati {
     bool uomo;
     bool pieno;
@@ -142,14 +144,15 @@ struct Interpolati {
 };
 
 const Interpolati TabellaInterpolati[] = {
-    {true, false, INT_MIN, "0.04 0.25 0.35 0.56 0.71 0.32 0.31 0.2 0.24 0.28 0.36 0.48 0.24 0.08 0.15"},
-    {true, true, INT_MIN, "0.02 0.14 0.2 0.33 0.41 0.18 0.18 0.12 0.15 0.17 0.22 0.3 0.14 0.05 0.09"},
-    {true, false, -1, "0.04 0.25 0.35 0.56 0.71 0.32 0.31 0.2 0.24 0.28 0.36 0.48 0.24 0.08 0.15"},
-    {true, true, -1, "0.02 0.14 0.2 0.33 0.41 0.18 0.18 0.12 0.15 0.17 0.22 0.3 0.14 0.05 0.09"},
-    {true, false, 0, "0.04 0.25 0.35 0.56 0.71 0.32 0.31 0.2 0.24 0.28 0.36 0.48 0.24 0.08 0.15"},
-    {true, true, 0, "0.02 0.14 0.2 0.33 0.41 0.18 0.18 0.12 0.15 0.17 0.22 0.3 0.14 0.05 0.09"},
-    {true, false, 54, "0.04 0.25 0.35 0.56 0.71 0.32 0.31 0.2 0.24 0.28 0.36 0.48 0.24 0.08 0.15"},
-    {true, true, 54, "0.02 0.14 0.2 0.33 0.41 0.18 0.18 0.12 0.15 0.17 0.22 0.3 0.14 0.05 0.09"},
+    {true, false, 1, "2.2 13.75 19.25 30.8 39.05 17.6 17.05 11 13.2 15.4 19.8 26.4 13.2 4.4 8.25"},
+    {true, true, 1, "1.1 7.7 11 18.15 22.55 9.9 9.9 6.6 8.25 9.35 12.1 16.5 7.7 2.75 4.95"},
+    {true, false, 44, "0.05 0.3125 0.4375 0.7 0.8875 0.4 0.3875 0.25 0.3 0.35 0.45 0.6 0.3 0.1 0.1875"},
+    {true, true, 44,
+     "0.025 0.175 0.25 0.4125 0.5125 0.225 0.225 0.15 0.1875 0.2125 0.275 0.375 0.175 0.0625 0.1125"},
+    {true, false, 50,
+     "0.044 0.275 0.385 0.616 0.781 0.352 0.341 0.22 0.264 0.308 0.396 0.528 0.264 0.088 0.165"},
+    {true, true, 50,
+     "0.022 0.154 0.22 0.363 0.451 0.198 0.198 0.132 0.165 0.187 0.242 0.33 0.154 0.055 0.099"},
     {true, false, 55, "0.04 0.25 0.35 0.56 0.71 0.32 0.31 0.2 0.24 0.28 0.36 0.48 0.24 0.08 0.15"},
     {true, true, 55, "0.02 0.14 0.2 0.33 0.41 0.18 0.18 0.12 0.15 0.17 0.22 0.3 0.14 0.05 0.09"},
     {true, false, 60, "0.035 0.23 0.325 0.52 0.655 0.295 0.285 0.185 0.225 0.26 0.335 0.445 0.215 0.07 0.14"},
@@ -187,14 +190,16 @@ const Interpolati TabellaInterpolati[] = {
     {true, true, 501, "0.01 0.09 0.12 0.2 0.25 0.11 0.11 0.08 0.09 0.11 0.14 0.18 0.08 0.03 0.06"},
     {true, false, INT_MAX, "0.01 0.15 0.22 0.35 0.43 0.2 0.19 0.12 0.15 0.17 0.22 0.3 0.14 0.05 0.09"},
     {true, true, INT_MAX, "0.01 0.09 0.12 0.2 0.25 0.11 0.11 0.08 0.09 0.11 0.14 0.18 0.08 0.03 0.06"},
-    {false, false, INT_MIN, "0.06 0.39 0.56 0.9 1.12 0.51 0.49 0.32 0.39 0.45 0.58 0.77 0.37 0.12 0.24"},
-    {false, true, INT_MIN, "0.03 0.23 0.32 0.52 0.65 0.29 0.28 0.2 0.24 0.27 0.35 0.47 0.22 0.07 0.15"},
-    {false, false, -1, "0.06 0.39 0.56 0.9 1.12 0.51 0.49 0.32 0.39 0.45 0.58 0.77 0.37 0.12 0.24"},
-    {false, true, -1, "0.03 0.23 0.32 0.52 0.65 0.29 0.28 0.2 0.24 0.27 0.35 0.47 0.22 0.07 0.15"},
-    {false, false, 0, "0.06 0.39 0.56 0.9 1.12 0.51 0.49 0.32 0.39 0.45 0.58 0.77 0.37 0.12 0.24"},
-    {false, true, 0, "0.03 0.23 0.32 0.52 0.65 0.29 0.28 0.2 0.24 0.27 0.35 0.47 0.22 0.07 0.15"},
-    {false, false, 44, "0.06 0.39 0.56 0.9 1.12 0.51 0.49 0.32 0.39 0.45 0.58 0.77 0.37 0.12 0.24"},
-    {false, true, 44, "0.03 0.23 0.32 0.52 0.65 0.29 0.28 0.2 0.24 0.27 0.35 0.47 0.22 0.07 0.15"},
+    {false, false, 1, "2.7 17.55 25.2 40.5 50.4 22.95 22.05 14.4 17.55 20.25 26.1 34.65 16.65 5.4 10.8"},
+    {false, true, 1, "1.35 10.35 14.4 23.4 29.25 13.05 12.6 9 10.8 12.15 15.75 21.15 9.9 3.15 6.75"},
+    {false, false, 30, "0.09 0.585 0.84 1.35 1.68 0.765 0.735 0.48 0.585 0.675 0.87 1.155 0.555 0.18 0.36"},
+    {false, true, 30, "0.045 0.345 0.48 0.78 0.975 0.435 0.42 0.3 0.36 0.405 0.525 0.705 0.33 0.105 0.225"},
+    {false, false, 40,
+     "0.0675 0.43875 0.63 1.0125 1.26 0.57375 0.55125 0.36 0.43875 0.50625 0.6525 0.86625 0.41625 0.135 "
+     "0.27"},
+    {false, true, 40,
+     "0.03375 0.25875 0.36 0.585 0.73125 0.32625 0.315 0.225 0.27 0.30375 0.39375 0.52875 0.2475 0.07875 "
+     "0.16875"},
     {false, false, 45, "0.06 0.39 0.56 0.9 1.12 0.51 0.49 0.32 0.39 0.45 0.58 0.77 0.37 0.12 0.24"},
     {false, true, 45, "0.03 0.23 0.32 0.52 0.65 0.29 0.28 0.2 0.24 0.27 0.35 0.47 0.22 0.07 0.15"},
     {false, false, 50, "0.055 0.355 0.51 0.815 1.02 0.465 0.445 0.29 0.355 0.41 0.525 0.7 0.34 0.11 0.22"},
@@ -261,6 +266,13 @@ TEST(TassoPerUnita, InterpolatesWithinEachWeightBand) {
     }
 }
 
+TEST(TassoPerUnita, NoLevelBelongsToAWeightOfZeroOrLess) {
+    for (const std::int32_t peso : {0, -1, -75, INT_MIN}) {
+        EXPECT_TRUE(std::isnan(TassoPerUnita(true, true, peso, 2))) << peso;
+        EXPECT_TRUE(std::isnan(TassoPerUnita(false, false, peso, 11))) << peso;
+    }
+}
+
 TEST(TassoPerUnita, NoDrinkOutsideTheCatalogue) {
     EXPECT_EQ(TassoPerUnita(true, true, 75, -1), 0);
     EXPECT_EQ(TassoPerUnita(false, false, 75, 15), 0);
@@ -280,7 +292,8 @@ TEST(CalcolaTasso, WorkedExamples) {
         {{false, true, 50}, {{2, "n. 2 Birra normale 5%vol"}}, 0.58},
         {{false, false, 62}, {{5, "n. 1.5 Vino 12%vol"}, {10, "n. 1 Superalcolici medi 45%vol"}}, 0.97},
         {{false, false, 80}, {{3, "n. 1 Birra speciale 8%vol"}}, 0.50},
-        {{false, false, 40}, {{0, "n. 0.5 Birra analcolica 0.5%vol"}}, 0.03},
+        {{false, false, 40}, {{0, "n. 0.5 Birra analcolica 0.5%vol"}}, 0.03375},
+        {{true, true, 40}, {{2, "n. 2 Birra normale 5%vol"}}, 0.55},
         {{true, true, 75}, {}, 0},
     };
     for (const auto& c : casi) {
@@ -291,6 +304,16 @@ TEST(CalcolaTasso, WorkedExamples) {
     std::string bevuto;
     EXPECT_EQ(CalcolaTasso({false, false, 80}, VociCon({{3, "n. 1 Birra speciale 8%vol"}}), Punto, bevuto),
               0.5);
+}
+
+TEST(CalcolaTasso, AWeightOfZeroOrLessIsRefusedBeforeAnythingIsCounted) {
+    for (const std::int32_t peso : {0, -20}) {
+        std::string bevuto = "prima\r\n";
+        EXPECT_THROW(
+            CalcolaTasso({true, true, peso}, VociCon({{2, "n. 2 Birra normale 5%vol"}}), Punto, bevuto),
+            PesoNonValido);
+        EXPECT_EQ(bevuto, "prima\r\n");
+    }
 }
 
 TEST(CalcolaTasso, AppendsTheCountedEntriesInListOrder) {
@@ -330,7 +353,7 @@ TEST(CalcolaTasso, UnreadableCountStopsAndKeepsTheLinesBeforeIt) {
 }
 
 TEST(TassoPerUnita, WomanNeverBelowManAndFullNeverAboveEmpty) {
-    for (std::int32_t peso = 0; peso <= 500; ++peso) {
+    for (std::int32_t peso = 1; peso <= 500; ++peso) {
         for (int bevanda = 0; bevanda < 15; ++bevanda) {
             for (bool pieno : {false, true}) {
                 EXPECT_GE(TassoPerUnita(false, pieno, peso, bevanda) + 1e-12,

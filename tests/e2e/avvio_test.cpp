@@ -158,17 +158,17 @@ TEST_F(Avvio, SecondStartRestoresAndRaisesTheWindowTitledBevometro) {
     schermo->Minimize();
     QApplication::processEvents();
     ASSERT_TRUE(schermo->isMinimized());
-    ASSERT_EQ(schermo->TopForm(), &sopra);
+    ASSERT_EQ(schermo->TopWindow(), &sopra);
 
     const Copia seconda;
     auto secondo = Avvia(seconda);
     ASSERT_TRUE(Finito(*secondo));
     EXPECT_EQ(secondo->exitCode(), 0);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return schermo->ActiveForm() == &titolata; }, AttesaMassimaMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return schermo->ActiveWindow() == &titolata; }, AttesaMassimaMs));
 
     EXPECT_FALSE(schermo->isMinimized());
-    EXPECT_EQ(schermo->TopForm(), &titolata);
-    EXPECT_EQ(schermo->ActiveForm(), &titolata);
+    EXPECT_EQ(schermo->TopWindow(), &titolata);
+    EXPECT_EQ(schermo->ActiveWindow(), &titolata);
     EXPECT_FALSE(std::filesystem::exists(seconda.Settaggi()));
 }
 
@@ -215,7 +215,8 @@ private:
 TEST_F(Avvio, ASecondStartRestoresTheFoundWindowThenBringsItToTheFront) {
     platform::TApplication applicazione;
     FinestraTrovata trovata;
-    const bevometro::Preparazione preparazione = bevometro::PreparaBevometro();
+    bevometro::Serata serata;
+    const bevometro::Preparazione preparazione = bevometro::PreparaBevometro(serata);
     EXPECT_FALSE(preparazione);
     EXPECT_EQ(preparazione.esito, 0);
     EXPECT_EQ(trovata.richieste, (std::vector<std::string>{"restore", "foreground"}));

@@ -144,19 +144,18 @@ TEST_F(Calcolo, SpecialWeightsShowTheirPortraitAndCaption) {
     }
 }
 
-TEST_F(Calcolo, WeightsFrom900WithoutPortraitChangeOnlyTheLevel) {
-    Soggetto(false, true, "50");
-    Conta(2, 4);
-    Calcola();
-    const Risultato prima = Mostrato();
+TEST_F(Calcolo, WeightsFrom900WithoutPortraitLeaveNothingOfTheEarlierResult) {
     for (const char* peso : {"900", "905", "99999"}) {
         SCOPED_TRACE(peso);
+        Soggetto(false, true, "50");
+        Clic(Inserimento->Button1);
+        Conta(2, 4);
+        Calcola();
+        ASSERT_EQ(Mostrato().verdetto, "Sei in stato di ebbrezza. Non puoi guidare");
         Soggetto(false, true, peso);
         Calcola();
-        Risultato atteso = prima;
-        atteso.livello = "...";
-        EXPECT_EQ(Mostrato(), atteso);
-        EXPECT_TRUE(FiguraMostrata(u"ROSSO"));
+        EXPECT_EQ(Mostrato(), (Risultato{"...", "", "", ""}));
+        EXPECT_TRUE(risultato->Image2->Picture()->Bitmap()->Empty());
         EXPECT_EQ(bevuto, "");
     }
 }
@@ -189,6 +188,24 @@ TEST_F(Calcolo, WeightThatIsNotAWholeNumberIsReportedAndTheResultShowsNoLevel) {
             EXPECT_FALSE(risultato->MenuItem2->Enabled()) << "\"quando\" has no level to work from";
             EXPECT_EQ(bevuto, "");
         }
+    }
+}
+
+TEST_F(Calcolo, WeightOfZeroOrLessIsReportedInItalianAndTheResultShowsNoLevel) {
+    for (const char* peso : {"0", "-5"}) {
+        SCOPED_TRACE(peso);
+        Soggetto(false, true, "50");
+        Clic(Inserimento->Button1);
+        Conta(2, 4);
+        Calcola();
+        ASSERT_EQ(Mostrato().livello, Livello("0", "580"));
+        Soggetto(false, true, peso);
+        const std::string messaggio = RispondiAlMessaggio([] { Calcola(); });
+        EXPECT_EQ(messaggio, "Il peso deve essere un numero intero di chili maggiore di zero");
+        EXPECT_EQ(FormeVisibili().front(), risultato);
+        EXPECT_EQ(Mostrato(), (Risultato{"...", "", "", ""}));
+        EXPECT_TRUE(risultato->Image2->Picture()->Bitmap()->Empty());
+        EXPECT_EQ(bevuto, "");
     }
 }
 

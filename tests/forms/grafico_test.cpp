@@ -1,5 +1,7 @@
 #include "tests/forms/programma.h"
 
+#include "tests/comune/fusi.h"
+
 #include "forms/Unit5.h"
 #include "forms/orologio.h"
 #include "platform/screen/device_screen.h"
@@ -18,7 +20,7 @@ using platform::DeviceScreen;
 using platform::TForm;
 
 Momento Alle(int ore, int minuti, int giorno = 15) {
-    return local_days(year(2026) / December / giorno) + hours(ore) + std::chrono::minutes(minuti);
+    return sys_days(year(2026) / December / giorno) + hours(ore) + std::chrono::minutes(minuti);
 }
 
 // The device clock, set by each test.
@@ -33,7 +35,7 @@ protected:
     void SetUp() override {
         Programma::SetUp();
         adesso = Alle(23, 0);
-        ImpostaOrologio([] { return adesso; });
+        orologio_ = [] { return adesso; };
         Avvia();
         DeviceScreen::Instance()->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(DeviceScreen::Instance()));
@@ -43,7 +45,6 @@ protected:
         DeviceScreen::Instance()->resize(240, 320);
         QApplication::processEvents();
         Programma::TearDown();
-        ImpostaOrologio({});
     }
 
     // Selects drink `bevanda` and presses the up arrow `volte` times at `quando`.
@@ -69,7 +70,7 @@ protected:
         risultato->MenuItem3->trigger();
         QApplication::processEvents();
     }
-    static TForm* Attiva() { return DeviceScreen::Instance()->ActiveForm(); }
+    static platform::DeviceWindow* Attiva() { return DeviceScreen::Instance()->ActiveWindow(); }
     static QWidget* Fuoco() { return QApplication::focusWidget(); }
     static void Tasto(Qt::Key tasto, Qt::KeyboardModifiers modificatori = Qt::NoModifier) {
         QTest::keyClick(Fuoco() ? Fuoco() : DeviceScreen::Instance(), tasto, modificatori);
@@ -77,7 +78,7 @@ protected:
     }
     // The chart for `mezzeBirre` halves of beer drunk by a woman of 50 kg, full stomach, at `ultimo`,
     // under the driver's limit asked for, calculated and shown `minutiDopo` minutes later.
-    static void MostraGrafico(int mezzeBirre, bool limiteZero, Momento ultimo, int minutiDopo) {
+    void MostraGrafico(int mezzeBirre, bool limiteZero, Momento ultimo, int minutiDopo) {
         if (grafico) {
             grafico->MenuItem1->trigger();
         }
@@ -86,7 +87,7 @@ protected:
         }
         QApplication::processEvents();
         Clic(Inserimento->Button1);
-        if ((Inserimento->LimiteScelto() == Limite::Zero) != limiteZero) {
+        if ((serata_.LimiteScelto() == Limite::Zero) != limiteZero) {
             Inserimento->MenuItem3->trigger();
         }
         Inserimento->RadioButton2->SetChecked(true);
@@ -310,42 +311,110 @@ TEST_F(Grafico, TheLevelAndTheDashedLineLieOnTheScalesRowsAtOneAndTwoTimes) {
     }
 }
 
+// The last drink taken at 23:29: the first "prima" reaches 23:15, the next 23:00; "dopo" stops at now.
+TEST_F(Grafico, TheFirstMoveReachesTheQuarterHour) {
+    DonnaDueBirre(Alle(23, 29));
+    CalcolaAlle(Alle(23, 29));
+    ApriGrafico();
+    grafico->MenuItem2->trigger();
+    EXPECT_EQ(grafico->Label1->Caption(), "Ultimo bicchiere: 23:15");
+    grafico->MenuItem2->trigger();
+    EXPECT_EQ(grafico->Label1->Caption(), "Ultimo bicchiere: 23:00");
+    grafico->MenuItem3->trigger();
+    grafico->MenuItem3->trigger();
+    EXPECT_EQ(grafico->Label1->Caption(), "Ultimo bicchiere: 23:29") << "never after now";
+}
+
+// Rome's clock, set for the test: the nights of 2027 when it goes forward and back.
+class GraficoRoma : public Grafico {
+protected:
+    void SetUp() override {
+        setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
+        tzset();
+        Grafico::SetUp();
+    }
+    void TearDown() override {
+        Grafico::TearDown();
+        setenv("TZ", "UTC0", 1);
+        tzset();
+    }
+};
+
+TEST_F(GraficoRoma, TheSpringNightCountsRealMinutes) {
+    DonnaDueBirre(test::ARoma(2027, 3, 28, 1, 0));
+    CalcolaAlle(test::ARoma(2027, 3, 28, 1, 50));
+    ApriGrafico();
+    EXPECT_EQ(grafico->Label1->Caption(), "Ultimo bicchiere: 01:00");
+    EXPECT_EQ(grafico->Label2->Caption(), "Sotto " + Numero("0", "5") + " g/L: alle 04:30");
+    EXPECT_EQ(grafico->Label3->Caption(), "A " + Numero("0", "0") + " g/L: alle 09:30");
+    grafico->MenuItem3->trigger();
+    EXPECT_EQ(grafico->Label1->Caption(), "Ultimo bicchiere: 01:15");
+}
+
+TEST_F(GraficoRoma, TheAutumnNightDopoNeverGoesBack) {
+    DonnaDueBirre(test::ARoma(2027, 10, 31, 1, 45));
+    CalcolaAlle(test::ARoma(2027, 10, 31, 4, 0));
+    ApriGrafico();
+    std::vector<std::string> letti;
+    for (int i = 0; i < 6; ++i) {
+        grafico->MenuItem3->trigger();
+        letti.push_back(grafico->Label1->Caption());
+    }
+    EXPECT_EQ(letti, (std::vector<std::string>{"Ultimo bicchiere: 02:00", "Ultimo bicchiere: 02:15",
+                                               "Ultimo bicchiere: 02:30", "Ultimo bicchiere: 02:45",
+                                               "Ultimo bicchiere: 02:00", "Ultimo bicchiere: 02:15"}));
+    EXPECT_EQ(grafico->Label2->Caption(), "Sotto " + Numero("0", "5") + " g/L: alle 04:45")
+        << "02:15 the second time + 150 min";
+}
+
 // The flat part of the line is red above the limit chosen on the entry form, green at or under it; the
-// lines under the chart give the time of that limit first.
+// lines under the chart give the time of that limit first. A level shown as 0.500 g/L can be above the
+// limit: red, with a time under the limit that is not "subito".
 TEST_F(Grafico, TheLineFollowsTheDriversLimit) {
     const QColor verde(0, 128, 0);
+    const std::vector<std::pair<int, int>> dueBirre{{2, 4}};
+    const std::vector<std::pair<int, int>> unaBirra{{2, 2}};
+    const std::vector<std::pair<int, int>> appenaSopra{{0, 5}, {13, 11}};
     const struct {
         const char* caso;
-        int mezzeBirre;
+        const char* peso;
+        bool pieno;
+        const std::vector<std::pair<int, int>>& mezzeUnita;
+        double livello;
         bool limiteZero;
         QColor colore;
+        std::string primaRiga;
     } casi[] = {
-        {"0.580 over 0.5", 4, false, Qt::red},
-        {"0.290 under 0.5", 2, false, verde},
-        {"0.290 over 0.0", 2, true, Qt::red},
+        {"0.580 over 0.5", "50", true, dueBirre, 0.58, false, Qt::red, "Sotto 0.5 g/L: domani alle 00:30"},
+        {"0.290 under 0.5", "50", true, unaBirra, 0.29, false, verde, "Sotto 0.5 g/L: subito"},
+        {"0.290 over 0.0", "50", true, unaBirra, 0.29, true, Qt::red, "A 0.0 g/L: domani alle 02:40"},
+        {"0.500 shown, over 0.5", "70", false, appenaSopra, 0.5, false, Qt::red, "Sotto 0.5 g/L: alle 23:50"},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.caso);
         Clic(Inserimento->Button1);
-        if ((Inserimento->LimiteScelto() == Limite::Zero) != c.limiteZero) {
+        if ((serata_.LimiteScelto() == Limite::Zero) != c.limiteZero) {
             Inserimento->MenuItem3->trigger();
         }
         Inserimento->RadioButton2->SetChecked(true);
-        Inserimento->RadioButton4->SetChecked(true);
-        Inserimento->peso->SetText("50");
-        Bevi(2, c.mezzeBirre, Alle(22, 0));
+        (c.pieno ? Inserimento->RadioButton4 : Inserimento->RadioButton3)->SetChecked(true);
+        Inserimento->peso->SetText(c.peso);
+        for (const auto& [bevanda, volte] : c.mezzeUnita) {
+            Bevi(bevanda, volte, Alle(22, 0));
+        }
         CalcolaAlle(Alle(23, 0));
         ApriGrafico();
         const int inizio = grafico->XMinuti(0) + 2;
         const int assorbito = grafico->XMinuti(100) - 2;
-        const int livello = grafico->YLivello(c.mezzeBirre == 4 ? 0.58 : 0.29);
+        const int livello = grafico->YLivello(c.livello);
         const QImage immagine = Schermata(grafico->PaintBox1);
         const QColor altro = c.colore == verde ? QColor(Qt::red) : verde;
         EXPECT_EQ(RigheDiColore(immagine, inizio, assorbito, c.colore),
                   (std::vector<int>{livello, livello + 1}));
         EXPECT_EQ(RigheDiColore(immagine, inizio, assorbito, altro), std::vector<int>{});
-        const std::string primaRiga = grafico->Label2->Caption();
-        EXPECT_EQ(primaRiga.substr(0, 2), c.limiteZero ? "A " : "So") << primaRiga;
+        std::string primaRiga = c.primaRiga;
+        primaRiga.replace(primaRiga.find('.'), 1, platform::DecimalSeparator());
+        EXPECT_EQ(grafico->Label2->Caption(), primaRiga);
         grafico->MenuItem1->trigger();
         risultato->MenuItem1->trigger();
         QApplication::processEvents();

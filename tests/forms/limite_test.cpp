@@ -38,19 +38,16 @@ class Limite : public Programma {
 protected:
     void SetUp() override {
         Programma::SetUp();
-        ImpostaOrologio([] {
-            return std::chrono::local_days(std::chrono::year(2026) / std::chrono::December / 15) +
+        orologio_ = [] {
+            return std::chrono::sys_days(std::chrono::year(2026) / std::chrono::December / 15) +
                    std::chrono::hours(23);
-        });
+        };
         // A new driver: a 75 kg woman on a full stomach.
         ScriviFileSettaggi(Senza);
         Avvia();
         Clic(Form1->Image2);
     }
-    void TearDown() override {
-        Programma::TearDown();
-        ImpostaOrologio({});
-    }
+    void TearDown() override { Programma::TearDown(); }
 
     static void ScegliLimite() {
         Inserimento->MenuItem3->trigger();
@@ -139,7 +136,12 @@ TEST_F(Limite, TheChoiceIsKeptOnlyOnceMadeOrAlreadyInTheFile) {
          altre + Senza + "limitezero=1\r\n\r\n[dopo]\r\ny=2\r\n"},
         {"changed from the file", "[settaggi]\r\nlimitezero=1\r\n" + Senza.substr(12), 1, LimiteOrdinario,
          "[settaggi]\r\nlimitezero=0\r\n" + Senza.substr(12)},
-        {"any other value", Senza + "limitezero=si\r\n", 0, LimiteOrdinario, Senza + "limitezero=0\r\n"},
+        {"any other value is the stricter limit, and stays", Senza + "limitezero=si\r\n", 0, LimiteZero,
+         Senza + "limitezero=si\r\n"},
+        {"a value with an extra CR", Senza + "limitezero=1\r\r\n", 0, LimiteZero,
+         Senza + "limitezero=1\r\r\n"},
+        {"any other value changed", Senza + "limitezero=01\r\n", 1, LimiteOrdinario,
+         Senza + "limitezero=0\r\n"},
     };
     for (const Corsa& c : casi) {
         SCOPED_TRACE(c.caso);

@@ -18,7 +18,7 @@ protected:
         Programma::SetUp();
         Avvia();
     }
-    static TForm* Attiva() { return DeviceScreen::Instance()->ActiveForm(); }
+    static platform::DeviceWindow* Attiva() { return DeviceScreen::Instance()->ActiveWindow(); }
 };
 
 enum class Forma { Menu, Guida, Dati, Risultato };

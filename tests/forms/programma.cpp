@@ -15,7 +15,6 @@ namespace bevometro::test {
 
 void Programma::SetUp() {
     ASSERT_TRUE(cartella_.isValid());
-    ImpostaFileSettaggi(FileSettaggi());
 }
 
 void Programma::TearDown() {
@@ -40,8 +39,9 @@ std::string Programma::LeggiFileSettaggi() const {
 void Programma::Avvia() {
     // A program still running ends first, as a new start of the executable would find it ended.
     applicazione_.reset();
+    serata_ = Serata{};
     applicazione_ = std::make_unique<platform::TApplication>();
-    ASSERT_TRUE(PreparaBevometro());
+    ASSERT_TRUE(PreparaBevometro(serata_, {FileSettaggi(), orologio_}));
     platform::Application->MainForm()->Show();
     QApplication::processEvents();
 }
@@ -79,7 +79,11 @@ Messaggio RispondiAlMessaggio(const std::function<void()>& azione, const std::fu
 }
 
 std::vector<platform::TForm*> FormeVisibili() {
-    return platform::DeviceScreen::Instance()->VisibleForms();
+    std::vector<platform::TForm*> forme;
+    for (platform::DeviceWindow* finestra : platform::DeviceScreen::Instance()->VisibleWindows()) {
+        forme.push_back(dynamic_cast<platform::TForm*>(finestra));
+    }
+    return forme;
 }
 
 QImage Schermata(QWidget* widget) {

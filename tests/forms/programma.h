@@ -4,6 +4,7 @@
 #include "forms/Unit2.h"
 #include "forms/Unit3.h"
 #include "forms/Unit4.h"
+#include "forms/orologio.h"
 #include "platform/components/forms.h"
 
 #include <QImage>
@@ -18,8 +19,9 @@
 
 namespace bevometro::test {
 
-// The program started as the executable starts it, with its settings file in a fresh directory; the
-// forms are destroyed (and the settings written) when the fixture ends, unless a test ends it first.
+// The program started as the executable starts it, with its settings file in a fresh directory and, when
+// a test sets one, its own clock; the forms are destroyed (and the settings written) when the fixture
+// ends, unless a test ends it first.
 class Programma : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -35,6 +37,9 @@ protected:
     std::filesystem::path FileSettaggi() const;
 
     QTemporaryDir cartella_;
+    // The device clock the next start reads; the system's when empty.
+    Orologio orologio_;
+    Serata serata_;
     std::unique_ptr<platform::TApplication> applicazione_;
 };
 

@@ -20,20 +20,17 @@ std::string Numero(const std::string& interi, const std::string& decimali) {
 
 // 23:00 on 15 December 2026, the device clock of these tests.
 const Momento Sera =
-    std::chrono::local_days(std::chrono::year(2026) / std::chrono::December / 15) + std::chrono::hours(23);
+    std::chrono::sys_days(std::chrono::year(2026) / std::chrono::December / 15) + std::chrono::hours(23);
 
 class Quando : public Programma {
 protected:
     void SetUp() override {
         Programma::SetUp();
-        ImpostaOrologio([] { return Sera; });
+        orologio_ = [] { return Sera; };
         Avvia();
         Clic(Form1->Image2);
     }
-    void TearDown() override {
-        Programma::TearDown();
-        ImpostaOrologio({});
-    }
+    void TearDown() override { Programma::TearDown(); }
 
     // The subject and one drink's count set on the entry form, then the calculate command.
     static void Calcola(bool uomo, bool pieno, const std::string& peso, int bevanda = 0,
@@ -136,6 +133,20 @@ TEST_F(Quando, ALevelOfExactlyTheLimitMayDriveAtOnce) {
 
     Calcola(false, false, "80");
     EXPECT_EQ(ChiediQuando()[2], "A " + Numero("0", "0") + " g/L: subito");
+}
+
+TEST_F(Quando, ALevelShownAsTheLimitButAboveItIsNeverAtOnce) {
+    Calcola(false, false, "70", 0, 2.5);
+    risultato->MenuItem1->trigger();
+    QApplication::processEvents();
+    platform::TStrings* voci = Inserimento->CheckListBox1->Items();
+    voci->SetStrings(13, Inserimento->ComponiVoce(voci->Strings(13), 5.5));
+    Clic(Inserimento->Image1);
+    ASSERT_EQ(risultato->Label3->Caption(), Numero("0", "500") + " g/L");
+    ASSERT_EQ(risultato->Label5->Caption(), "Sei in stato di ebbrezza. Non puoi guidare");
+    const std::vector<std::string> righe = ChiediQuando();
+    ASSERT_EQ(righe.size(), 5u);
+    EXPECT_EQ(righe[1], "Sotto " + Numero("0", "5") + " g/L: domani alle 00:50");
 }
 
 } // namespace

@@ -17,7 +17,7 @@ namespace {
 using namespace std::chrono;
 
 Momento Alle(int ore, int minuti, int giorno = 15) {
-    return local_days(year(2026) / December / giorno) + hours(ore) + std::chrono::minutes(minuti);
+    return sys_days(year(2026) / December / giorno) + hours(ore) + std::chrono::minutes(minuti);
 }
 
 // The device clock, set by each test.
@@ -33,12 +33,9 @@ protected:
     void SetUp() override {
         Programma::SetUp();
         adesso = Alle(22, 0);
-        ImpostaOrologio([] { return adesso; });
+        orologio_ = [] { return adesso; };
     }
-    void TearDown() override {
-        Programma::TearDown();
-        ImpostaOrologio({});
-    }
+    void TearDown() override { Programma::TearDown(); }
 
     std::filesystem::path FileSerata() const { return SerataAccanto(FileSettaggi()); }
     std::string LeggiSerata() const {

@@ -145,6 +145,29 @@ TEST_F(Settaggi, AWeightPastedWithALineBreakIsOneLineAndIsSavedAtTheEnd) {
     }
 }
 
+// The edit cannot show every stored weight as it is; one the user never touched is written back byte for
+// byte, one the user changed as the edit holds it.
+TEST_F(Settaggi, AnUntouchedWeightIsWrittenBackByteForByte) {
+    for (const std::string& peso : {std::string("7\xFF"
+                                                "5"),
+                                    std::string(40000, '7'), std::string("7\r5"),
+                                    std::string("\x01"
+                                                "80")}) {
+        SCOPED_TRACE(peso.substr(0, 8));
+        const std::string file = "[settaggi]\r\nuomo=1\r\nvuoto=0\r\npeso=" + peso + "\r\n";
+        ScriviFileSettaggi(file);
+        Avvia();
+        Termina();
+        EXPECT_EQ(LeggiFileSettaggi(), file);
+
+        Avvia();
+        Inserimento->peso->Editor()->selectAll();
+        QTest::keyClicks(Inserimento->peso->Editor(), QStringLiteral("64"));
+        Termina();
+        EXPECT_EQ(LeggiFileSettaggi(), "[settaggi]\r\nuomo=1\r\nvuoto=0\r\npeso=64\r\n");
+    }
+}
+
 TEST_F(Settaggi, AFileThatCannotBeReplacedIsReportedAndLeftAsItWas) {
     std::filesystem::create_directory(FileSettaggi());
     std::ofstream(FileSettaggi() / "dentro") << "resta";

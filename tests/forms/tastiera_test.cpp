@@ -56,7 +56,7 @@ protected:
         Clic(Inserimento->Image1);
     }
     static void ApriGuida() { Clic(Form1->Image3); }
-    static TForm* Attiva() { return DeviceScreen::Instance()->ActiveForm(); }
+    static platform::DeviceWindow* Attiva() { return DeviceScreen::Instance()->ActiveWindow(); }
 };
 
 // Tab enters each group of radio buttons at its checked one.

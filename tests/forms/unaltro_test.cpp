@@ -21,7 +21,7 @@ using namespace std::chrono;
 using platform::DeviceScreen;
 
 // 23:00 on 15 December 2026, the device clock of these tests.
-const Momento Sera = local_days(year(2026) / December / 15) + hours(23);
+const Momento Sera = sys_days(year(2026) / December / 15) + hours(23);
 
 std::string Numero(const std::string& interi, const std::string& decimali) {
     return interi + platform::DecimalSeparator() + decimali;
@@ -44,14 +44,11 @@ class UnAltro : public Programma {
 protected:
     void SetUp() override {
         Programma::SetUp();
-        ImpostaOrologio([] { return Sera; });
+        orologio_ = [] { return Sera; };
         Avvia();
         Clic(Form1->Image2);
     }
-    void TearDown() override {
-        Programma::TearDown();
-        ImpostaOrologio({});
-    }
+    void TearDown() override { Programma::TearDown(); }
 
     // A woman of 50 kg, full stomach, with one "Birra normale": a second gives 0.580 g/L.
     static void DonnaConUnaBirra(const std::string& peso = "50") {
@@ -122,7 +119,7 @@ TEST_F(UnAltro, TheItemFollowsQuandoAndTheFormIsMadeWhenFirstAskedFor) {
     Clic(Inserimento->Image1);
     Apri();
     ASSERT_NE(unAltro, nullptr);
-    EXPECT_EQ(DeviceScreen::Instance()->ActiveForm(), unAltro);
+    EXPECT_EQ(DeviceScreen::Instance()->ActiveWindow(), unAltro);
     EXPECT_EQ(unAltro->Caption(), "un altro?");
     EXPECT_EQ(unAltro->Label1->Caption(), "Con un altro bicchiere:");
     EXPECT_EQ(unAltro->Label2->Caption(), "Stima prudente. Se devi guidare, non bere.");
@@ -131,12 +128,12 @@ TEST_F(UnAltro, TheItemFollowsQuandoAndTheFormIsMadeWhenFirstAskedFor) {
     platform::TForm* primo = unAltro;
     Voce(0)->trigger();
     QApplication::processEvents();
-    EXPECT_EQ(DeviceScreen::Instance()->ActiveForm(), risultato) << "back returns to the result";
+    EXPECT_EQ(DeviceScreen::Instance()->ActiveWindow(), risultato) << "back returns to the result";
     Apri();
     EXPECT_EQ(unAltro, primo) << "made once";
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     QApplication::processEvents();
-    EXPECT_EQ(DeviceScreen::Instance()->ActiveForm(), risultato) << "Escape does what back does";
+    EXPECT_EQ(DeviceScreen::Instance()->ActiveWindow(), risultato) << "Escape does what back does";
 }
 
 TEST_F(UnAltro, TheFifteenDrinksInListOrderEachRowReadWhole) {

@@ -84,11 +84,27 @@ INSTANTIATE_TEST_SUITE_P(
             "LimiteOrdinario", "[settaggi]\r\nlimitezero=0\r\n", {false, true, "75", Limite::Ordinario}},
         CasoLettura{
             "LimiteMaiuscolo", "[SETTAGGI]\r\nLimiteZero = 1 \r\n", {false, true, "75", Limite::Zero}},
+        CasoLettura{"LimiteOrdinarioTraBlank",
+                    "[settaggi]\r\nlimitezero= 0\t\r\r\n",
+                    {false, true, "75", Limite::Ordinario}},
+        // What the program does not understand is the stricter limit.
         CasoLettura{
-            "LimiteAltriValori", "[settaggi]\r\nlimitezero=10\r\n", {false, true, "75", Limite::Ordinario}},
+            "LimiteAltriValori", "[settaggi]\r\nlimitezero=10\r\n", {false, true, "75", Limite::Zero}},
+        CasoLettura{"LimiteTrue", "[settaggi]\r\nlimitezero=true\r\n", {false, true, "75", Limite::Zero}},
+        CasoLettura{"LimiteVuoto", "[settaggi]\r\nlimitezero=\r\n", {false, true, "75", Limite::Zero}},
         CasoLettura{
-            "LimiteTrue", "[settaggi]\r\nlimitezero=true\r\n", {false, true, "75", Limite::Ordinario}},
-        CasoLettura{"LimiteVuoto", "[settaggi]\r\nlimitezero=\r\n", {false, true, "75", Limite::Ordinario}},
+            "LimiteConUnCrInPiu", "[settaggi]\r\nlimitezero=1\r\r\n", {false, true, "75", Limite::Zero}},
+        CasoLettura{
+            "LimiteConUnCommento", "[settaggi]\r\nlimitezero=1 ; mio\r\n", {false, true, "75", Limite::Zero}},
+        CasoLettura{
+            "LimiteZeroDavanti", "[settaggi]\r\nlimitezero=01\r\n", {false, true, "75", Limite::Zero}},
+        CasoLettura{"LimiteSpazioNonSeparabile",
+                    "[settaggi]\r\nlimitezero=\xC2\xA0"
+                    "1\r\n",
+                    {false, true, "75", Limite::Zero}},
+        CasoLettura{"LimiteZeroConUnCommento",
+                    "[settaggi]\r\nlimitezero=0 ; mio\r\n",
+                    {false, true, "75", Limite::Zero}},
         CasoLettura{"LimiteInUnAltraSezione", "[altro]\r\nlimitezero=1\r\n", Predefiniti},
         CasoLettura{"ValoriTrovabiliInMezzoAlRumore",
                     "\x01\x02\x03\r\n=\r\n[settaggi]\r\n\xC3(\r\nvuoto=1\r\n]]]\r\n",
@@ -217,6 +233,46 @@ TEST(ScriviSettaggi, IlLimiteSoloQuandoScelto) {
     letti.limite = Limite::Ordinario;
     ScriviSettaggi(file, letti);
     EXPECT_NE(Contenuto(file).find("[settaggi]\r\nlimitezero=0\r\n"), std::string::npos) << Contenuto(file);
+}
+
+// A limit line that the user did not change goes back as it was written, whatever the spelling.
+TEST(ScriviSettaggi, LaRigaDelLimiteTornaComEraSeNonCambia) {
+    Cartella cartella;
+    const auto file = cartella / "bevometro.ini";
+    for (const std::string valore : {"1\r", "1 ; mio", "01",
+                                     "\xC2\xA0"
+                                     "1",
+                                     " 0 ", "true", ""}) {
+        const std::string testo =
+            "[settaggi]\r\nuomo=0\r\nvuoto=0\r\npeso=75\r\nlimitezero=" + valore + "\r\n";
+        Scrivi(file, testo);
+        const Settaggi letti = LeggiSettaggi(file);
+        ScriviSettaggi(file, letti);
+        EXPECT_EQ(Contenuto(file), testo) << '"' << valore << '"';
+        Settaggi cambiati = letti;
+        cambiati.limite = *letti.limite == Limite::Zero ? Limite::Ordinario : Limite::Zero;
+        ScriviSettaggi(file, cambiati);
+        EXPECT_EQ(Contenuto(file), "[settaggi]\r\nuomo=0\r\nvuoto=0\r\npeso=75\r\nlimitezero=" +
+                                       std::string(*cambiati.limite == Limite::Zero ? "1" : "0") + "\r\n")
+            << '"' << valore << '"';
+    }
+}
+
+// A weight the file already holds goes back as it was written, even with a CR that a new weight may
+// not hold.
+TEST(ScriviSettaggi, IlPesoCheIlFileGiaTieneTornaComEra) {
+    Cartella cartella;
+    const auto file = cartella / "bevometro.ini";
+    for (const std::string& peso : {std::string("7\r5"), std::string("7\xFF"
+                                                                     "5")}) {
+        const std::string testo = "[settaggi]\r\nuomo=0\r\nvuoto=0\r\npeso=" + peso + "\r\n";
+        Scrivi(file, testo);
+        ScriviSettaggi(file, LeggiSettaggi(file));
+        EXPECT_EQ(Contenuto(file), testo);
+    }
+    Scrivi(file, "[settaggi]\r\npeso = 65\r\n");
+    ScriviSettaggi(file, LeggiSettaggi(file));
+    EXPECT_EQ(Contenuto(file), "[settaggi]\r\npeso = 65\r\nuomo=0\r\nvuoto=0\r\n");
 }
 
 TEST(ScriviSettaggi, PesoVuotoTogliLaChiave) {

@@ -1,5 +1,6 @@
 #include "tools/calc/cli.h"
 
+#include "tests/comune/fusi.h"
 #include "tests/comune/pipe_chiusa.h"
 
 #include <gtest/gtest.h>
@@ -28,16 +29,19 @@ struct Risultato {
     std::string err;
 };
 
+// The tool with the system clock at `orologio` in the time zone `fuso` (universal time unless given), so
+// that no row depends on the machine's zone.
 Risultato InProcesso(std::vector<std::string> argomenti, const FormatSettings& fmt = Punto,
-                     std::optional<Momento> orologio = std::nullopt) {
+                     std::optional<Momento> orologio = std::nullopt,
+                     const FusoOrario& fuso = test::FusoUtc()) {
     std::ostringstream out;
     std::ostringstream err;
-    const int stato = Esegui(argomenti, fmt, out, err, orologio);
+    const int stato = Esegui(argomenti, fmt, out, err, orologio, fuso);
     return {stato, out.str(), err.str()};
 }
 
-// The system clock at 23:10 on 15 December 2026.
-const Momento Sera = std::chrono::local_days(std::chrono::year(2026) / std::chrono::December / 15) +
+// The system clock at 23:10 on 15 December 2026, universal time.
+const Momento Sera = std::chrono::sys_days(std::chrono::year(2026) / std::chrono::December / 15) +
                      std::chrono::minutes(23 * 60 + 10);
 
 TEST(BevometroCalc, BadInputIsOneLineOnStandardErrorAndStatusTwo) {
@@ -58,6 +62,10 @@ TEST(BevometroCalc, BadInputIsOneLineOnStandardErrorAndStatusTwo) {
          "bevometro-calc: EConvertError error raised, with message : \"99999999999\" is an invalid integer "
          "(try --help)\n"},
         {{"--peso"}, "bevometro-calc: --peso needs a value, the weight in whole kilograms (try --help)\n"},
+        {{"--peso", "0"},
+         "bevometro-calc: invalid weight \"0\": whole kilograms above 0 are expected (try --help)\n"},
+        {{"--peso=-20", "3=2"},
+         "bevometro-calc: invalid weight \"-20\": whole kilograms above 0 are expected (try --help)\n"},
         {{"--maschio"}, "bevometro-calc: unknown option \"--maschio\" (try --help)\n"},
         {{"birra=1"},
          "bevometro-calc: unknown drink \"birra\": give its number 1 to 15 or its picture name (try "
@@ -188,7 +196,7 @@ TEST(BevometroCalc, JsonCarriesTheValuesOfEachPath) {
               "\"testo\":\"i mitici Gradobanda da Ancona\",\"bevuto\":null,\"minuti_sotto_limite\":null,"
               "\"minuti_a_zero\":null,\"ora_sotto_limite\":null,\"ora_a_zero\":null,\"limite\":0.5}\n");
     EXPECT_EQ(InProcesso({"--json", "--peso", "900", "vino=1", "--limite", "0.0"}).out,
-              "{\"livello\":null,\"display\":\"...\",\"immagine\":null,\"verdetto\":null,\"testo\":null,"
+              "{\"livello\":null,\"display\":\"...\",\"immagine\":\"\",\"verdetto\":\"\",\"testo\":\"\","
               "\"bevuto\":null,\"minuti_sotto_limite\":null,\"minuti_a_zero\":null,\"ora_sotto_limite\":null,"
               "\"ora_a_zero\":null,\"limite\":0.0}\n");
 }
@@ -223,6 +231,25 @@ TEST(BevometroCalc, JsonTellsTheMinutesUntilTheLimitAndUntilZero) {
     for (const auto& c : casi) {
         EXPECT_EQ(TempiJson(c.argomenti), c.tempi) << c.argomenti.back();
     }
+}
+
+// Shown as 0.500 g/L yet above the limit, so red: never "subito", in minutes or on the clock.
+TEST(BevometroCalc, ARedLightNeverComesWithAtOnce) {
+    const std::vector<std::string> limiteMostrato{"--donna", "--vuoto", "--peso", "70", "1=2.5", "14=5.5"};
+    auto con = [&](std::vector<std::string> altri) {
+        altri.insert(altri.begin(), limiteMostrato.begin(), limiteMostrato.end());
+        return InProcesso(altri).out;
+    };
+    EXPECT_TRUE(con({}).starts_with("0.500 g/L\nSei in stato di ebbrezza. Non puoi guidare\n")) << con({});
+    EXPECT_EQ(
+        TempiJson({"--json", "--donna", "--vuoto", "--peso", "70", "1=2.5", "14=5.5"}),
+        "\"minuti_sotto_limite\":110,\"minuti_a_zero\":400,\"ora_sotto_limite\":null,\"ora_a_zero\":null");
+    EXPECT_NE(con({"--quando"}).find("\nSotto 0.5 g/L: tra 1 h 50 min\nA 0.0 g/L: tra 6 h 40 min\n"),
+              std::string::npos)
+        << con({"--quando"});
+    EXPECT_EQ(TempiJson({"--json", "--donna", "--vuoto", "--peso", "80", "4=1"}),
+              "\"minuti_sotto_limite\":0,\"minuti_a_zero\":400,\"ora_sotto_limite\":null,\"ora_a_zero\":null")
+        << "exactly 0.5 g/L is green: at once";
 }
 
 // The values of the JSON object's keys "immagine" and "verdetto", and its keys in order.
@@ -281,7 +308,7 @@ TEST(BevometroCalc, TheLimitChangesTheVerdictAsTheTableSays) {
          "\"Gradobanda\"",
          "\"Gradobanda\"",
          "\"Gradobanda\""},
-        {"900", {"--peso", "900", "3=2"}, "null", "null", "null", "null"},
+        {"900", {"--peso", "900", "3=2"}, "\"\"", "\"\"", "\"\"", "\"\""},
     };
     const std::vector<std::string> chiavi{"livello",
                                           "display",
@@ -357,7 +384,6 @@ TEST(BevometroCalc, QuandoAppendsTheBoxAfterAnEmptyLine) {
 
     EXPECT_EQ(InProcesso({"--quando", "--peso", "904"}).out, InProcesso({"--peso", "904"}).out)
         << "no level, nothing to add";
-    EXPECT_EQ(InProcesso({"--quando", "--json", "3=2"}).out, InProcesso({"--json", "3=2"}).out);
 }
 
 TEST(BevometroCalc, TheLastDrinkGivesClockTimesInQuandoAndJson) {
@@ -383,10 +409,11 @@ TEST(BevometroCalc, TheLastDrinkGivesClockTimesInQuandoAndJson) {
         {{"--ultimo=22:15"}, "Sotto 0,5 g/L: domani alle 00:45\nA 0,0 g/L: domani alle 05:45\n"},
         {{"--ultimo", "23:15"}, "Sotto 0,5 g/L: subito\nA 0,0 g/L: subito\n"},
         {{"--ultimo", "23:00", "--adesso", "02:00"}, "Sotto 0,5 g/L: subito\nA 0,0 g/L: alle 06:30\n"},
-        {{"--adesso", "02:00", "--ultimo", "1:30"}, "Sotto 0,5 g/L: alle 04:00\nA 0,0 g/L: alle 09:00\n"},
+        {{"--adesso", "02:00", "--ultimo", "01:30"}, "Sotto 0,5 g/L: alle 04:00\nA 0,0 g/L: alle 09:00\n"},
         {{"--ultimo", "22:00", "--adesso=23:59"},
          "Sotto 0,5 g/L: domani alle 00:30\nA 0,0 g/L: domani alle 05:30\n"},
-        {{"--adesso", "02:00"}, "Sotto 0,5 g/L: tra 2 h 30 min\nA 0,0 g/L: tra 7 h 30 min\n"},
+        {{"--ultimo", "22:00", "--adesso=2026-12-20T23:59"},
+         "Sotto 0,5 g/L: domani alle 00:30\nA 0,0 g/L: domani alle 05:30\n"},
     };
     for (const auto& c : casi) {
         std::vector<std::string> argomenti = c.orari;
@@ -443,21 +470,109 @@ TEST(BevometroCalc, AMalformedTimeIsBadInput) {
          "bevometro-calc: invalid time \"24:00\" for --ultimo: HH:MM from 00:00 to 23:59 is expected (try "
          "--help)\n"},
         {{"--ultimo", "23:00", "--adesso=7.30"},
-         "bevometro-calc: invalid time \"7.30\" for --adesso: HH:MM from 00:00 to 23:59 is expected (try "
+         "bevometro-calc: invalid time \"7.30\" for --adesso: HH:MM from 00:00 to 23:59 or YYYY-MM-DDTHH:MM "
+         "is "
+         "expected (try --help)\n"},
+        {{"--ultimo", "7:30"},
+         "bevometro-calc: invalid time \"7:30\" for --ultimo: HH:MM from 00:00 to 23:59 is expected (try "
          "--help)\n"},
+        {{"--ultimo", "-0:00"},
+         "bevometro-calc: invalid time \"-0:00\" for --ultimo: HH:MM from 00:00 to 23:59 is expected (try "
+         "--help)\n"},
+        {{"--ultimo", "23:00", "--adesso", "2027-02-29T10:00"},
+         "bevometro-calc: invalid time \"2027-02-29T10:00\" for --adesso: HH:MM from 00:00 to 23:59 or "
+         "YYYY-MM-DDTHH:MM is expected (try --help)\n"},
         {{"--ultimo="},
          "bevometro-calc: invalid time \"\" for --ultimo: HH:MM from 00:00 to 23:59 is expected (try "
          "--help)\n"},
         {{"--ultimo"}, "bevometro-calc: --ultimo needs a value, the time HH:MM (try --help)\n"},
         {{"--ultimo", "23:00", "--adesso"},
-         "bevometro-calc: --adesso needs a value, the time HH:MM (try --help)\n"},
+         "bevometro-calc: --adesso needs a value, the time HH:MM or YYYY-MM-DDTHH:MM (try --help)\n"},
     };
     for (const auto& c : casi) {
-        const Risultato r = InProcesso(c.argomenti, Punto, Sera);
+        std::vector<std::string> argomenti = c.argomenti;
+        argomenti.insert(argomenti.begin(), "--quando");
+        const Risultato r = InProcesso(argomenti, Punto, Sera);
         EXPECT_EQ(r.stato, 2) << c.argomenti.back();
         EXPECT_EQ(r.err, c.errore);
         EXPECT_EQ(r.out, "");
     }
+}
+
+// What --help and the man page say is all that is taken: options that exclude each other, an option
+// given twice and options that mean nothing without another are bad input.
+TEST(BevometroCalc, ConflictingOrMeaninglessOptionsAreBadInput) {
+    const struct {
+        std::vector<std::string> argomenti;
+        std::string errore;
+    } casi[] = {
+        {{"--uomo", "--donna"}, "--uomo and --donna exclude each other"},
+        {{"--donna", "3=1", "--uomo"}, "--donna and --uomo exclude each other"},
+        {{"--vuoto", "--pieno"}, "--vuoto and --pieno exclude each other"},
+        {{"--json", "--quando"}, "--json and --quando exclude each other"},
+        {{"--uomo", "--uomo"}, "--uomo is given more than once"},
+        {{"--peso", "50", "--peso=60"}, "--peso is given more than once"},
+        {{"--limite", "0.0", "--limite", "0.0"}, "--limite is given more than once"},
+        {{"--quando", "--ultimo", "23:00", "--ultimo", "22:00"}, "--ultimo is given more than once"},
+        {{"--quando", "--adesso", "02:00"}, "--adesso needs --ultimo or --ancora"},
+        {{"--adesso", "02:00"}, "--adesso needs --ultimo or --ancora"},
+        {{"--ultimo", "23:00"}, "--ultimo needs --quando or --json"},
+        {{"--ultimo", "23:00", "--adesso", "02:00"}, "--ultimo needs --quando or --json"},
+        {{"--help=1"}, "unknown option \"--help=1\""},
+        {{"--json=1"}, "unknown option \"--json=1\""},
+        {{"--pesone", "80"}, "unknown option \"--pesone\""},
+    };
+    for (const auto& c : casi) {
+        const Risultato r = InProcesso(c.argomenti, Punto, Sera);
+        EXPECT_EQ(r.stato, 2) << c.errore;
+        EXPECT_EQ(r.err, "bevometro-calc: " + c.errore + " (try --help)\n");
+        EXPECT_EQ(r.out, "");
+    }
+    EXPECT_EQ(InProcesso({"--uomo", "--donna", "--help"}).out, Uso()) << "--help whatever else is given";
+    EXPECT_EQ(InProcesso({"-h", "--version"}).out, Uso());
+    EXPECT_EQ(InProcesso({"--ultimo", "23:00", "--version"}).out, InProcesso({"--version"}).out);
+}
+
+// Rome's two changes of the clock in 2027, asked for with a full local date and time: minutes count as
+// they pass, the clock times are read on Rome's clock.
+TEST(BevometroCalc, ClockTimesAcrossTheChangesOfTheClock) {
+    const std::vector<std::string> donna = {"--donna", "--pieno", "--peso", "50", "3=2", "--quando"};
+    const struct {
+        std::vector<std::string> orari;
+        std::string righe;
+    } casi[] = {
+        {{"--ultimo", "01:00", "--adesso", "2027-03-28T01:50"},
+         "Sotto 0.5 g/L: alle 04:30\nA 0.0 g/L: alle 09:30\n"},
+        {{"--ultimo", "01:00", "--adesso", "2027-03-28T03:30"},
+         "Sotto 0.5 g/L: alle 04:30\nA 0.0 g/L: alle 09:30\n"},
+        {{"--ultimo", "23:30", "--adesso", "2027-03-28T00:10"},
+         "Sotto 0.5 g/L: alle 03:00\nA 0.0 g/L: alle 08:00\n"},
+        {{"--ultimo", "01:00", "--adesso", "2027-10-31T01:50"},
+         "Sotto 0.5 g/L: alle 02:30\nA 0.0 g/L: alle 07:30\n"},
+        {{"--ultimo", "23:30", "--adesso", "2027-10-31T00:10"},
+         "Sotto 0.5 g/L: alle 02:00\nA 0.0 g/L: alle 06:00\n"},
+        {{"--ultimo", "02:30", "--adesso", "2027-10-31T04:00"},
+         "Sotto 0.5 g/L: alle 05:00\nA 0.0 g/L: alle 10:00\n"},
+    };
+    for (const auto& c : casi) {
+        std::vector<std::string> argomenti = donna;
+        argomenti.insert(argomenti.end(), c.orari.begin(), c.orari.end());
+        const Risultato r = InProcesso(argomenti, Punto, Sera, test::FusoRoma());
+        EXPECT_NE(r.out.find("\nTasso stimato: 0.580 g/L\n" + c.righe), std::string::npos)
+            << c.orari[3] << r.out;
+    }
+    const std::vector<std::string> json = {"--json", "--donna",  "--pieno", "--peso",   "50",
+                                           "3=2",    "--ultimo", "01:00",   "--adesso", "2027-03-28T01:50"};
+    EXPECT_NE(InProcesso(json, Punto, Sera, test::FusoRoma())
+                  .out.find("\"ora_sotto_limite\":\"2027-03-28T04:30\",\"ora_a_zero\":\"2027-03-28T09:30\""),
+              std::string::npos);
+    const Risultato saltata = InProcesso({"--quando", "--ultimo", "01:00", "--adesso", "2027-03-28T02:30"},
+                                         Punto, Sera, test::FusoRoma());
+    EXPECT_EQ(saltata.stato, 2);
+    EXPECT_EQ(
+        saltata.err,
+        "bevometro-calc: invalid time \"2027-03-28T02:30\" for --adesso: the clock skips it that day (try "
+        "--help)\n");
 }
 
 TEST(BevometroCalc, QuandoLeavesBadInputAsItWas) {
@@ -483,7 +598,7 @@ TEST(BevometroCalc, AncoraListsTheFifteenDrinksAfterThePlainResult) {
     };
     const Risultato ancora = con({"--ancora"}, Virgola);
     EXPECT_EQ(ancora.stato, 0);
-    const std::string semplice = con({}, Virgola).out;
+    const std::string semplice = InProcesso({"--donna", "--pieno", "--peso", "50", "3=1"}, Virgola, Sera).out;
     ASSERT_TRUE(ancora.out.starts_with(semplice)) << ancora.out;
     EXPECT_EQ(ancora.out.substr(semplice.size()),
               "\nCon un altro bicchiere:\n"
@@ -539,6 +654,14 @@ TEST(BevometroCalc, JsonAncoraComesAfterTheLimit) {
     EXPECT_TRUE(InProcesso({"--json", "--ancora", "--peso", "901"})
                     .out.ends_with("\"limite\":0.5,\"ancora\":null}\n"));
     EXPECT_EQ(InProcesso({"--json", "3=1"}).out.find("ancora"), std::string::npos) << "only when asked";
+}
+
+// The tables fall as 1/weight: a 40 kg man reaches 55/40 of a 55 kg man's level, over the limit here.
+TEST(BevometroCalc, ABodyLighterThanTheTablesIsScaledUp) {
+    EXPECT_EQ(InProcesso({"--uomo", "--pieno", "--peso", "40", "3=2"}).out.substr(0, 53),
+              "0.550 g/L\nSei in stato di ebbrezza. Non puoi guidare\n");
+    EXPECT_EQ(InProcesso({"--uomo", "--pieno", "--peso", "55", "3=2"}).out.substr(0, 32),
+              "0.400 g/L\nSei idoneo alla guida\n");
 }
 
 TEST(BevometroCalc, SpecialWeightsInPlainOutput) {
@@ -611,6 +734,23 @@ TEST(BevometroCalcProcess, WorkedExampleAndWeightError) {
     EXPECT_EQ(peso.err,
               "bevometro-calc: EConvertError error raised, with message : \"abc\" is an invalid integer (try "
               "--help)\n");
+}
+
+// The system's own zone, read through TZ: Rome's rule written out, so that no zone database is needed.
+TEST(BevometroCalcProcess, TheSystemsTimeZoneOnTheSpringNight) {
+    ASSERT_FALSE(EseguibileCalc.empty());
+    const Risultato r = Processo("LC_ALL=C TZ=CET-1CEST,M3.5.0,M10.5.0/3",
+                                 {"--donna", "--pieno", "--peso", "50", "3=2", "--quando", "--ultimo",
+                                  "01:00", "--adesso", "2027-03-28T01:50"});
+    EXPECT_EQ(r.stato, 0) << r.err;
+    EXPECT_NE(r.out.find("\nSotto 0.5 g/L: alle 04:30\nA 0.0 g/L: alle 09:30\n"), std::string::npos) << r.out;
+    const Risultato autunno = Processo("LC_ALL=C TZ=CET-1CEST,M3.5.0,M10.5.0/3",
+                                       {"--json", "--donna", "--pieno", "--peso", "50", "3=2", "--ultimo",
+                                        "01:00", "--adesso", "2027-10-31T01:50"});
+    EXPECT_NE(
+        autunno.out.find("\"ora_sotto_limite\":\"2027-10-31T02:30\",\"ora_a_zero\":\"2027-10-31T07:30\""),
+        std::string::npos)
+        << autunno.out;
 }
 
 TEST(BevometroCalcProcess, AFullOutputDeviceIsAnErrorWithStatusOne) {

@@ -51,6 +51,12 @@ class PesoDaRigaDiComando : public testing::TestWithParam<test::PesoDigitato> {}
 TEST_P(PesoDaRigaDiComando, DaLoStessoEsitoDelNumeroOLoStato2ConIlMessaggio) {
     const auto& caso = GetParam();
     const Risultato r = ConPeso(caso.testo);
+    if (caso.comeSeFosse && std::stoll(*caso.comeSeFosse) <= 0) {
+        EXPECT_EQ(r.stato, EsitoInputErrato);
+        EXPECT_EQ(r.out, "");
+        EXPECT_TRUE(r.err.starts_with("bevometro-calc: invalid weight ")) << r.err;
+        return;
+    }
     if (caso.comeSeFosse) {
         const Risultato atteso = ConPeso(*caso.comeSeFosse);
         ASSERT_EQ(atteso.stato, EsitoOk);

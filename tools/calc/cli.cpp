@@ -3,6 +3,7 @@
 #include "core/ancora.h"
 #include "core/calcolo.h"
 #include "core/quando.h"
+#include "core/stima.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -12,6 +13,7 @@
 #include <ctime>
 #include <optional>
 #include <system_error>
+#include <vector>
 
 namespace bevometro::calc {
 
@@ -198,7 +200,7 @@ void ScriviOraJson(std::ostream& out, std::string_view chiave, bool stimato, std
                    const std::optional<Momenti>& momenti) {
     std::optional<std::string> ora;
     if (stimato && momenti) {
-        ora = TestoIso(momenti->ultimoBicchiere + std::chrono::minutes(minuti));
+        ora = TestoIso(momenti->ultimoBicchiere + std::chrono::minutes(minuti), momenti->fuso);
     }
     ScriviCampoJson(out, chiave, ora);
 }
@@ -207,6 +209,7 @@ void ScriviOraJson(std::ostream& out, std::string_view chiave, bool stimato, std
 struct Ancora {
     std::optional<std::vector<UnAltroBicchiere>> righe; // none for a special weight
     Momento adesso;
+    FusoOrario fuso;
 };
 
 void ScriviLivelloJson(std::ostream& out, double livello) {
@@ -229,7 +232,7 @@ void ScriviAncoraJson(std::ostream& out, const Ancora& ancora) {
         ScriviLivelloJson(out, riga.livello);
         out << ",\"oltre_il_limite\":" << (riga.oltreIlLimite ? "true" : "false") << ',';
         ScriviOraJson(out, "ora_sotto_limite", riga.minutiSottoLimite.has_value(),
-                      riga.minutiSottoLimite.value_or(0), Momenti{ancora.adesso, ancora.adesso});
+                      riga.minutiSottoLimite.value_or(0), Momenti{ancora.adesso, ancora.adesso, ancora.fuso});
         out << '}';
     }
     out << ']';
@@ -289,7 +292,7 @@ void ScriviTesto(std::ostream& out, std::string_view testo) {
 void ScriviAncora(std::ostream& out, const Ancora& ancora, const FormatSettings& fmt) {
     out << '\n' << TitoloUnAltro << '\n';
     for (const UnAltroBicchiere& riga : *ancora.righe) {
-        const RigaUnAltro scritta = ScriviUnAltro(riga, fmt, ancora.adesso);
+        const RigaUnAltro scritta = ScriviUnAltro(riga, fmt, ancora.adesso, ancora.fuso);
         out << scritta.etichetta << ": " << scritta.livello
             << (scritta.sottoLimite.empty() ? "" : ", " + scritta.sottoLimite) << '\n';
     }
@@ -298,7 +301,7 @@ void ScriviAncora(std::ostream& out, const Ancora& ancora, const FormatSettings&
 
 void ScriviSemplice(std::ostream& out, const EsitoCalcolo& esito) {
     out << esito.livelloTesto.value_or("") << '\n';
-    if (esito.verdetto) {
+    if (esito.verdetto && !esito.verdetto->empty()) {
         out << *esito.verdetto << '\n';
     }
     if (esito.testo && !esito.testo->empty()) {
@@ -313,13 +316,15 @@ void ScriviSemplice(std::ostream& out, const EsitoCalcolo& esito) {
 std::string Uso() {
     std::string uso =
         "Usage: bevometro-calc [--uomo|--donna] [--vuoto|--pieno] [--peso KG] [--limite 0.5|0.0]\n"
-        "                      [--json] [--quando] [--ancora] [--ultimo HH:MM [--adesso HH:MM]]\n"
+        "                      [--json|--quando] [--ancora] [--ultimo HH:MM] [--adesso TIME]\n"
         "                      [DRINK=COUNT...]\n"
+        "       bevometro-calc --help|-h|--version\n"
         "Estimates the blood alcohol level (g/L) from the drinks taken in the last 60 to 100 minutes.\n"
         "\n"
         "  --uomo, --donna   sex (default: donna)\n"
         "  --vuoto, --pieno  empty or full stomach (default: pieno)\n"
-        "  --peso KG         body weight in whole kilograms (default: 75)\n"
+        "  --peso KG         body weight in whole kilograms above 0 (default: 75); under the lightest\n"
+        "                    weight of the tables the level is scaled up by the tables' own ratio\n"
         "  --limite LIMIT    the driver's limit in g/L: 0.5 (default) or 0.0, for drivers in their first\n"
         "                    three years of licence, under 21 or professional (also 0, 0,5 and 0,0); the\n"
         "                    verdict and the picture follow it, and --quando gives its time first\n"
@@ -334,13 +339,20 @@ std::string Uso() {
         "                    new, young and professional drivers)\n"
         "  --ancora          after the plain result (and --quando), the level after one more unit of\n"
         "                    each drink taken now and, over the driver's limit, when it is under it again\n"
-        "  --ultimo HH:MM    the last drink, today or, when later than now, yesterday: --quando tells\n"
-        "                    clock times\n"
-        "  --adesso HH:MM    now, today (default: the system clock)\n"
-        "  --help            this text\n"
-        "  --version         the version\n"
+        "  --ultimo HH:MM    the last drink, the latest such time of the clock not after now: --quando\n"
+        "                    tells clock times, --json fills ora_sotto_limite and ora_a_zero; needs one of\n"
+        "                    the two\n"
+        "  --adesso TIME     now in place of the system clock, with --ultimo or --ancora: HH:MM today or\n"
+        "                    YYYY-MM-DDTHH:MM, local time (a time the clock shows twice is the first, one\n"
+        "                    it skips is bad input)\n"
+        "  -h, --help        this text, whatever else is given\n"
+        "  --version         the version, whatever else is given but help\n"
         "  DRINK=COUNT       DRINK is a number 1 to 15 or a name below (any case); COUNT is a\n"
         "                    non-negative multiple of 0.5, with a full stop or the locale's separator\n"
+        "\n"
+        "An option with a value also takes it as --option=VALUE. Each option and each drink is given at "
+        "most\n"
+        "once; --uomo and --donna, --vuoto and --pieno, --json and --quando exclude each other.\n"
         "\n"
         "Drinks:\n";
     for (std::size_t i = 0; i < Catalogo.size(); ++i) {
@@ -355,6 +367,8 @@ std::string Uso() {
 
 namespace {
 
+constexpr std::string_view ValoreOra = "the time HH:MM";
+
 std::chrono::minutes OraValida(std::string_view opzione, std::string_view testo) {
     const std::optional<std::chrono::minutes> ora = LeggiOra(testo);
     if (!ora) {
@@ -364,59 +378,119 @@ std::chrono::minutes OraValida(std::string_view opzione, std::string_view testo)
     return *ora;
 }
 
-// The value of `opzione` given as "--opzione VALUE" or "--opzione=VALUE"; none for another argument.
-std::optional<std::string_view> ValoreDi(std::string_view opzione, std::span<const std::string> argomenti,
-                                         std::size_t& i, std::string_view nomeValore) {
-    const std::string_view a = argomenti[i];
-    if (a == opzione) {
-        if (i + 1 == argomenti.size()) {
-            throw ErroreUso(std::string(opzione) + " needs a value, " + std::string(nomeValore));
+Adesso AdessoValido(std::string_view testo) {
+    if (const std::optional<std::chrono::minutes> ora = LeggiOra(testo)) {
+        return Adesso{std::string(testo), std::nullopt, *ora};
+    }
+    if (const std::optional<OraLocale> data = LeggiDataOra(testo)) {
+        const std::chrono::local_days giorno = std::chrono::floor<std::chrono::days>(*data);
+        return Adesso{std::string(testo), giorno, *data - giorno};
+    }
+    throw ErroreUso("invalid time " + Citato(testo) + " for " + std::string(OpzioneAdesso) +
+                    ": HH:MM from 00:00 to 23:59 or YYYY-MM-DDTHH:MM is expected");
+}
+
+// One row per option: its name, what its value is (empty for an option without one), the options it
+// excludes and itself share a group, and what it sets.
+struct Opzione {
+    std::string_view nome;
+    std::string_view valore;
+    std::string_view gruppo;
+    void (*applica)(Opzioni& opzioni, std::string_view valore);
+};
+
+constexpr Opzione TabellaOpzioni[] = {
+    {"--uomo", "", "sesso", [](Opzioni& o, std::string_view) { o.uomo = true; }},
+    {"--donna", "", "sesso", [](Opzioni& o, std::string_view) { o.uomo = false; }},
+    {"--vuoto", "", "stomaco", [](Opzioni& o, std::string_view) { o.pieno = false; }},
+    {"--pieno", "", "stomaco", [](Opzioni& o, std::string_view) { o.pieno = true; }},
+    {"--json", "", "uscita", [](Opzioni& o, std::string_view) { o.json = true; }},
+    {"--quando", "", "uscita", [](Opzioni& o, std::string_view) { o.quando = true; }},
+    {"--ancora", "", "--ancora", [](Opzioni& o, std::string_view) { o.ancora = true; }},
+    {OpzionePeso, "the weight in whole kilograms", OpzionePeso,
+     [](Opzioni& o, std::string_view v) { o.pesoTesto = v; }},
+    {OpzioneUltimo, ValoreOra, OpzioneUltimo,
+     [](Opzioni& o, std::string_view v) { o.ultimo = OraValida(OpzioneUltimo, v); }},
+    {OpzioneAdesso, "the time HH:MM or YYYY-MM-DDTHH:MM", OpzioneAdesso,
+     [](Opzioni& o, std::string_view v) { o.adesso = AdessoValido(v); }},
+    {OpzioneLimite, "0.5 or 0.0", OpzioneLimite,
+     [](Opzioni& o, std::string_view v) { o.limite = LimiteDa(v); }},
+};
+
+// The row of an argument that is an option ("--peso", "--peso=80"), or none.
+const Opzione* OpzioneDi(std::string_view argomento) {
+    for (const Opzione& opzione : TabellaOpzioni) {
+        const bool conValore = !opzione.valore.empty() && argomento.starts_with(opzione.nome) &&
+                               argomento.substr(opzione.nome.size()).starts_with('=');
+        if (argomento == opzione.nome || conValore) {
+            return &opzione;
         }
-        return argomenti[++i];
     }
-    if (a.starts_with(std::string(opzione) + "=")) {
-        return a.substr(opzione.size() + 1);
+    return nullptr;
+}
+
+// Options that mean nothing without another one.
+void ControllaCombinazioni(const Opzioni& opzioni) {
+    if (opzioni.adesso && !opzioni.ultimo && !opzioni.ancora) {
+        throw ErroreUso(std::string(OpzioneAdesso) + " needs " + std::string(OpzioneUltimo) + " or --ancora");
     }
-    return std::nullopt;
+    if (opzioni.ultimo && !opzioni.quando && !opzioni.json) {
+        throw ErroreUso(std::string(OpzioneUltimo) + " needs --quando or --json");
+    }
 }
 
 } // namespace
 
 Opzioni AnalizzaArgomenti(std::span<const std::string> argomenti, const FormatSettings& fmt) {
     Opzioni opzioni;
+    // Help and the version answer whatever else is given, help first.
+    const auto data = [&](std::initializer_list<std::string_view> nomi) {
+        return std::any_of(argomenti.begin(), argomenti.end(), [&](const std::string& a) {
+            return std::find(nomi.begin(), nomi.end(), a) != nomi.end();
+        });
+    };
+    opzioni.aiuto = data({"--help", "-h"});
+    opzioni.versione = data({"--version"});
+    if (opzioni.aiuto || opzioni.versione) {
+        return opzioni;
+    }
     std::array<bool, NumeroBevande> viste{};
+    std::vector<const Opzione*> date;
     for (std::size_t i = 0; i < argomenti.size(); ++i) {
         const std::string_view a = argomenti[i];
-        if (a == "--help" || a == "-h") {
-            opzioni.aiuto = true;
-        } else if (a == "--version") {
-            opzioni.versione = true;
-        } else if (a == "--uomo" || a == "--donna") {
-            opzioni.uomo = a == "--uomo";
-        } else if (a == "--vuoto" || a == "--pieno") {
-            opzioni.pieno = a == "--pieno";
-        } else if (a == "--json") {
-            opzioni.json = true;
-        } else if (a == "--quando") {
-            opzioni.quando = true;
-        } else if (a == "--ancora") {
-            opzioni.ancora = true;
-        } else if (const auto peso = ValoreDi(OpzionePeso, argomenti, i, "the weight in whole kilograms")) {
-            opzioni.pesoTesto = *peso;
-        } else if (const auto ultimo = ValoreDi(OpzioneUltimo, argomenti, i, "the time HH:MM")) {
-            opzioni.ultimo = OraValida(OpzioneUltimo, *ultimo);
-        } else if (const auto adesso = ValoreDi(OpzioneAdesso, argomenti, i, "the time HH:MM")) {
-            opzioni.adesso = OraValida(OpzioneAdesso, *adesso);
-        } else if (const auto limite = ValoreDi(OpzioneLimite, argomenti, i, "0.5 or 0.0")) {
-            opzioni.limite = LimiteDa(*limite);
-        } else if (a.starts_with("-")) {
-            throw ErroreUso("unknown option " + Citato(a));
-        } else if (a.find('=') != std::string_view::npos) {
+        const Opzione* opzione = OpzioneDi(a);
+        if (opzione == nullptr) {
+            if (a.starts_with("-")) {
+                throw ErroreUso("unknown option " + Citato(a));
+            }
+            if (a.find('=') == std::string_view::npos) {
+                throw ErroreUso("unexpected argument " + Citato(a) + ": drinks are given as DRINK=COUNT");
+            }
             AggiungiBevanda(opzioni, a, viste, fmt);
-        } else {
-            throw ErroreUso("unexpected argument " + Citato(a) + ": drinks are given as DRINK=COUNT");
+            continue;
         }
+        for (const Opzione* data : date) {
+            if (data->gruppo == opzione->gruppo) {
+                throw ErroreUso(data->nome == opzione->nome
+                                    ? std::string(opzione->nome) + " is given more than once"
+                                    : std::string(data->nome) + " and " + std::string(opzione->nome) +
+                                          " exclude each other");
+            }
+        }
+        date.push_back(opzione);
+        std::string_view valore;
+        if (a.size() > opzione->nome.size()) {
+            valore = a.substr(opzione->nome.size() + 1);
+        } else if (!opzione->valore.empty()) {
+            if (i + 1 == argomenti.size()) {
+                throw ErroreUso(std::string(opzione->nome) + " needs a value, " +
+                                std::string(opzione->valore));
+            }
+            valore = argomenti[++i];
+        }
+        opzione->applica(opzioni, valore);
     }
+    ControllaCombinazioni(opzioni);
     return opzioni;
 }
 
@@ -434,43 +508,53 @@ int Consegna(std::ostream& out, std::ostream& err) {
     return EsitoErroreScrittura;
 }
 
-Momento OrologioDiSistema() {
-    const std::time_t adesso = std::time(nullptr);
+std::tm LetturaDiSistema(std::time_t istante) {
     std::tm locale{};
-    localtime_r(&adesso, &locale);
-    return MomentoLocale(locale);
+    localtime_r(&istante, &locale);
+    return locale;
 }
 
-// Now: the time of --adesso today, or the system clock.
-Momento AdessoDa(const Opzioni& opzioni, std::optional<Momento> sistema) {
-    const Momento oggi = sistema ? *sistema : OrologioDiSistema();
-    return opzioni.adesso ? std::chrono::floor<std::chrono::days>(oggi) + *opzioni.adesso : oggi;
+// Now: the moment of --adesso, or the system clock.
+Momento AdessoDa(const Opzioni& opzioni, Momento sistema, const FusoOrario& fuso) {
+    if (!opzioni.adesso) {
+        return sistema;
+    }
+    const OraLocale ora =
+        opzioni.adesso->giorno.value_or(std::chrono::floor<std::chrono::days>(fuso.Locale(sistema))) +
+        opzioni.adesso->ora;
+    const std::vector<Momento> istanti = fuso.Istanti(ora);
+    if (istanti.empty()) {
+        throw ErroreUso("invalid time " + Citato(opzioni.adesso->testo) + " for " +
+                        std::string(OpzioneAdesso) + ": the clock skips it that day");
+    }
+    return istanti.front();
 }
 
 // The last drink and now, when the last drink is given.
-std::optional<Momenti> MomentiDa(const Opzioni& opzioni, std::optional<Momento> sistema) {
+std::optional<Momenti> MomentiDa(const Opzioni& opzioni, Momento adesso, const FusoOrario& fuso) {
     if (!opzioni.ultimo) {
         return std::nullopt;
     }
-    const Momento adesso = AdessoDa(opzioni, sistema);
-    return Momenti{OraPassata(*opzioni.ultimo, adesso), adesso};
-}
-
-std::optional<Ancora> AncoraDa(const Opzioni& opzioni, const EsitoCalcolo& esito,
-                               std::optional<Momento> sistema) {
-    if (!opzioni.ancora) {
-        return std::nullopt;
-    }
-    return Ancora{esito.unAltro, AdessoDa(opzioni, sistema)};
+    return Momenti{OraPassata(*opzioni.ultimo, adesso, fuso), adesso, fuso};
 }
 
 } // namespace
 
 int Esegui(std::span<const std::string> argomenti, const FormatSettings& fmt, std::ostream& out,
-           std::ostream& err, std::optional<Momento> orologio) {
+           std::ostream& err, std::optional<Momento> orologio, std::optional<FusoOrario> fuso) {
     Opzioni opzioni;
+    const FusoOrario fusoUsato = fuso.value_or(FusoOrario(LetturaDiSistema));
+    Momento adesso{};
+    std::optional<Momenti> ore;
     try {
         opzioni = AnalizzaArgomenti(argomenti, fmt);
+        if (!opzioni.aiuto && !opzioni.versione) {
+            adesso = AdessoDa(
+                opzioni,
+                orologio.value_or(std::chrono::floor<std::chrono::minutes>(std::chrono::system_clock::now())),
+                fusoUsato);
+            ore = MomentiDa(opzioni, adesso, fusoUsato);
+        }
     } catch (const ErroreUso& e) {
         ScriviErrore(err, e.what(), ProvaAiuto);
         return EsitoInputErrato;
@@ -488,6 +572,11 @@ int Esegui(std::span<const std::string> argomenti, const FormatSettings& fmt, st
     try {
         esito = Calcola({opzioni.pesoTesto, opzioni.uomo, opzioni.pieno, opzioni.voci, opzioni.limite}, fmt,
                         CaricaTestoIncorporato, bevuto);
+    } catch (const PesoNonValido&) {
+        ScriviErrore(err,
+                     "invalid weight " + Citato(opzioni.pesoTesto) + ": whole kilograms above 0 are expected",
+                     ProvaAiuto);
+        return EsitoInputErrato;
     } catch (const Exception& e) {
         ScriviErrore(err, MessaggioErrore(e), ProvaAiuto);
         return EsitoInputErrato;
@@ -496,8 +585,8 @@ int Esegui(std::span<const std::string> argomenti, const FormatSettings& fmt, st
         ScriviErrore(err, "the drinks and the weight give no finite level", ProvaAiuto);
         return EsitoInputErrato;
     }
-    const std::optional<Momenti> ore = MomentiDa(opzioni, orologio);
-    const std::optional<Ancora> ancora = AncoraDa(opzioni, esito, orologio);
+    const std::optional<Ancora> ancora =
+        opzioni.ancora ? std::optional<Ancora>(Ancora{esito.unAltro, adesso, fusoUsato}) : std::nullopt;
     if (opzioni.json) {
         ScriviJson(out, esito, esito.livello ? std::optional<std::string>(bevuto) : std::nullopt, ore,
                    opzioni.limite, ancora);

@@ -22,6 +22,13 @@ public:
     const char* ClassName() const noexcept override { return "ErroreUso"; }
 };
 
+// Now as given: a time of day, today unless a day is given too.
+struct Adesso {
+    std::string testo;
+    std::optional<std::chrono::local_days> giorno;
+    std::chrono::minutes ora{};
+};
+
 struct Opzioni {
     bool uomo = false;
     bool pieno = true;
@@ -33,9 +40,9 @@ struct Opzioni {
     Limite limite = Limite::Ordinario;
     bool aiuto = false;
     bool versione = false;
-    // Times of day: the last drink, and now in place of the system clock.
+    // The last drink's time of day, and now in place of the system clock.
     std::optional<std::chrono::minutes> ultimo;
-    std::optional<std::chrono::minutes> adesso;
+    std::optional<Adesso> adesso;
 };
 
 inline constexpr int EsitoOk = 0;
@@ -47,9 +54,11 @@ Opzioni AnalizzaArgomenti(std::span<const std::string> argomenti, const FormatSe
 
 // Runs the tool: parses, computes, writes the result to `out` or one line to `err`; returns the exit
 // status. Every error line starts with the program's name; `out` is flushed and checked. `orologio` is
-// the system clock's present moment, the day of the times of day given; without it the clock is read.
+// the system clock's present moment and `fuso` the local time zone, in which the times given are read
+// and written; without them the system's are used.
 int Esegui(std::span<const std::string> argomenti, const FormatSettings& fmt, std::ostream& out,
-           std::ostream& err, std::optional<Momento> orologio = std::nullopt);
+           std::ostream& err, std::optional<Momento> orologio = std::nullopt,
+           std::optional<FusoOrario> fuso = std::nullopt);
 
 std::string Uso();
 

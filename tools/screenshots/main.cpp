@@ -22,6 +22,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <memory>
 
@@ -36,9 +37,9 @@ using platform::DeviceScreen;
 QString cartellaUscita;
 int scritte = 0;
 bool fallito = false;
-// The device clock of the pictures, so that they show the same times on every run.
+// The device clock of the pictures, so that they show the same times on every run (22:00 universal time).
 Momento adesso =
-    std::chrono::local_days(std::chrono::year(2026) / std::chrono::December / 12) + std::chrono::hours(22);
+    std::chrono::sys_days(std::chrono::year(2026) / std::chrono::December / 12) + std::chrono::hours(22);
 
 void Salva(const QImage& immagine, const QString& nome) {
     const QString file = QDir(cartellaUscita).filePath(nome + QStringLiteral(".png"));
@@ -123,12 +124,16 @@ void CalcolaEbbrezza() {
     Clic(Inserimento->Image1);
 }
 
+OpzioniAvvio opzioni;
+
 // The program closed and started again, as the next start finds the evening kept by this one.
 void Riavvia() {
     static std::unique_ptr<platform::TApplication> seconda;
+    static std::unique_ptr<Serata> serata;
     platform::Application->DestroyForms();
     seconda = std::make_unique<platform::TApplication>();
-    if (!PreparaBevometro()) {
+    serata = std::make_unique<Serata>();
+    if (!PreparaBevometro(*serata, opzioni)) {
         std::fprintf(stderr, "the program did not start again\n");
         fallito = true;
         return;
@@ -232,8 +237,6 @@ constexpr char SchermoTelefono[] = R"({"windowFrameMargins": false, "screens": [
 int Fotografa(bool telefono) {
     QTemporaryDir privata;
     setenv("XDG_RUNTIME_DIR", privata.path().toLocal8Bit().constData(), 1);
-    ImpostaFileSettaggi(privata.filePath(QStringLiteral("bevometro.ini")).toStdString());
-    ImpostaOrologio([] { return adesso; });
     QByteArray piattaforma = "offscreen";
     if (telefono) {
         QFile configurazione(privata.filePath(QStringLiteral("telefono.json")));
@@ -246,7 +249,9 @@ int Fotografa(bool telefono) {
     }
     setenv("QT_QPA_PLATFORM", piattaforma.constData(), 1);
 
-    if (!PreparaBevometro()) {
+    opzioni = {privata.filePath(QStringLiteral("bevometro.ini")).toStdString(), [] { return adesso; }};
+    Serata serata;
+    if (!PreparaBevometro(serata, opzioni)) {
         std::fprintf(stderr, "the program did not start\n");
         return 1;
     }
@@ -263,6 +268,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s <folder for the PNG files>\n", argv[0]);
         return 2;
     }
+    // The clock of the pictures reads universal time, whatever the machine's zone.
+    setenv("TZ", "UTC0", 1);
+    tzset();
     cartellaUscita = QString::fromLocal8Bit(argv[1]);
     if (!QDir().mkpath(cartellaUscita)) {
         std::fprintf(stderr, "cannot create %s\n", argv[1]);

@@ -71,8 +71,8 @@ public:
 
 std::vector<std::string> CaptionsFromTop() {
     std::vector<std::string> captions;
-    for (TForm* form : screen()->VisibleForms()) {
-        captions.push_back(form->Caption());
+    for (DeviceWindow* window : screen()->VisibleWindows()) {
+        captions.push_back(window->WindowCaption().toStdString());
     }
     return captions;
 }
@@ -121,7 +121,7 @@ TEST_F(DeviceScreenTest, ShowPutsAFormOnTopAndHidingUncoversTheOneBelow) {
     EXPECT_EQ(CaptionsFromTop(), (Captions{"A", "B"}));
     EXPECT_EQ(c->ZRank(), 2) << "hidden forms rank after every visible one";
     a->Hide();
-    EXPECT_EQ(screen()->TopForm(), b);
+    EXPECT_EQ(screen()->TopWindow(), b);
     EXPECT_EQ(screen()->windowTitle().toStdString(), "B");
     EXPECT_EQ(screen()->CaptionBar()->text().toStdString(), "B");
 }
@@ -168,7 +168,7 @@ TEST_F(DeviceScreenTest, AFormThatClosesOnDeactivateHidesOnceAndUncoversTheFormB
     result->Close();
     EXPECT_EQ(result->deactivations, 2)
         << "the deactivation that follows Close closes it again, without effect";
-    EXPECT_EQ(screen()->TopForm(), a);
+    EXPECT_EQ(screen()->TopWindow(), a);
 }
 
 // The host losing activation to another window: Qt sends the host WindowDeactivate when another
@@ -186,7 +186,7 @@ TEST_F(DeviceScreenTest, LosingActivationToAnotherWindowDeactivatesTheActiveForm
     EXPECT_EQ(result->deactivations, 1);
     EXPECT_TRUE(result->isHidden());
     EXPECT_EQ(b->deactivations, 1) << "deactivated once, when the result form came over it";
-    EXPECT_EQ(screen()->ActiveForm(), nullptr);
+    EXPECT_EQ(screen()->ActiveWindow(), nullptr);
 
     QApplication::setActiveWindow(screen());
     EXPECT_TRUE(b->Active()) << "coming back shows the form behind the result";
@@ -362,7 +362,7 @@ TEST_F(DeviceScreenTest, SystemCallsFindRestoreAndRaiseAForm) {
     ShowWindow(found, SW_RESTORE);
     EXPECT_FALSE(screen()->isMinimized());
     SetForegroundWindow(found);
-    EXPECT_EQ(screen()->TopForm(), b);
+    EXPECT_EQ(screen()->TopWindow(), b);
     EXPECT_TRUE(b->Active());
     EXPECT_EQ(a->deactivations, 2) << "once under b's Show, once under its raising";
 }

@@ -1,0 +1,32 @@
+#include "forms/comuni.h"
+
+namespace bevometro {
+
+using namespace platform;
+
+int AltezzaUtile() {
+    RECT area;
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+    return area.bottom - area.top - 2 * GetSystemMetrics(SM_CXBORDER) - GetSystemMetrics(SM_CYMENU);
+}
+
+int LarghezzaUtile() {
+    RECT area;
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+    return area.right - area.left - 2 * GetSystemMetrics(SM_CXBORDER);
+}
+
+void MostraInPrimoPiano(TForm* form) {
+    form->Show();
+    SetForegroundWindow(form->Handle());
+}
+
+void CaricaFigura(TImage* image, const char16_t* nome) {
+    image->Picture()->Bitmap()->SetHandle(LoadBitmapW(HInstance(), nome));
+}
+
+void MostraFaccia(TImage* image, const FacceBottone& facce, bool premuto) {
+    CaricaFigura(image, premuto ? facce.premuta : facce.rilasciata);
+}
+
+} // namespace bevometro
