@@ -1,5 +1,6 @@
 #include "core/calcolo.h"
 
+#include "core/ancora.h"
 #include "core/stima.h"
 
 #include <array>
@@ -70,6 +71,7 @@ EsitoCalcolo Calcola(const RichiestaCalcolo& richiesta, const FormatSettings& fm
     const Verdetto verdetto = VerdettoGuida(livello, richiesta.limite);
     esito.immagine = std::string(verdetto.immagine);
     esito.verdetto = std::string(verdetto.riga);
+    esito.unAltro = UnAltro(richiesta, fmt);
     return esito;
 }
 

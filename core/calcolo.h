@@ -5,14 +5,27 @@
 #include "core/testi.h"
 #include "core/verdetto.h"
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace bevometro {
 
 inline constexpr std::int32_t PesoSpeciale = 900; // weights from here on show no level
+
+// What one more reference unit of a drink, taken now, would do.
+struct UnAltroBicchiere {
+    int bevanda = 0;    // 0 to 14, in list order
+    double livello = 0; // the level of the calculation with that drink's count raised by one
+    bool oltreIlLimite = false;
+    // Minutes after that drink until the level is under the driver's limit again; none when it is not
+    // over it, or beyond any estimate.
+    std::optional<std::int64_t> minutiSottoLimite;
+    bool operator==(const UnAltroBicchiere&) const = default;
+};
 
 // What the calculate command shows. An empty optional means "leave it as it is".
 struct EsitoCalcolo {
@@ -21,6 +34,8 @@ struct EsitoCalcolo {
     std::optional<std::string> immagine;     // the picture's resource name; empty for none
     std::optional<std::string> verdetto;     // the verdict line
     std::optional<std::string> testo;        // drinks, effects and sanctions, lines separated by CR LF
+    // One more unit of each drink, for "un altro?"; none without a level.
+    std::optional<std::vector<UnAltroBicchiere>> unAltro;
 };
 
 // The subject and the fifteen entry texts in list order, as the user gave them.

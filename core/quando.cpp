@@ -102,6 +102,14 @@ std::optional<TempiGuida> QuandoGuidare(double livello) {
     return TempiGuida{MinutiFinoA(livello, *mg, Limite::Ordinario), MinutiFinoA(livello, *mg, Limite::Zero)};
 }
 
+bool SopraZeroDopo(double livello, std::int64_t minuti) {
+    const std::optional<TempiGuida> tempi = QuandoGuidare(livello);
+    if (!tempi) {
+        return livello > 0;
+    }
+    return minuti < tempi->minutiAZero;
+}
+
 std::string TestoDurata(std::int64_t minuti) {
     if (minuti == 0) {
         return std::string(Subito);

@@ -25,6 +25,10 @@ struct TempiGuida {
 // above 100 g/L, below zero or not a number: beyond any estimate.
 std::optional<TempiGuida> QuandoGuidare(double livello);
 
+// Whether a level is still above 0 g/L `minuti` minutes after the last drink, by the times that
+// QuandoGuidare gives; a level beyond any estimate is taken to be still there.
+bool SopraZeroDopo(double livello, std::int64_t minuti);
+
 // "subito", "50 min", "1 h", "2 h 30 min".
 std::string TestoDurata(std::int64_t minuti);
 

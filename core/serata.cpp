@@ -51,4 +51,14 @@ Momenti Serata::Ore(Momento adesso, const FusoOrario& fuso) const {
     return Momenti{ultimo_.value_or(calcolo_.value_or(adesso)), adesso, fuso};
 }
 
+void Serata::ImpostaSalvataggio(std::function<void()> salva) {
+    salva_ = std::move(salva);
+}
+
+void Serata::Salva() const {
+    if (salva_) {
+        salva_();
+    }
+}
+
 } // namespace bevometro

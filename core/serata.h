@@ -5,6 +5,7 @@
 #include "core/quando.h"
 #include "core/verdetto.h"
 
+#include <functional>
 #include <optional>
 
 namespace bevometro {
@@ -40,7 +41,13 @@ public:
     // when there is none) and `adesso`, told on the clock of `fuso`.
     Momenti Ore(Momento adesso, const FusoOrario& fuso) const;
 
+    // Keeps the evening for the next start, as the program arranged it; the forms ask for it after each
+    // change of the counts, the limit or the last drink. Nothing until it is arranged.
+    void ImpostaSalvataggio(std::function<void()> salva);
+    void Salva() const;
+
 private:
+    std::function<void()> salva_;
     std::optional<Limite> limite_;
     std::optional<Momento> ultimo_;
     std::optional<Momento> calcolo_;

@@ -1,5 +1,6 @@
 #include "forms/Unit3.h"
 
+#include "core/ancora.h"
 #include "core/calcolo.h"
 #include "core/catalogo.h"
 #include "core/letture.h"
@@ -7,12 +8,16 @@
 #include "forms/Unit7.h"
 #include "forms/comuni.h"
 #include "forms/formato.h"
+#include "forms/riga_bevanda.h"
 #include "settings/posizione.h"
+#include "settings/serata.h"
 #include "settings/settaggi.h"
 
 #include <QString>
 
+#include <algorithm>
 #include <array>
+#include <cstdio>
 #include <memory>
 
 namespace bevometro {
@@ -26,18 +31,12 @@ std::unique_ptr<TBitmap> immagine;
 namespace {
 
 constexpr TColor GialloChiaro = 15400959;
-constexpr int AltezzaVoce = 40;
 constexpr int PassoFrecce = 16;
 constexpr double MezzaUnita = 0.5;
 // Enough for the longest effect text of the string table.
 constexpr int LunghezzaBufferTesto = 800;
-constexpr UINT FormatoVoce = DT_WORDBREAK | DT_EDITCONTROL | DT_END_ELLIPSIS | DT_WORD_ELLIPSIS;
 constexpr FacceBottone FacceCalcola{u"CALC", u"CALC_UP"};
 constexpr std::string_view NessunaBevanda = "Scegli prima una bevanda nella lista";
-
-std::u16string Utf16(const std::string& testo) {
-    return QString::fromStdString(testo).toStdU16String();
-}
 
 std::string TestoDaTabella(int numero) {
     std::array<char16_t, LunghezzaBufferTesto> buffer{};
@@ -49,6 +48,21 @@ std::string TestoDaTabella(int numero) {
 // Where the settings are: the file given, or else where the program's copy keeps them.
 std::filesystem::path FileDeiSettaggi(const std::optional<std::filesystem::path>& dato) {
     return dato ? *dato : FileSettaggi(PercorsoEseguibile(), AmbienteCorrente());
+}
+
+// The evening is kept beside a settings file that was given, or else where the program's copy keeps it.
+std::filesystem::path FileDellaSerata(const std::optional<std::filesystem::path>& dato) {
+    return dato ? SerataAccanto(*dato) : FileSerata(PercorsoEseguibile(), AmbienteCorrente());
+}
+
+// The evening's file is a convenience: a failure to keep it is said once on standard error, and the
+// counting goes on.
+void SegnalaSerata(const std::string& messaggio) {
+    static bool detto = false;
+    if (!detto) {
+        std::fprintf(stderr, "Bevometro: %s\n", messaggio.c_str());
+        detto = true;
+    }
 }
 
 // Without its own path the program still starts, with the defaults; the write at the end reports it.
@@ -196,6 +210,8 @@ void TInserimento::FormCreate(TObject*) {
     peso->SetText(settaggi.pesoTesto);
     pesoLetto_ = {settaggi.pesoTesto, peso->Text()};
     serata_.ImpostaLimite(settaggi.limite);
+    RiprendiSerata();
+    serata_.ImpostaSalvataggio([this] { SalvaSerata(); });
     MostraLimite();
     try {
         TrackBar1->SetPosition(StrToInt(peso->Text()));
@@ -224,6 +240,7 @@ void TInserimento::FormCreate(TObject*) {
 }
 
 void TInserimento::FormDestroy(TObject*) {
+    serata_.ImpostaSalvataggio(nullptr);
     immagine.reset();
     const std::string pesoTesto = peso->Text() == pesoLetto_.mostrato ? pesoLetto_.nelFile : peso->Text();
     const Settaggi settaggi{RadioButton1->Checked(), RadioButton4->Checked(), pesoTesto,
@@ -273,6 +290,9 @@ void TInserimento::MenuItem2Click(TObject* Sender) {
 void TInserimento::MenuItem3Click(TObject*) {
     serata_.ImpostaLimite(serata_.LimiteScelto() == Limite::Zero ? Limite::Ordinario : Limite::Zero);
     MostraLimite();
+    if (serataInCorso_) {
+        SalvaSerata();
+    }
 }
 
 void TInserimento::MenuItem4Click(TObject*) {
@@ -299,6 +319,7 @@ void TInserimento::Button1Click(TObject*) {
         CheckListBox1->Items()->SetStrings(i, voci[std::size_t(i)]);
     }
     serata_.DimenticaBicchiere();
+    SalvaSerata();
 }
 
 void TInserimento::UpDown1Click(TObject*, TUDBtnType Button) {
@@ -308,35 +329,23 @@ void TInserimento::UpDown1Click(TObject*, TUDBtnType Button) {
         if (Button == btNext) {
             CheckListBox1->Items()->SetStrings(indice, ComponiVoce(voce, quantita + MezzaUnita));
             serata_.SegnaBicchiere(orologio_());
+            SalvaSerata();
         } else if (quantita > 0) {
             CheckListBox1->Items()->SetStrings(indice, ComponiVoce(voce, quantita - MezzaUnita));
+            SalvaSerata();
         }
     }
     CheckListBox1->SetFocus();
 }
 
 void TInserimento::CheckListBox1DrawItem(TControl*, int Index, const TRect& ARect, TOwnerDrawState) {
-    TCanvas* canvas = CheckListBox1->Canvas();
-    canvas->FillRect(ARect);
-    canvas->Brush()->SetColor(clBlack);
-    canvas->FillRect(Rect(ARect.Left, ARect.Top, ARect.Right, ARect.Top + 2));
-    canvas->Brush()->SetColor(clSilver);
-    canvas->FillRect(Rect(ARect.Left, ARect.Top + 38, ARect.Right, ARect.Bottom));
-    immagine->SetHandle(LoadBitmapW(HInstance(), Utf16(bevometro::NomeImmagine(Index + 1)).c_str()));
-    canvas->Draw(ARect.Left + 1, ARect.Top + 2, immagine.get());
-    canvas->Font()->SetHeight(-12);
-    canvas->Font()->SetName("MS Sans Serif");
-    canvas->Font()->SetSize(9);
     const std::string voce = CheckListBox1->Items()->Strings(Index);
-    canvas->Font()->SetColor(LeggiQuantita(voce) > 0 ? clRed : clBlack);
-    canvas->Brush()->SetStyle(bsClear);
-    const std::u16string testo = Utf16(voce);
-    RECT area{ARect.Left + 40, ARect.Top + 3, ARect.Right, ARect.Bottom - 2};
-    DrawTextW(canvas->Handle(), testo.c_str(), int(testo.size()), &area, FormatoVoce);
+    DisegnaRigaBevanda(CheckListBox1->Canvas(), ARect, Index + 1, voce,
+                       LeggiQuantita(voce) > 0 ? clRed : clBlack, immagine.get());
 }
 
 void TInserimento::CheckListBox1MeasureItem(TControl*, int, int& AHeight) {
-    AHeight = AltezzaVoce;
+    AHeight = AltezzaRigaBevanda;
 }
 
 double TInserimento::LeggiQuantita(const std::string& voce) const {
@@ -350,6 +359,84 @@ std::string TInserimento::ComponiVoce(const std::string& voce, double quantita) 
 void TInserimento::MostraLimite() {
     MenuItem3->SetCaption(DidascaliaLimite(serata_.LimiteScelto()));
     MenuItem3->SetAccessibleName(LetturaLimite(serata_.LimiteScelto()));
+}
+
+void TInserimento::SalvaSerata() {
+    SerataSalvata serata;
+    for (int i = 0; i < CheckListBox1->Items()->Count(); ++i) {
+        serata.quantita[std::size_t(i)] = LeggiQuantita(CheckListBox1->Items()->Strings(i));
+    }
+    if (const std::optional<Momento> ultimo = serata_.BicchiereSegnato()) {
+        serata.ultimoBicchiere = std::chrono::sys_seconds(*ultimo);
+    }
+    serata.limite = serata_.LimiteImpostato();
+    const bool bevuto = std::ranges::any_of(serata.quantita, [](double quantita) { return quantita > 0; });
+    if (!bevuto && !serataInCorso_) {
+        return;
+    }
+    try {
+        const std::filesystem::path file = FileDellaSerata(fileSettaggiDato_);
+        serataInCorso_ = bevuto;
+        if (!bevuto) {
+            RimuoviSerata(file);
+            return;
+        }
+        PreparaCartellaSettaggi(file);
+        ScriviSerata(file, serata);
+    } catch (const ErroreSettaggi& errore) {
+        SegnalaSerata(errore.what());
+    }
+}
+
+void TInserimento::RiprendiSerata() {
+    std::filesystem::path file;
+    try {
+        file = FileDellaSerata(fileSettaggiDato_);
+    } catch (const ErroreSettaggi&) {
+        return;
+    }
+    std::error_code errore;
+    // Only a start that finds a file reads the clock.
+    if (!std::filesystem::exists(std::filesystem::symlink_status(file, errore))) {
+        return;
+    }
+    const Momento adesso = orologio_();
+    const LetturaSerata lettura = LeggiSerata(file, adesso);
+    if (!lettura.scartata.empty()) {
+        std::fprintf(stderr, "Bevometro: the evening in \"%s\" is ignored: %s\n", file.c_str(),
+                     lettura.scartata.c_str());
+        return;
+    }
+    std::vector<std::string> voci = Voci();
+    for (std::size_t i = 0; i < voci.size() && lettura.serata; ++i) {
+        voci[i] = ComponiVoce(voci[i], lettura.serata->quantita[i]);
+    }
+    std::optional<double> livello;
+    try {
+        livello =
+            LivelloStimato({peso->Text(), RadioButton1->Checked(), RadioButton4->Checked(), voci}, Formato());
+    } catch (const EConvertError&) {
+        // A weight that gives no level gives no evening to go on with either.
+    }
+    const std::optional<std::chrono::sys_seconds> ultimo =
+        lettura.serata ? lettura.serata->ultimoBicchiere : std::nullopt;
+    if (!livello || !ultimo ||
+        !SopraZeroDopo(*livello, std::chrono::floor<std::chrono::minutes>(adesso - *ultimo).count())) {
+        try {
+            RimuoviSerata(file);
+        } catch (const ErroreSettaggi& errore) {
+            SegnalaSerata(errore.what());
+        }
+        return;
+    }
+    for (int i = 0; i < int(voci.size()); ++i) {
+        CheckListBox1->Items()->SetStrings(i, voci[std::size_t(i)]);
+    }
+    serata_.SegnaBicchiere(std::chrono::floor<std::chrono::minutes>(*ultimo));
+    serataInCorso_ = true;
+    if (lettura.serata->limite) {
+        serata_.ImpostaLimite(lettura.serata->limite);
+    }
 }
 
 std::vector<std::string> TInserimento::Voci() const {

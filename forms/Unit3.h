@@ -62,8 +62,14 @@ public:
     double LeggiQuantita(const std::string& voce) const;
     std::string ComponiVoce(const std::string& voce, double quantita) const;
 
+    // Keeps the evening (the counts, the last drink, the limit) for the next start; an evening without
+    // a drink leaves no file.
+    void SalvaSerata();
+
 private:
     std::vector<std::string> Voci() const;
+    // At start, the evening kept by an earlier run, while its level is still above zero.
+    void RiprendiSerata();
     void MostraLimite();
 
     // The weight as the settings file holds it, and as the edit shows it. The edit cannot hold every
@@ -78,6 +84,8 @@ private:
     Orologio orologio_;
     std::optional<std::filesystem::path> fileSettaggiDato_;
     PesoLetto pesoLetto_;
+    // Whether an evening's file may be there to replace or remove: one was found at start or written.
+    bool serataInCorso_ = false;
 };
 
 extern TInserimento* Inserimento;

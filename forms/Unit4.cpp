@@ -3,6 +3,7 @@
 #include "core/letture.h"
 #include "core/quando.h"
 #include "forms/Unit5.h"
+#include "forms/Unit6.h"
 #include "forms/comuni.h"
 #include "forms/formato.h"
 
@@ -86,6 +87,11 @@ Trisultato::Trisultato(Serata& serata, Orologio orologio)
     MenuItem3->SetEnabled(false);
     MenuItem3->OnClick = [this](TObject* sender) { MenuItem3Click(sender); };
 
+    MenuItem4 = new TMenuItem(MainMenu1);
+    MenuItem4->SetCaption("un altro?");
+    MenuItem4->SetEnabled(false);
+    MenuItem4->OnClick = [this](TObject* sender) { MenuItem4Click(sender); };
+
     SetWidth(240);
     SetHeight(210);
     SetBorderStyle(bsSingle);
@@ -119,6 +125,17 @@ void Trisultato::MenuItem3Click(TObject*) {
     MostraInPrimoPiano(grafico);
 }
 
+void Trisultato::MenuItem4Click(TObject*) {
+    if (!serata_.Livello() || !serata_.Esito()->unAltro) {
+        return;
+    }
+    if (!unAltro) {
+        Application->CreateForm(unAltro, serata_, orologio_, this);
+    }
+    unAltro->Mostra();
+    MostraInPrimoPiano(unAltro);
+}
+
 void Trisultato::FormCreate(TObject*) {
     SetWidth(LarghezzaUtile());
     SetHeight(AltezzaUtile());
@@ -140,6 +157,7 @@ void Trisultato::setVisible(bool visible) {
         const bool livello = serata_.Livello().has_value();
         MenuItem2->SetEnabled(livello);
         MenuItem3->SetEnabled(livello);
+        MenuItem4->SetEnabled(livello);
         // The details hold the focus: a screen reader hears the level and the verdict first.
         Memo1->SetAccessibleName(LetturaRisultato(Label4->Caption(), Label3->Caption(), Label5->Caption()));
     }

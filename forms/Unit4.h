@@ -9,8 +9,8 @@ namespace bevometro {
 
 // The result: level, verdict picture and line, and the report of effects and sanctions. It hides on
 // "back" and whenever it loses activation; "quando" tells, for the level shown, when driving is allowed,
-// and "grafico" draws the level through the hours after the last drink. Both take the level, the limit
-// and the last drink from `serata`.
+// "grafico" draws the level through the hours after the last drink, and "un altro?" lists what one more
+// of each drink would do. All three take the level, the limit and the last drink from `serata`.
 class Trisultato : public platform::TForm {
 public:
     Trisultato(Serata& serata, Orologio orologio);
@@ -24,17 +24,19 @@ public:
     platform::TMenuItem* MenuItem1;
     platform::TMenuItem* MenuItem2;
     platform::TMenuItem* MenuItem3;
+    platform::TMenuItem* MenuItem4;
 
     void MenuItem1Click(platform::TObject* Sender);
     void MenuItem2Click(platform::TObject* Sender);
     void MenuItem3Click(platform::TObject* Sender);
+    void MenuItem4Click(platform::TObject* Sender);
     void FormCreate(platform::TObject* Sender);
     void FormDeactivate(platform::TObject* Sender);
 
     // Shows what a calculation gave: each part that `esito` holds replaces the one shown.
     void Mostra(const EsitoCalcolo& esito);
 
-    // "quando" and "grafico" are offered exactly while the form shows a level.
+    // "quando", "grafico" and "un altro?" are offered exactly while the form shows a level.
     void setVisible(bool visible) override;
 
 private:

@@ -20,6 +20,8 @@ constexpr const char* CartellaProgramma = "bevometro";
 constexpr const char* CartellaEseguibili = "bin";
 constexpr const char* CartellaDatiInstallati = "../share/bevometro";
 constexpr const char* CartellaConfigurazione = ".config";
+constexpr const char* CartellaStato = ".local/state";
+constexpr const char* NomeSerata = "serata.ini";
 constexpr mode_t ModoCartellaPrivata = 0700;
 
 std::optional<std::string> Variabile(const char* nome) {
@@ -52,10 +54,21 @@ ErroreSettaggi CartellaNonCreata(const fs::path& cartella, std::error_code motiv
                           "\": " + motivo.message());
 }
 
+fs::path CartellaStatoUtente(const AmbienteUtente& ambiente) {
+    if (PercorsoUtile(ambiente.xdgStateHome)) {
+        return *ambiente.xdgStateHome;
+    }
+    if (PercorsoUtile(ambiente.home)) {
+        return fs::path(*ambiente.home) / CartellaStato;
+    }
+    throw ErroreSettaggi("cannot find the user's state folder: neither XDG_STATE_HOME nor HOME is an "
+                         "absolute path");
+}
+
 } // namespace
 
 AmbienteUtente AmbienteCorrente() {
-    return {Variabile("XDG_CONFIG_HOME"), Variabile("HOME")};
+    return {Variabile("XDG_CONFIG_HOME"), Variabile("HOME"), Variabile("XDG_STATE_HOME")};
 }
 
 bool CopiaInstallata(const fs::path& eseguibile) {
@@ -71,6 +84,17 @@ fs::path FileSettaggi(const fs::path& eseguibile, const AmbienteUtente& ambiente
     }
     return CartellaConfigurazioneUtente(ambiente) / CartellaProgramma /
            FileSettaggiPortatile(eseguibile).filename();
+}
+
+fs::path FileSerata(const fs::path& eseguibile, const AmbienteUtente& ambiente) {
+    if (!CopiaInstallata(eseguibile)) {
+        return SerataAccanto(FileSettaggiPortatile(eseguibile));
+    }
+    return CartellaStatoUtente(ambiente) / CartellaProgramma / NomeSerata;
+}
+
+fs::path SerataAccanto(const fs::path& fileSettaggi) {
+    return fileSettaggi.parent_path() / NomeSerata;
 }
 
 void PreparaCartellaSettaggi(const fs::path& file) {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/errori.h"
 #include "core/verdetto.h"
+#include "settings/file.h"
 #include "settings/ini.h"
 
 #include <filesystem>
@@ -19,14 +19,6 @@ struct Settaggi {
     // the file of a user who never touches the choice stays as it was.
     std::optional<Limite> limite = std::nullopt;
     bool operator==(const Settaggi&) const = default;
-};
-
-// A settings file that could not be written, or a place for it that cannot be told; the message names
-// the file and the reason.
-class ErroreSettaggi : public Exception {
-public:
-    using Exception::Exception;
-    const char* ClassName() const noexcept override { return "ErroreSettaggi"; }
 };
 
 // The running program's own file (the target of /proc/self/exe). Throws ErroreSettaggi if unknown.

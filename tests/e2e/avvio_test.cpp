@@ -42,6 +42,7 @@ public:
     }
     QString Eseguibile() const { return eseguibile_; }
     std::string Settaggi() const { return cartella_.filePath(QStringLiteral("bevometro.ini")).toStdString(); }
+    std::string Serata() const { return cartella_.filePath(QStringLiteral("serata.ini")).toStdString(); }
 
 private:
     QTemporaryDir cartella_;
@@ -270,6 +271,48 @@ TEST_F(Avvio, ASettingsFileThatCannotBeReplacedIsReportedAtTheEndWithStatusOneAn
         << errori;
     EXPECT_TRUE(std::filesystem::is_directory(copia.Settaggi()));
     EXPECT_EQ(Leggi((std::filesystem::path(copia.Settaggi()) / "dentro").string()), "resta");
+}
+
+// The evening as the program writes it: two beers, the last `minuti` minutes ago.
+std::string SerataDi(std::int64_t minuti) {
+    const auto ultimo = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now()) -
+                        std::chrono::minutes(minuti);
+    return "[serata]\r\nbevanda3=2\r\nultimo=" + std::to_string(ultimo.time_since_epoch().count()) + "\r\n";
+}
+
+// A program killed outright leaves its evening for the next start, which goes on with it while the level
+// is above zero (two beers of the default subject reach zero 330 minutes after the last) and removes it
+// afterwards.
+TEST_F(Avvio, AnEveningSurvivesAKillAndGoesWhenItsLevelIsGone) {
+    const Copia copia;
+    const std::string inCorso = SerataDi(30);
+    std::ofstream(copia.Serata(), std::ios::binary) << inCorso;
+    auto primo = Avvia(copia);
+    ASSERT_NE(Finestra(*primo), nullptr);
+    ::kill(static_cast<pid_t>(primo->processId()), SIGKILL);
+    ASSERT_TRUE(Finito(*primo));
+    EXPECT_EQ(Leggi(copia.Serata()), inCorso) << "kept while its level is above zero";
+    EXPECT_FALSE(std::filesystem::exists(copia.Settaggi())) << "the settings file is not touched";
+
+    std::ofstream(copia.Serata(), std::ios::binary) << SerataDi(331);
+    auto secondo = Avvia(copia);
+    ASSERT_NE(Finestra(*secondo), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(copia.Serata())) << "its level is gone";
+    Chiudi(*secondo);
+    EXPECT_EQ(secondo->exitCode(), 0);
+    EXPECT_EQ(secondo->readAllStandardError().toStdString(), "");
+}
+
+TEST_F(Avvio, AForeignEveningIsIgnoredWithOneLine) {
+    const Copia copia;
+    std::ofstream(copia.Serata(), std::ios::binary) << "[serata]\r\nbevanda3=-1\r\n";
+    auto processo = Avvia(copia);
+    ASSERT_NE(Finestra(*processo), nullptr);
+    Chiudi(*processo);
+    EXPECT_EQ(processo->readAllStandardError().toStdString(),
+              "Bevometro: the evening in \"" + copia.Serata() +
+                  "\" is ignored: the count of bevanda3 is not a multiple of 0.5 from 0 to 1000\n");
+    EXPECT_EQ(Leggi(copia.Serata()), "[serata]\r\nbevanda3=-1\r\n");
 }
 
 // A busy copy is not "no copy": starts that find its queue full try again instead of opening windows.

@@ -1,6 +1,7 @@
 #include "tests/forms/programma.h"
 
 #include "platform/system/handles.h"
+#include "settings/posizione.h"
 #include "tests/comune/testi_attesi.h"
 
 #include <QApplication>
@@ -167,6 +168,8 @@ TEST_F(Calcolo, WeightThatIsNotAWholeNumberIsReportedAndTheResultShowsNoLevel) {
         for (const char* peso : {"abc", "72.5", "72,5", ""}) {
             SCOPED_TRACE(std::string(primoCalcolo ? "first calculation, " : "after a result, ") + peso);
             Termina();
+            // A start of another day, without the evening of the round before.
+            std::filesystem::remove(SerataAccanto(FileSettaggi()));
             Avvia();
             Clic(Form1->Image2);
             Soggetto(false, true, "50");

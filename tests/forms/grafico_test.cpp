@@ -141,7 +141,7 @@ TEST_F(Grafico, TheFormIsMadeWhenFirstAskedForFromTheResultsMenu) {
     CalcolaAlle(Alle(23, 0));
     EXPECT_EQ(grafico, nullptr);
     const QList<QAction*> voci = DeviceScreen::Instance()->MenuBar()->actions();
-    ASSERT_EQ(voci.size(), 3);
+    ASSERT_EQ(voci.size(), 4);
     EXPECT_EQ(voci[2]->text().toStdString(), "grafico");
     EXPECT_EQ(voci[2]->isEnabled(), voci[1]->isEnabled());
 

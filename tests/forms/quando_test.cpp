@@ -50,7 +50,7 @@ protected:
 
     static QAction* VoceQuando() {
         const QList<QAction*> voci = DeviceScreen::Instance()->MenuBar()->actions();
-        return voci.size() == 3 ? voci[1] : nullptr;
+        return voci.size() == 4 ? voci[1] : nullptr;
     }
 
     // The box's lines, checking on the way that the result stays in front of the device, with the box.

@@ -601,8 +601,8 @@ TEST(BevometroCalc, ConflictingOrMeaninglessOptionsAreBadInput) {
         {{"--peso", "50", "--peso=60"}, "--peso is given more than once"},
         {{"--limite", "0.0", "--limite", "0.0"}, "--limite is given more than once"},
         {{"--quando", "--ultimo", "23:00", "--ultimo", "22:00"}, "--ultimo is given more than once"},
-        {{"--quando", "--adesso", "02:00"}, "--adesso needs --ultimo"},
-        {{"--adesso", "02:00"}, "--adesso needs --ultimo"},
+        {{"--quando", "--adesso", "02:00"}, "--adesso needs --ultimo or --ancora"},
+        {{"--adesso", "02:00"}, "--adesso needs --ultimo or --ancora"},
         {{"--ultimo", "23:00"}, "--ultimo needs --quando or --json"},
         {{"--ultimo", "23:00", "--adesso", "02:00"}, "--ultimo needs --quando or --json"},
         {{"--help=1"}, "unknown option \"--help=1\""},
@@ -675,6 +675,74 @@ TEST(BevometroCalc, QuandoLeavesBadInputAsItWas) {
     }
 }
 
+// A woman of 50 kg with a full stomach, one "Birra normale" down, at 23:00: the rows of one more drink.
+TEST(BevometroCalc, AncoraListsTheFifteenDrinksAfterThePlainResult) {
+    const std::vector<std::string> donna = {"--donna", "--pieno", "--peso", "50", "3=1", "--adesso", "23:00"};
+    const auto con = [&](std::vector<std::string> altri, const FormatSettings& fmt = Punto) {
+        std::vector<std::string> argomenti = donna;
+        argomenti.insert(argomenti.end(), altri.begin(), altri.end());
+        return InProcesso(argomenti, fmt, Sera);
+    };
+    const Risultato ancora = con({"--ancora"}, Virgola);
+    EXPECT_EQ(ancora.stato, 0);
+    const std::string semplice = InProcesso({"--donna", "--pieno", "--peso", "50", "3=1"}, Virgola, Sera).out;
+    ASSERT_TRUE(ancora.out.starts_with(semplice)) << ancora.out;
+    EXPECT_EQ(ancora.out.substr(semplice.size()),
+              "\nCon un altro bicchiere:\n"
+              "Birra analcolica 0.5%vol: 0,320 g/L\n"
+              "Birra leggera -  3.5%vol: 0,500 g/L\n"
+              "Birra normale 5%vol: 0,580 g/L, sotto il limite domani alle 01:30\n"
+              "Birra speciale 8%vol: 0,760 g/L, sotto il limite domani alle 03:20\n"
+              "Birra doppio malto 10%vol: 0,880 g/L, sotto il limite domani alle 04:30\n"
+              "Vino 12%vol: 0,555 g/L, sotto il limite domani alle 01:20\n"
+              "Vini liquorosi  aperitivi 18%vol: 0,545 g/L, sotto il limite domani alle 01:10\n"
+              "Digestivi 25%vol: 0,470 g/L\n"
+              "Super digestivi 30%vol: 0,505 g/L, sotto il limite domani alle 00:50\n"
+              "Superalcolici leggeri 35%vol: 0,535 g/L, sotto il limite domani alle 01:10\n"
+              "Superalcolici medi 45%vol: 0,610 g/L, sotto il limite domani alle 01:50\n"
+              "Superalcolici forti 60%vol: 0,715 g/L, sotto il limite domani alle 02:50\n"
+              "Champagne Spumante 11%vol: 0,490 g/L\n"
+              "Ready to drink leggeri 2.8%vol: 0,355 g/L\n"
+              "Ready to drink forti 5%vol: 0,425 g/L\n"
+              "Stima prudente. Se devi guidare, non bere.\n");
+
+    // Under the 0.0 limit every row is over it, until the level is gone.
+    const std::string zero = con({"--ancora", "--limite", "0.0"}).out;
+    EXPECT_NE(zero.find("\nBirra analcolica 0.5%vol: 0.320 g/L, sotto il limite domani alle 04:00\n"),
+              std::string::npos)
+        << zero;
+    EXPECT_NE(zero.find("\nBirra normale 5%vol: 0.580 g/L, sotto il limite domani alle 06:30\n"),
+              std::string::npos);
+
+    // After "quando", and nothing for a weight that shows no level.
+    const std::string conQuando = con({"--quando", "--ancora"}).out;
+    EXPECT_LT(conQuando.find("Tasso stimato:"), conQuando.find("Con un altro bicchiere:"));
+    EXPECT_EQ(InProcesso({"--ancora", "--peso", "904"}).out, InProcesso({"--peso", "904"}).out);
+}
+
+TEST(BevometroCalc, JsonAncoraComesAfterTheLimit) {
+    const std::string json =
+        InProcesso({"--json", "--ancora", "--donna", "--pieno", "--peso", "50", "3=1", "--adesso", "23:00"},
+                   Punto, Sera)
+            .out;
+    const std::size_t ancora = json.find(",\"ancora\":[");
+    ASSERT_NE(ancora, std::string::npos) << json;
+    EXPECT_EQ(json.rfind("\"limite\":0.5", ancora), ancora - 12) << "right after the limit";
+    EXPECT_TRUE(json.substr(ancora).starts_with(
+        ",\"ancora\":[{\"bevanda\":1,\"livello\":0.32000000000000006,\"oltre_il_limite\":false,"
+        "\"ora_sotto_limite\":null},{\"bevanda\":2,"))
+        << json.substr(ancora);
+    EXPECT_NE(json.find("{\"bevanda\":3,\"livello\":0.5800000000000001,\"oltre_il_limite\":true,"
+                        "\"ora_sotto_limite\":\"2026-12-16T01:30\"}"),
+              std::string::npos);
+    EXPECT_TRUE(json.ends_with("\"ora_sotto_limite\":null}]}\n")) << json;
+    EXPECT_EQ(std::count(json.begin(), json.end(), '{'), 1 + 15);
+
+    EXPECT_TRUE(InProcesso({"--json", "--ancora", "--peso", "901"})
+                    .out.ends_with("\"limite\":0.5,\"ancora\":null}\n"));
+    EXPECT_EQ(InProcesso({"--json", "3=1"}).out.find("ancora"), std::string::npos) << "only when asked";
+}
+
 // The tables fall as 1/weight: a 40 kg man reaches 55/40 of a 55 kg man's level, over the limit here.
 TEST(BevometroCalc, ABodyLighterThanTheTablesIsScaledUp) {
     EXPECT_EQ(InProcesso({"--uomo", "--pieno", "--peso", "40", "3=2"}).out.substr(0, 53),
@@ -695,6 +763,7 @@ TEST(BevometroCalc, HelpListsTheDrinks) {
     EXPECT_TRUE(r.out.starts_with("Usage: bevometro-calc")) << r.out;
     EXPECT_NE(r.out.find("readytodrinkForti"), std::string::npos);
     EXPECT_NE(r.out.find("\n  --quando "), std::string::npos);
+    EXPECT_NE(r.out.find("\n  --ancora          after the plain result"), std::string::npos);
     EXPECT_NE(r.out.find("minuti_sotto_limite, minuti_a_zero"), std::string::npos);
     EXPECT_NE(r.out.find("\n  --limite LIMIT    the driver's limit in g/L: 0.5 (default) or 0.0"),
               std::string::npos);

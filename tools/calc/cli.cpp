@@ -1,5 +1,6 @@
 #include "tools/calc/cli.h"
 
+#include "core/ancora.h"
 #include "core/bicchiere.h"
 #include "core/calcolo.h"
 #include "core/quando.h"
@@ -12,6 +13,7 @@
 #include <cmath>
 #include <ctime>
 #include <optional>
+#include <sstream>
 #include <system_error>
 #include <vector>
 
@@ -250,13 +252,44 @@ void ScriviOraJson(std::ostream& out, std::string_view chiave, bool stimato, std
     ScriviCampoJson(out, chiave, ora);
 }
 
+// One more drink of each kind, taken now.
+struct Ancora {
+    std::optional<std::vector<UnAltroBicchiere>> righe; // none for a special weight
+    Momento adesso;
+    FusoOrario fuso;
+};
+
+void ScriviLivelloJson(std::ostream& out, double livello) {
+    char buf[32];
+    const auto res = std::to_chars(buf, buf + sizeof buf, livello);
+    out << std::string_view(buf, static_cast<std::size_t>(res.ptr - buf));
+}
+
+// "ancora": the fifteen drinks as "un altro?" lists them, or null without a level.
+void ScriviAncoraJson(std::ostream& out, const Ancora& ancora) {
+    ScriviStringaJson(out, "ancora");
+    out << ':';
+    if (!ancora.righe) {
+        out << "null";
+        return;
+    }
+    out << '[';
+    for (const UnAltroBicchiere& riga : *ancora.righe) {
+        out << (riga.bevanda > 0 ? "," : "") << "{\"bevanda\":" << riga.bevanda + 1 << ",\"livello\":";
+        ScriviLivelloJson(out, riga.livello);
+        out << ",\"oltre_il_limite\":" << (riga.oltreIlLimite ? "true" : "false") << ',';
+        ScriviOraJson(out, "ora_sotto_limite", riga.minutiSottoLimite.has_value(),
+                      riga.minutiSottoLimite.value_or(0), Momenti{ancora.adesso, ancora.adesso, ancora.fuso});
+        out << '}';
+    }
+    out << ']';
+}
+
 void ScriviJson(std::ostream& out, const EsitoCalcolo& esito, const std::optional<std::string>& bevuto,
-                const std::optional<Momenti>& momenti, Limite limite) {
+                const std::optional<Momenti>& momenti, Limite limite, const std::optional<Ancora>& ancora) {
     out << "{\"livello\":";
     if (esito.livello && std::isfinite(*esito.livello)) {
-        char buf[32];
-        const auto res = std::to_chars(buf, buf + sizeof buf, *esito.livello);
-        out << std::string_view(buf, static_cast<std::size_t>(res.ptr - buf));
+        ScriviLivelloJson(out, *esito.livello);
     } else {
         out << "null";
     }
@@ -284,6 +317,10 @@ void ScriviJson(std::ostream& out, const EsitoCalcolo& esito, const std::optiona
     out << ',';
     ScriviStringaJson(out, "limite");
     out << ':' << (limite == Limite::Zero ? "0.0" : "0.5");
+    if (ancora) {
+        out << ',';
+        ScriviAncoraJson(out, *ancora);
+    }
     out << "}\n";
 }
 
@@ -296,6 +333,17 @@ void ScriviTesto(std::ostream& out, std::string_view testo) {
             out << testo[i];
         }
     }
+}
+
+// The fifteen rows of "un altro?", one line each, between its top and bottom lines.
+void ScriviAncora(std::ostream& out, const Ancora& ancora, const FormatSettings& fmt) {
+    out << '\n' << TitoloUnAltro << '\n';
+    for (const UnAltroBicchiere& riga : *ancora.righe) {
+        const RigaUnAltro scritta = ScriviUnAltro(riga, fmt, ancora.adesso, ancora.fuso);
+        out << scritta.etichetta << ": " << scritta.livello
+            << (scritta.sottoLimite.empty() ? "" : ", " + scritta.sottoLimite) << '\n';
+    }
+    out << AvvisoUnAltro << '\n';
 }
 
 void ScriviSemplice(std::ostream& out, const EsitoCalcolo& esito) {
@@ -315,7 +363,7 @@ void ScriviSemplice(std::ostream& out, const EsitoCalcolo& esito) {
 std::string Uso() {
     std::string uso =
         "Usage: bevometro-calc [--uomo|--donna] [--vuoto|--pieno] [--peso KG] [--limite 0.5|0.0]\n"
-        "                      [--json|--quando] [--ultimo HH:MM [--adesso TIME]]\n"
+        "                      [--json|--quando] [--ancora] [--ultimo HH:MM] [--adesso TIME]\n"
         "                      [DRINK=COUNT|DRINK=VOLUMEcc[@PERCENT]...]\n"
         "       bevometro-calc --help|-h|--version\n"
         "Estimates the blood alcohol level (g/L) from the drinks taken in the last 60 to 100 minutes.\n"
@@ -331,14 +379,17 @@ std::string Uso() {
         "                    minuti_sotto_limite, minuti_a_zero (null with no level or beyond any "
         "estimate),\n"
         "                    ora_sotto_limite, ora_a_zero (YYYY-MM-DDTHH:MM, null without --ultimo)\n"
-        "                    and limite (0.5 or 0.0)\n"
+        "                    and limite (0.5 or 0.0); with --ancora also ancora: per drink bevanda (1 to\n"
+        "                    15), livello, oltre_il_limite and ora_sotto_limite (null when not over)\n"
         "  --quando          after the plain result, when driving is allowed: the time from the last drink\n"
         "                    until the level is at most 0.5 g/L, and until it is 0.0 g/L (the limit for\n"
         "                    new, young and professional drivers)\n"
+        "  --ancora          after the plain result (and --quando), the level after one more unit of\n"
+        "                    each drink taken now and, over the driver's limit, when it is under it again\n"
         "  --ultimo HH:MM    the last drink, the latest such time of the clock not after now: --quando\n"
         "                    tells clock times, --json fills ora_sotto_limite and ora_a_zero; needs one of\n"
         "                    the two\n"
-        "  --adesso TIME     now in place of the system clock, with --ultimo only: HH:MM today or\n"
+        "  --adesso TIME     now in place of the system clock, with --ultimo or --ancora: HH:MM today or\n"
         "                    YYYY-MM-DDTHH:MM, local time (a time the clock shows twice is the first, one\n"
         "                    it skips is bad input)\n"
         "  -h, --help        this text, whatever else is given\n"
@@ -407,6 +458,7 @@ constexpr Opzione TabellaOpzioni[] = {
     {"--pieno", "", "stomaco", [](Opzioni& o, std::string_view) { o.pieno = true; }},
     {"--json", "", "uscita", [](Opzioni& o, std::string_view) { o.json = true; }},
     {"--quando", "", "uscita", [](Opzioni& o, std::string_view) { o.quando = true; }},
+    {"--ancora", "", "--ancora", [](Opzioni& o, std::string_view) { o.ancora = true; }},
     {OpzionePeso, "the weight in whole kilograms", OpzionePeso,
      [](Opzioni& o, std::string_view v) { o.pesoTesto = v; }},
     {OpzioneUltimo, ValoreOra, OpzioneUltimo,
@@ -431,8 +483,8 @@ const Opzione* OpzioneDi(std::string_view argomento) {
 
 // Options that mean nothing without another one.
 void ControllaCombinazioni(const Opzioni& opzioni) {
-    if (opzioni.adesso && !opzioni.ultimo) {
-        throw ErroreUso(std::string(OpzioneAdesso) + " needs " + std::string(OpzioneUltimo));
+    if (opzioni.adesso && !opzioni.ultimo && !opzioni.ancora) {
+        throw ErroreUso(std::string(OpzioneAdesso) + " needs " + std::string(OpzioneUltimo) + " or --ancora");
     }
     if (opzioni.ultimo && !opzioni.quando && !opzioni.json) {
         throw ErroreUso(std::string(OpzioneUltimo) + " needs --quando or --json");
@@ -496,9 +548,11 @@ Opzioni AnalizzaArgomenti(std::span<const std::string> argomenti, const FormatSe
 
 namespace {
 
-// Everything written reaches its destination, or the one line on standard error says it did not.
-int Consegna(std::ostream& out, std::ostream& err) {
+// Everything written reaches its destination, or the one line on standard error says it did not. The
+// text goes out in one write, so that the reason of a failure is the last one the system gave.
+int Consegna(const std::ostringstream& testo, std::ostream& out, std::ostream& err) {
     errno = 0;
+    out << testo.view();
     out.flush();
     if (out) {
         return EsitoOk;
@@ -514,22 +568,26 @@ std::tm LetturaDiSistema(std::time_t istante) {
     return locale;
 }
 
+// Now: the moment of --adesso, or the system clock.
+Momento AdessoDa(const Opzioni& opzioni, Momento sistema, const FusoOrario& fuso) {
+    if (!opzioni.adesso) {
+        return sistema;
+    }
+    const OraLocale ora =
+        opzioni.adesso->giorno.value_or(std::chrono::floor<std::chrono::days>(fuso.Locale(sistema))) +
+        opzioni.adesso->ora;
+    const std::vector<Momento> istanti = fuso.Istanti(ora);
+    if (istanti.empty()) {
+        throw ErroreUso("invalid time " + Citato(opzioni.adesso->testo) + " for " +
+                        std::string(OpzioneAdesso) + ": the clock skips it that day");
+    }
+    return istanti.front();
+}
+
 // The last drink and now, when the last drink is given.
-std::optional<Momenti> MomentiDa(const Opzioni& opzioni, Momento sistema, const FusoOrario& fuso) {
+std::optional<Momenti> MomentiDa(const Opzioni& opzioni, Momento adesso, const FusoOrario& fuso) {
     if (!opzioni.ultimo) {
         return std::nullopt;
-    }
-    Momento adesso = sistema;
-    if (opzioni.adesso) {
-        const OraLocale ora =
-            opzioni.adesso->giorno.value_or(std::chrono::floor<std::chrono::days>(fuso.Locale(sistema))) +
-            opzioni.adesso->ora;
-        const std::vector<Momento> istanti = fuso.Istanti(ora);
-        if (istanti.empty()) {
-            throw ErroreUso("invalid time " + Citato(opzioni.adesso->testo) + " for " +
-                            std::string(OpzioneAdesso) + ": the clock skips it that day");
-        }
-        adesso = istanti.front();
     }
     return Momenti{OraPassata(*opzioni.ultimo, adesso, fuso), adesso, fuso};
 }
@@ -539,26 +597,30 @@ std::optional<Momenti> MomentiDa(const Opzioni& opzioni, Momento sistema, const 
 int Esegui(std::span<const std::string> argomenti, const FormatSettings& fmt, std::ostream& out,
            std::ostream& err, std::optional<Momento> orologio, std::optional<FusoOrario> fuso) {
     Opzioni opzioni;
+    const FusoOrario fusoUsato = fuso.value_or(FusoOrario(LetturaDiSistema));
+    Momento adesso{};
     std::optional<Momenti> ore;
+    std::ostringstream testo;
     try {
         opzioni = AnalizzaArgomenti(argomenti, fmt);
         if (!opzioni.aiuto && !opzioni.versione) {
-            ore = MomentiDa(
+            adesso = AdessoDa(
                 opzioni,
                 orologio.value_or(std::chrono::floor<std::chrono::minutes>(std::chrono::system_clock::now())),
-                fuso.value_or(FusoOrario(LetturaDiSistema)));
+                fusoUsato);
+            ore = MomentiDa(opzioni, adesso, fusoUsato);
         }
     } catch (const ErroreUso& e) {
         ScriviErrore(err, e.what(), ProvaAiuto);
         return EsitoInputErrato;
     }
     if (opzioni.aiuto) {
-        out << Uso();
-        return Consegna(out, err);
+        testo << Uso();
+        return Consegna(testo, out, err);
     }
     if (opzioni.versione) {
-        out << NomeProgramma << ' ' << BEVOMETRO_VERSION << '\n';
-        return Consegna(out, err);
+        testo << NomeProgramma << ' ' << BEVOMETRO_VERSION << '\n';
+        return Consegna(testo, out, err);
     }
     std::string bevuto;
     EsitoCalcolo esito;
@@ -578,18 +640,23 @@ int Esegui(std::span<const std::string> argomenti, const FormatSettings& fmt, st
         ScriviErrore(err, "the drinks and the weight give no finite level", ProvaAiuto);
         return EsitoInputErrato;
     }
+    const std::optional<Ancora> ancora =
+        opzioni.ancora ? std::optional<Ancora>(Ancora{esito.unAltro, adesso, fusoUsato}) : std::nullopt;
     if (opzioni.json) {
-        ScriviJson(out, esito, esito.livello ? std::optional<std::string>(bevuto) : std::nullopt, ore,
-                   opzioni.limite);
+        ScriviJson(testo, esito, esito.livello ? std::optional<std::string>(bevuto) : std::nullopt, ore,
+                   opzioni.limite, ancora);
     } else {
-        ScriviSemplice(out, esito);
+        ScriviSemplice(testo, esito);
         if (opzioni.quando && esito.livello) {
-            out << '\n';
-            ScriviTesto(out, TestoQuando(*esito.livello, fmt, opzioni.limite, ore));
-            out << '\n';
+            testo << '\n';
+            ScriviTesto(testo, TestoQuando(*esito.livello, fmt, opzioni.limite, ore));
+            testo << '\n';
+        }
+        if (ancora && ancora->righe) {
+            ScriviAncora(testo, *ancora, fmt);
         }
     }
-    return Consegna(out, err);
+    return Consegna(testo, out, err);
 }
 
 FormatSettings FormatoDelLocale() {

@@ -36,6 +36,7 @@ struct Opzioni {
     std::array<std::string, NumeroBevande> voci = VociIniziali();
     bool json = false;
     bool quando = false;
+    bool ancora = false;
     Limite limite = Limite::Ordinario;
     bool aiuto = false;
     bool versione = false;

@@ -7,6 +7,7 @@
 #include "forms/Unit3.h"
 #include "forms/Unit4.h"
 #include "forms/Unit5.h"
+#include "forms/Unit6.h"
 #include "forms/Unit7.h"
 #include "forms/orologio.h"
 #include "platform/screen/device_screen.h"
@@ -24,6 +25,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <functional>
+#include <memory>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -136,6 +138,29 @@ void ChiudiBicchiere() {
     QApplication::processEvents();
 }
 
+OpzioniAvvio opzioni;
+
+// The program closed and started again, as the next start finds the evening kept by this one.
+void Riavvia() {
+    static std::unique_ptr<platform::TApplication> seconda;
+    static std::unique_ptr<Serata> serata;
+    platform::Application->DestroyForms();
+    seconda = std::make_unique<platform::TApplication>();
+    serata = std::make_unique<Serata>();
+    if (!PreparaBevometro(*serata, opzioni)) {
+        std::fprintf(stderr, "the program did not start again\n");
+        fallito = true;
+        return;
+    }
+    platform::Application->MainForm()->Show();
+    Clic(Form1->Image2);
+}
+
+void ApriUnAltro() {
+    risultato->MenuItem4->trigger();
+    QApplication::processEvents();
+}
+
 void Copione() {
     Salva(Schermo(), QStringLiteral("01-menu"));
 
@@ -189,6 +214,18 @@ void Copione() {
     grafico->MenuItem1->trigger();
     Indietro();
 
+    // Her two beers are still counted at the next start; with one more under the usual limit, some
+    // drinks would take her over it.
+    adesso += std::chrono::minutes(20);
+    Riavvia();
+    Salva(Schermo(), QStringLiteral("17-serata-ripresa"));
+    Inserimento->MenuItem3->trigger();
+    Clic(Inserimento->Image1);
+    ApriUnAltro();
+    Salva(Schermo(), QStringLiteral("18-un-altro"));
+    unAltro->MenuItem1->trigger();
+    Indietro();
+
     // A "media" of beer.
     ApriBicchiere(2);
     Clic(misura->Button3);
@@ -207,7 +244,10 @@ void CopioneTelefono() {
     risultato->MenuItem3->trigger();
     Salva(Schermo(), QStringLiteral("13-grafico-telefono"));
     grafico->MenuItem1->trigger();
-    Indietro();
+    ApriUnAltro();
+    Salva(Schermo(), QStringLiteral("19-un-altro-telefono"));
+    Riavvia();
+    Salva(Schermo(), QStringLiteral("20-serata-ripresa-telefono"));
 
     // A big glass of strong wine.
     ApriBicchiere(5);
@@ -239,9 +279,9 @@ int Fotografa(bool telefono) {
     }
     setenv("QT_QPA_PLATFORM", piattaforma.constData(), 1);
 
+    opzioni = {privata.filePath(QStringLiteral("bevometro.ini")).toStdString(), [] { return adesso; }};
     Serata serata;
-    if (!PreparaBevometro(serata, {privata.filePath(QStringLiteral("bevometro.ini")).toStdString(),
-                                   [] { return adesso; }})) {
+    if (!PreparaBevometro(serata, opzioni)) {
         std::fprintf(stderr, "the program did not start\n");
         return 1;
     }

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "core/calcolo.h"
+#include "core/conversioni.h"
+#include "core/orari.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace bevometro {
+
+// The level of a calculation alone: none for a special weight (900 and above), which shows no level.
+// Throws EConvertError as the calculation does.
+std::optional<double> LivelloStimato(const RichiestaCalcolo& richiesta, const FormatSettings& fmt);
+
+// The fifteen drinks in list order, each counted once more under the driver's `richiesta.limite`; none
+// for a special weight. Throws EConvertError as the calculation does.
+std::optional<std::vector<UnAltroBicchiere>> UnAltro(const RichiestaCalcolo& richiesta,
+                                                     const FormatSettings& fmt);
+
+// The lines around the rows.
+inline constexpr std::string_view TitoloUnAltro = "Con un altro bicchiere:";
+inline constexpr std::string_view AvvisoUnAltro = "Stima prudente. Se devi guidare, non bere.";
+
+// One drink's row in words: its label ("Vino 12%vol"), its level ("0.710 g/L") and, for a level over
+// the limit, when it would be under it again, the drink taken at `adesso`, on the clock of `fuso`
+// ("sotto il limite alle 02:30").
+struct RigaUnAltro {
+    std::string etichetta;
+    std::string livello;
+    std::string sottoLimite;
+    bool operator==(const RigaUnAltro&) const = default;
+};
+RigaUnAltro ScriviUnAltro(const UnAltroBicchiere& riga, const FormatSettings& fmt, Momento adesso,
+                          const FusoOrario& fuso);
+
+} // namespace bevometro

@@ -1,0 +1,165 @@
+#include "tests/forms/programma.h"
+
+#include "core/catalogo.h"
+#include "forms/Unit5.h"
+#include "forms/orologio.h"
+#include "settings/posizione.h"
+
+#include <QApplication>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace bevometro::test {
+namespace {
+
+using namespace std::chrono;
+
+Momento Alle(int ore, int minuti, int giorno = 15) {
+    return sys_days(year(2026) / December / giorno) + hours(ore) + std::chrono::minutes(minuti);
+}
+
+// The device clock, set by each test.
+Momento adesso = Alle(22, 0);
+
+std::vector<std::string> Iniziali() {
+    const auto voci = VociIniziali();
+    return {voci.begin(), voci.end()};
+}
+
+class Serata : public Programma {
+protected:
+    void SetUp() override {
+        Programma::SetUp();
+        adesso = Alle(22, 0);
+        orologio_ = [] { return adesso; };
+    }
+    void TearDown() override { Programma::TearDown(); }
+
+    std::filesystem::path FileSerata() const { return SerataAccanto(FileSettaggi()); }
+    std::string LeggiSerata() const {
+        std::ifstream file(FileSerata(), std::ios::binary);
+        std::ostringstream testo;
+        testo << file.rdbuf();
+        return testo.str();
+    }
+    // The program started again at `quando`, on the entry form.
+    void RiavviaAlle(Momento quando) {
+        adesso = quando;
+        Avvia();
+        Clic(Form1->Image2);
+    }
+    static void Conta(int bevanda, int mezzi) {
+        Inserimento->CheckListBox1->SetItemIndex(bevanda);
+        for (int i = 0; i < mezzi; ++i) {
+            Clic(Inserimento->UpDown1->Button(platform::btNext));
+        }
+    }
+    static std::vector<std::string> Voci() {
+        std::vector<std::string> voci;
+        for (int i = 0; i < Inserimento->CheckListBox1->Items()->Count(); ++i) {
+            voci.push_back(Inserimento->CheckListBox1->Items()->Strings(i));
+        }
+        return voci;
+    }
+    static std::string Risultato() {
+        Clic(Inserimento->Image1);
+        const std::string livello = risultato->Label3->Caption();
+        risultato->MenuItem1->trigger();
+        QApplication::processEvents();
+        return livello;
+    }
+    static std::string UltimoBicchiereDetto() {
+        Clic(Inserimento->Image1);
+        const std::string testo = RispondiAlMessaggio([] { risultato->MenuItem2->trigger(); });
+        risultato->MenuItem1->trigger();
+        QApplication::processEvents();
+        return testo.substr(testo.rfind("Ultimo bicchiere"), 27);
+    }
+};
+
+// A woman of 50 kg, full stomach: two beers and a wine, the last at 21:30; the level is 0.845 g/L and
+// reaches zero 610 minutes later, at 07:40.
+TEST_F(Serata, AStartGoesOnWithTheEveningUntilItsLevelIsGone) {
+    ScriviFileSettaggi("[settaggi]\r\nuomo=0\r\nvuoto=0\r\npeso=50\r\n");
+    RiavviaAlle(Alle(21, 0));
+    EXPECT_FALSE(std::filesystem::exists(FileSerata())) << "no drink, no file";
+    Conta(2, 4);
+    adesso = Alle(21, 30);
+    Conta(5, 2);
+    ASSERT_TRUE(std::filesystem::exists(FileSerata()));
+    const std::vector<std::string> contate = Voci();
+    const std::string livello = Risultato();
+
+    RiavviaAlle(Alle(23, 0));
+    EXPECT_EQ(Voci(), contate);
+    EXPECT_EQ(Risultato(), livello);
+    EXPECT_EQ(UltimoBicchiereDetto(), "Ultimo bicchiere alle 21:30");
+
+    RiavviaAlle(Alle(7, 39, 16));
+    EXPECT_EQ(Voci(), contate) << "a minute before zero";
+
+    RiavviaAlle(Alle(7, 40, 16));
+    EXPECT_EQ(Voci(), Iniziali());
+    EXPECT_FALSE(std::filesystem::exists(FileSerata())) << "the stale evening is removed";
+}
+
+TEST_F(Serata, ResetAndLoweringToZeroEndTheEvening) {
+    RiavviaAlle(Alle(21, 0));
+    Conta(2, 2);
+    ASSERT_TRUE(std::filesystem::exists(FileSerata()));
+    Clic(Inserimento->Button1);
+    EXPECT_FALSE(std::filesystem::exists(FileSerata()));
+    RiavviaAlle(Alle(21, 10));
+    EXPECT_EQ(Voci(), Iniziali());
+
+    Conta(2, 1);
+    Clic(Inserimento->UpDown1->Button(platform::btPrev));
+    EXPECT_FALSE(std::filesystem::exists(FileSerata()));
+}
+
+TEST_F(Serata, TheLimitAndAMovedLastDrinkAreKept) {
+    RiavviaAlle(Alle(21, 0));
+    Conta(2, 4);
+    Inserimento->MenuItem3->trigger();
+    EXPECT_NE(LeggiSerata().find("limitezero=1\r\n"), std::string::npos) << LeggiSerata();
+    adesso = Alle(21, 20);
+    Clic(Inserimento->Image1);
+    risultato->MenuItem3->trigger();
+    QApplication::processEvents();
+    grafico->MenuItem2->trigger();
+    grafico->MenuItem2->trigger();
+
+    RiavviaAlle(Alle(22, 0));
+    EXPECT_EQ(Inserimento->MenuItem3->Caption(), "limite: 0.0");
+    EXPECT_EQ(UltimoBicchiereDetto(), "Ultimo bicchiere alle 20:30");
+}
+
+TEST_F(Serata, AUserWhoNeverCountsSeesNoFileAndNoChange) {
+    ScriviFileSettaggi("[settaggi]\r\nuomo=1\r\n");
+    RiavviaAlle(Alle(21, 0));
+    Clic(Inserimento->Button1);
+    Inserimento->MenuItem3->trigger();
+    Inserimento->MenuItem3->trigger();
+    Clic(Inserimento->Image1);
+    EXPECT_FALSE(std::filesystem::exists(FileSerata()));
+    EXPECT_EQ(LeggiFileSettaggi(), "[settaggi]\r\nuomo=1\r\n") << "untouched until the end of the run";
+}
+
+TEST_F(Serata, BadContentIsIgnoredWithOneLineAndLeftForTheNextSave) {
+    const std::string estraneo = "[serata]\r\nbevanda3=0.3\r\nultimo=1797370200\r\n";
+    { std::ofstream(FileSerata(), std::ios::binary) << estraneo; }
+    testing::internal::CaptureStderr();
+    RiavviaAlle(Alle(21, 0));
+    const std::string errori = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(errori, "Bevometro: the evening in \"" + FileSerata().string() +
+                          "\" is ignored: the count of bevanda3 is not a multiple of 0.5 from 0 to 1000\n");
+    EXPECT_EQ(Voci(), Iniziali());
+    EXPECT_EQ(LeggiSerata(), estraneo);
+    Conta(5, 2);
+    EXPECT_EQ(LeggiSerata().find("bevanda3=0.3"), std::string::npos) << "replaced whole";
+}
+
+} // namespace
+} // namespace bevometro::test
