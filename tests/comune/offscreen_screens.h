@@ -2,11 +2,13 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QString>
 #include <QTemporaryDir>
+#include <qpa/qplatformnativeinterface.h>
 
 #include <cstdlib>
 
@@ -40,5 +42,66 @@ inline bool UseOffscreenScreens(const QJsonArray& screens, const QTemporaryDir& 
     const QByteArray platformName = "offscreen:configfile=" + path.toLocal8Bit();
     return setenv("QT_QPA_PLATFORM", platformName.constData(), 1) == 0;
 }
+
+// The running offscreen platform's configuration, through the hooks it offers its own tests (both take
+// the interface they come from). False when the platform is another one.
+inline bool ReadOffscreenConfiguration(QJsonObject& configuration) {
+    using Read = QJsonObject (*)(QPlatformNativeInterface*);
+    QPlatformNativeInterface* platform = QGuiApplication::platformNativeInterface();
+    const auto read = reinterpret_cast<Read>(platform->nativeResourceForIntegration("configuration"));
+    if (!read) {
+        return false;
+    }
+    configuration = read(platform);
+    return true;
+}
+
+inline bool WriteOffscreenConfiguration(const QJsonObject& configuration) {
+    using Write = void (*)(const QJsonObject&, QPlatformNativeInterface*);
+    QPlatformNativeInterface* platform = QGuiApplication::platformNativeInterface();
+    const auto write = reinterpret_cast<Write>(platform->nativeResourceForIntegration("setConfiguration"));
+    if (!write) {
+        return false;
+    }
+    write(configuration, platform);
+    return true;
+}
+
+// The screens the running offscreen platform shows; none when the platform is another one.
+inline QJsonArray OffscreenScreens() {
+    QJsonObject configuration;
+    return ReadOffscreenConfiguration(configuration) ? configuration["screens"].toArray() : QJsonArray();
+}
+
+// The running offscreen platform shows `screens` while this lives, as when a monitor is plugged in or a
+// phone is turned, and its own screens again after. A screen keeps its identity, and its windows, by its
+// name, and reports its new geometry as a real one does.
+class ReshapedOffscreenScreens {
+public:
+    explicit ReshapedOffscreenScreens(const QJsonArray& screens) {
+        QJsonObject configuration;
+        if (!ReadOffscreenConfiguration(configuration)) {
+            return;
+        }
+        before_ = configuration;
+        configuration["screens"] = screens;
+        reshaped_ = WriteOffscreenConfiguration(configuration);
+        QGuiApplication::processEvents();
+    }
+    ~ReshapedOffscreenScreens() {
+        if (reshaped_) {
+            WriteOffscreenConfiguration(before_);
+            QGuiApplication::processEvents();
+        }
+    }
+    ReshapedOffscreenScreens(const ReshapedOffscreenScreens&) = delete;
+    ReshapedOffscreenScreens& operator=(const ReshapedOffscreenScreens&) = delete;
+
+    bool Reshaped() const { return reshaped_; }
+
+private:
+    QJsonObject before_;
+    bool reshaped_ = false;
+};
 
 } // namespace bevometro::test

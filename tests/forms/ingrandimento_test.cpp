@@ -5,6 +5,8 @@
 #include "platform/system/device_metrics.h"
 #include "platform/system/handles.h"
 
+#include "tests/comune/offscreen_screens.h"
+
 #include <QAccessible>
 #include <QApplication>
 #include <QMenuBar>
@@ -115,8 +117,21 @@ TEST_F(Ingrandimento, A360Per720IlDispositivoEUnaVoltaEMezzoAlCentroInUnaCornice
     EXPECT_LT(Differenza(riportata, unoAUno), Differenza(spostata, unoAUno) / 3);
 }
 
-// However large the window, the device stays at the largest zoom, centred, and the rest is frame.
+// The screen the window is on, made `dimensione` large.
+QJsonArray SchermoDi(QSize dimensione) {
+    QJsonArray schermi = OffscreenScreens();
+    QJsonObject schermo = schermi.at(0).toObject();
+    schermo["width"] = dimensione.width();
+    schermo["height"] = dimensione.height();
+    schermi.replace(0, schermo);
+    return schermi;
+}
+
+// However large the window, the device stays at the largest zoom, centred, and the rest is frame (on a
+// screen as large, since the window never outgrows its screen).
 TEST_F(Ingrandimento, UnaFinestraEnormeTieneIlDispositivoAllIngrandimentoMassimoAlCentro) {
+    const ReshapedOffscreenScreens schermoGrande(SchermoDi(QSize(4000, 3000)));
+    ASSERT_TRUE(schermoGrande.Reshaped());
     ApriInserimento();
     Ridimensiona(QSize(4000, 3000));
     EXPECT_EQ(platform::Zoom(), 8.0);

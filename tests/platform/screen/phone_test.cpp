@@ -45,6 +45,28 @@ constexpr ShapeCase Screens[] = {
     {"handheld", 240, 320, 1, 1.0, 320},
 };
 
+// The screens side by side, the phone's turned on its side if `phoneTurned`.
+QJsonArray ScreenConfiguration(bool phoneTurned = false) {
+    QJsonArray screens;
+    int x = 0;
+    for (const ShapeCase& c : Screens) {
+        const bool turned = phoneTurned && &c == &Screens[0];
+        const int width = turned ? c.height : c.width;
+        const int height = turned ? c.width : c.height;
+        screens.append(
+            bevometro::test::OffscreenScreen(QString::fromLatin1(c.name), x, width, height, c.ratio));
+        x += width / c.ratio;
+    }
+    return screens;
+}
+
+// A phone shell lays a maximised window anew on a screen that turns.
+void LayMaximised(DeviceScreen* screen) {
+    screen->showNormal();
+    screen->showMaximized();
+    QApplication::processEvents();
+}
+
 TEST(PhoneScreen, TheShapeFollowsTheScreenWhereTheWindowStartsMaximised) {
     ASSERT_EQ(QGuiApplication::screens().size(), qsizetype(std::size(Screens)));
     for (const QScreen* screen : QGuiApplication::screens()) {
@@ -90,25 +112,19 @@ TEST(PhoneScreen, AMessageBoxStaysInsideTheTallerDeviceWithItsMargin) {
 
 TEST(PhoneScreen, TurnedOnItsSideTheDeviceIsDrawnSmallerToFitWhole) {
     DeviceScreen* screen = DeviceScreen::Instance();
-    screen->showNormal();
-    screen->resize(720, 360);
-    QApplication::processEvents();
-    EXPECT_DOUBLE_EQ(Zoom(), 0.75);
-    EXPECT_EQ(screen->Display()->geometry(), QRect(270, 0, 180, 360));
-    screen->showMaximized();
-    QApplication::processEvents();
-    EXPECT_DOUBLE_EQ(Zoom(), 1.5);
-}
-
-QJsonArray ScreenConfiguration() {
-    QJsonArray screens;
-    int x = 0;
-    for (const ShapeCase& c : Screens) {
-        screens.append(
-            bevometro::test::OffscreenScreen(QString::fromLatin1(c.name), x, c.width, c.height, c.ratio));
-        x += c.width / c.ratio;
+    {
+        const bevometro::test::ReshapedOffscreenScreens turned(ScreenConfiguration(true));
+        ASSERT_TRUE(turned.Reshaped());
+        ASSERT_EQ(screen->screen()->size(), QSize(720, 360));
+        LayMaximised(screen);
+        EXPECT_EQ(screen->size(), QSize(720, 360));
+        EXPECT_DOUBLE_EQ(Zoom(), 0.75);
+        EXPECT_EQ(screen->Display()->geometry(), QRect(270, 0, 180, 360));
     }
-    return screens;
+    ASSERT_EQ(screen->screen()->size(), QSize(360, 720));
+    LayMaximised(screen);
+    EXPECT_EQ(screen->size(), QSize(360, 720));
+    EXPECT_DOUBLE_EQ(Zoom(), 1.5);
 }
 
 } // namespace
