@@ -18,6 +18,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QToolButton>
+#include <QWindow>
 
 #include <xcb/xcb.h>
 
@@ -184,6 +185,7 @@ DeviceScreen::DeviceScreen()
     , menuBar_(new QMenuBar(display_)) {
     device::SetScreenHeight(ShapeOn(screen()).size.height());
     setMinimumSize(DesignedSize);
+    KeepWithinScreen();
     setAttribute(Qt::WA_OpaquePaintEvent);
     resize(ScreenSize());
     setAccessibleName(QStringLiteral("Bevometro"));
@@ -306,12 +308,31 @@ void DeviceScreen::ShowHost() {
         if (const QScreen* host = screen(); host && StartsMaximised(host->availableGeometry().size())) {
             setWindowState(windowState() | Qt::WindowMaximized);
         }
+        create();
+        connect(windowHandle(), &QWindow::screenChanged, this, &DeviceScreen::KeepWithinScreen);
     }
     show();
 }
 
+// A window larger than its screen shows nothing more, while its buffer and every paint grow with its
+// area: a window resized to the largest size the window system takes would hold gigabytes.
+void DeviceScreen::KeepWithinScreen() {
+    QScreen* host = screen();
+    if (!host) {
+        return;
+    }
+    disconnect(screenGeometry_);
+    screenGeometry_ = connect(host, &QScreen::geometryChanged, this, &DeviceScreen::KeepWithinScreen);
+    setMaximumSize(host->size().expandedTo(DesignedSize));
+}
+
 void DeviceScreen::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    // A resize from outside (another client, a window manager that ignores the maximum) is taken back.
+    if (const QSize within = size().boundedTo(maximumSize()); within != size()) {
+        resize(within);
+        return;
+    }
     PlaceDisplay();
 }
 

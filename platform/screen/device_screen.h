@@ -19,9 +19,9 @@ namespace platform {
 // screen, see ShapeOn) with a top bar (the foreground form's caption and a close button), the work area
 // where forms lie in one z-order, and a bottom menu bar with the foreground form's menu. A window of
 // another size shows the display at the largest zoom that fits (up to LargestZoom), centred in a dark
-// frame. The active form is the top visible form while the host window has the activation; a form that
-// stops being the active one gets OnDeactivate once. Focus and keys stay in the foreground form and its
-// menu bar, as on the handheld.
+// frame; the window never grows larger than the screen it is on. The active form is the top visible form
+// while the host window has the activation; a form that stops being the active one gets OnDeactivate once.
+// Focus and keys stay in the foreground form and its menu bar, as on the handheld.
 class DeviceScreen : public QWidget, public QAbstractNativeEventFilter {
     Q_OBJECT
 public:
@@ -90,6 +90,7 @@ protected:
 private:
     DeviceScreen();
     void ShowHost();
+    void KeepWithinScreen();
     void PlaceDisplay();
     void ChangeZoom(double zoom);
     void PlaceBars();
@@ -122,6 +123,7 @@ private:
     QLabel* caption_;
     QToolButton* close_;
     QMenuBar* menuBar_;
+    QMetaObject::Connection screenGeometry_;
 };
 
 } // namespace platform

@@ -1,5 +1,5 @@
 // The device screen started on a phone-sized screen: an offscreen screen of 360 x 720 logical pixels,
-// beside screens of other sizes and resolutions that the shape rule is tried on.
+// beside screens of other sizes and resolutions that the shape rule is tried on and the window moved to.
 #include "platform/components/forms.h"
 #include "platform/screen/device_screen.h"
 #include "platform/screen/zoom.h"
@@ -58,6 +58,15 @@ QJsonArray ScreenConfiguration(bool phoneTurned = false) {
         x += width / c.ratio;
     }
     return screens;
+}
+
+const QScreen* ScreenNamed(const char* name) {
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        if (screen->name() == QLatin1String(name)) {
+            return screen;
+        }
+    }
+    return nullptr;
 }
 
 // A phone shell lays a maximised window anew on a screen that turns.
@@ -125,6 +134,31 @@ TEST(PhoneScreen, TurnedOnItsSideTheDeviceIsDrawnSmallerToFitWhole) {
     LayMaximised(screen);
     EXPECT_EQ(screen->size(), QSize(360, 720));
     EXPECT_DOUBLE_EQ(Zoom(), 1.5);
+}
+
+// Moved to a larger screen, the window grows to that screen and no further; moved back, it is held
+// within the phone's again.
+TEST(PhoneScreen, MovedToAnotherScreenTheWindowIsHeldWithinThatOne) {
+    DeviceScreen* screen = DeviceScreen::Instance();
+    const QScreen* phone = ScreenNamed("phone");
+    const QScreen* desktop = ScreenNamed("desktop");
+    ASSERT_TRUE(phone && desktop);
+    ASSERT_EQ(screen->screen(), phone);
+    screen->showNormal();
+    const auto moveAndOutgrow = [screen](const QScreen* other) {
+        screen->resize(360, 480);
+        screen->move(other->geometry().topLeft());
+        QApplication::processEvents();
+        screen->resize(other->size() * 2);
+        QApplication::processEvents();
+    };
+    moveAndOutgrow(desktop);
+    EXPECT_EQ(screen->screen(), desktop);
+    EXPECT_EQ(screen->size(), desktop->size());
+    moveAndOutgrow(phone);
+    EXPECT_EQ(screen->screen(), phone);
+    EXPECT_EQ(screen->size(), phone->size());
+    LayMaximised(screen);
 }
 
 } // namespace

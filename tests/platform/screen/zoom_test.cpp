@@ -14,10 +14,12 @@
 #include <QStyle>
 #include <QTest>
 #include <QToolButton>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -170,6 +172,43 @@ TEST_F(ZoomedScreen, TheDisplayIsCentredAndBarsAndFormsLieAtTheirZoomedPlaces) {
     EXPECT_EQ(form->Top(), device::WorkAreaTop);
     EXPECT_EQ(form->Width(), 238);
     EXPECT_EQ(form->geometry(), Zoomed(0, device::WorkAreaTop, 238, 266));
+}
+
+// The largest size the window system takes. A window of that size held gigabytes in its buffer and
+// took seconds for each paint.
+constexpr QSize LargestWindow(32767, 32767);
+
+// Asked for the largest size, by the program or by another client, the window grows to its screen and
+// no further, and the device is drawn whole in it at the zoom that fits the screen, centred in the frame.
+TEST_F(ZoomedScreen, AskedForTheLargestSizeTheWindowGrowsToItsScreenAndNoFurther) {
+    const QSize screenSize = screen()->screen()->size();
+    const double zoom = FittingZoom(screenSize, {device::ScreenWidth, device::DesignedScreenHeight});
+    QRect display(0, 0, int(std::lround(device::ScreenWidth * zoom)),
+                  int(std::lround(device::DesignedScreenHeight * zoom)));
+    display.moveCenter(QRect(QPoint(0, 0), screenSize).center());
+    const std::function<void(QSize)> asks[] = {[](QSize size) { screen()->resize(size); },
+                                               [](QSize size) { screen()->windowHandle()->resize(size); }};
+    for (const auto& ask : asks) {
+        // Twice the screen's size first: a broken bound fails there, before a window of the largest size
+        // takes gigabytes.
+        for (const QSize asked : {screenSize * 2, LargestWindow}) {
+            screen()->resize(360, 720);
+            QApplication::processEvents();
+            ask(asked);
+            QApplication::processEvents();
+            ASSERT_EQ(screen()->size(), screenSize) << asked.width() << " x " << asked.height();
+            ASSERT_EQ(screen()->windowHandle()->size(), screenSize)
+                << asked.width() << " x " << asked.height();
+        }
+    }
+    EXPECT_DOUBLE_EQ(Zoom(), zoom);
+    EXPECT_EQ(screen()->Display()->geometry(), display);
+    const QImage drawn = screen()->grab().toImage();
+    ASSERT_EQ(drawn.size(), screenSize);
+    const QColor frame(0x20, 0x20, 0x20);
+    EXPECT_EQ(drawn.pixelColor(0, 0), frame);
+    EXPECT_EQ(drawn.pixelColor(screenSize.width() - 1, screenSize.height() - 1), frame);
+    EXPECT_EQ(drawn.pixelColor(display.topLeft() + QPoint(3, 3)), QColor(0x1f, 0x3a, 0x68)) << "the top bar";
 }
 
 struct Placed {
