@@ -1,5 +1,7 @@
 #include "app/avvio.h"
 
+#include "app/serata_conservata.h"
+
 #include "forms/Unit1.h"
 #include "forms/Unit2.h"
 #include "forms/Unit3.h"
@@ -296,6 +298,7 @@ Preparazione PreparaBevometro(Serata& serata, const OpzioniAvvio& opzioni) {
     guida->SetCaption(Didascalia);
     guida->Memo1->SetText(std::string(Didascalia) + "\r\n" + guida->Memo1->Text());
     const Orologio orologio = opzioni.orologio ? opzioni.orologio : Orologio(OrologioDiSistema);
+    ConservaSerata(serata, opzioni.fileSettaggiDato, orologio);
     Application->CreateForm(Inserimento, serata, orologio, opzioni.fileSettaggiDato);
     Application->CreateForm(risultato, serata, orologio);
     return {.pronto = true};

@@ -1,14 +1,20 @@
 #pragma once
 
 #include "core/calcolo.h"
+#include "core/catalogo.h"
 #include "core/orari.h"
 #include "core/quando.h"
 #include "core/verdetto.h"
 
+#include <array>
 #include <functional>
 #include <optional>
+#include <string_view>
 
 namespace bevometro {
+
+// The fifteen counts in list order, in units (a half is a small glass).
+using Conteggi = std::array<double, NumeroBevande>;
 
 // The evening being counted: the driver's limit, the last drink, and the last calculation with its
 // outcome. The program keeps one for its whole run and hands it to the forms that need it; whoever
@@ -20,6 +26,13 @@ public:
     // The limit as the user or the settings chose it; none until then, so that nothing is written back.
     std::optional<Limite> LimiteImpostato() const;
     void ImpostaLimite(std::optional<Limite> limite);
+
+    // The counts as the drink list shows them.
+    const Conteggi& Quantita() const;
+    void ImpostaQuantita(int bevanda, double quantita);
+    bool Bevuto() const;
+    // Every count back to zero and no last drink: the evening is over.
+    void Azzera();
 
     // The last drink as recorded: a count went up, or the user moved it; none after a reset.
     std::optional<Momento> BicchiereSegnato() const;
@@ -48,10 +61,17 @@ public:
 
 private:
     std::function<void()> salva_;
+    Conteggi quantita_{};
     std::optional<Limite> limite_;
     std::optional<Momento> ultimo_;
     std::optional<Momento> calcolo_;
     std::optional<EsitoCalcolo> esito_;
 };
+
+// Whether drinks counted as `quantita`, the last taken at `ultimo`, still leave a level above zero at
+// `adesso` by the prudent elimination, for the person that the weight text, the sex and the stomach
+// describe; false for a weight that gives no level.
+bool AncoraSopraZero(const Conteggi& quantita, Momento ultimo, Momento adesso, std::string_view pesoTesto,
+                     bool uomo, bool pieno);
 
 } // namespace bevometro

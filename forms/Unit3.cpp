@@ -10,7 +10,6 @@
 #include "forms/formato.h"
 #include "forms/riga_bevanda.h"
 #include "settings/posizione.h"
-#include "settings/serata.h"
 #include "settings/settaggi.h"
 
 #include <QString>
@@ -45,30 +44,10 @@ std::string TestoDaTabella(int numero) {
     return QString::fromUtf16(buffer.data(), copiati).toStdString();
 }
 
-// Where the settings are: the file given, or else where the program's copy keeps them.
-std::filesystem::path FileDeiSettaggi(const std::optional<std::filesystem::path>& dato) {
-    return dato ? *dato : FileSettaggi(PercorsoEseguibile(), AmbienteCorrente());
-}
-
-// The evening is kept beside a settings file that was given, or else where the program's copy keeps it.
-std::filesystem::path FileDellaSerata(const std::optional<std::filesystem::path>& dato) {
-    return dato ? SerataAccanto(*dato) : FileSerata(PercorsoEseguibile(), AmbienteCorrente());
-}
-
-// The evening's file is a convenience: a failure to keep it is said once on standard error, and the
-// counting goes on.
-void SegnalaSerata(const std::string& messaggio) {
-    static bool detto = false;
-    if (!detto) {
-        std::fprintf(stderr, "Bevometro: %s\n", messaggio.c_str());
-        detto = true;
-    }
-}
-
 // Without its own path the program still starts, with the defaults; the write at the end reports it.
 Settaggi SettaggiSalvati(const std::optional<std::filesystem::path>& dato) {
     try {
-        return LeggiSettaggi(FileDeiSettaggi(dato));
+        return LeggiSettaggi(FileSettaggiInUso(dato));
     } catch (const ErroreSettaggi&) {
         return Settaggi{};
     }
@@ -203,15 +182,16 @@ TInserimento::TInserimento(Serata& serata, Orologio orologio,
 }
 
 void TInserimento::FormCreate(TObject*) {
-    serata_.DimenticaBicchiere();
     const Settaggi settaggi = SettaggiSalvati(fileSettaggiDato_);
     (settaggi.uomo ? RadioButton1 : RadioButton2)->SetChecked(true);
     (settaggi.pieno ? RadioButton4 : RadioButton3)->SetChecked(true);
     peso->SetText(settaggi.pesoTesto);
     pesoLetto_ = {settaggi.pesoTesto, peso->Text()};
-    serata_.ImpostaLimite(settaggi.limite);
-    RiprendiSerata();
-    serata_.ImpostaSalvataggio([this] { SalvaSerata(); });
+    // A limit chosen during an evening that goes on is the one in force.
+    if (!serata_.LimiteImpostato()) {
+        serata_.ImpostaLimite(settaggi.limite);
+    }
+    MostraConteggi();
     MostraLimite();
     try {
         TrackBar1->SetPosition(StrToInt(peso->Text()));
@@ -240,12 +220,11 @@ void TInserimento::FormCreate(TObject*) {
 }
 
 void TInserimento::FormDestroy(TObject*) {
-    serata_.ImpostaSalvataggio(nullptr);
     immagine.reset();
     const std::string pesoTesto = peso->Text() == pesoLetto_.mostrato ? pesoLetto_.nelFile : peso->Text();
     const Settaggi settaggi{RadioButton1->Checked(), RadioButton4->Checked(), pesoTesto,
                             serata_.LimiteImpostato()};
-    const std::filesystem::path file = FileDeiSettaggi(fileSettaggiDato_);
+    const std::filesystem::path file = FileSettaggiInUso(fileSettaggiDato_);
     PreparaCartellaSettaggi(file);
     ScriviSettaggi(file, settaggi);
 }
@@ -290,9 +269,7 @@ void TInserimento::MenuItem2Click(TObject* Sender) {
 void TInserimento::MenuItem3Click(TObject*) {
     serata_.ImpostaLimite(serata_.LimiteScelto() == Limite::Zero ? Limite::Ordinario : Limite::Zero);
     MostraLimite();
-    if (serataInCorso_) {
-        SalvaSerata();
-    }
+    serata_.Salva();
 }
 
 void TInserimento::MenuItem4Click(TObject*) {
@@ -305,9 +282,7 @@ void TInserimento::MenuItem4Click(TObject*) {
         Application->CreateForm(misura);
     }
     misura->Chiedi(indice, [this, indice](double unita) {
-        const std::string voce = CheckListBox1->Items()->Strings(indice);
-        CheckListBox1->Items()->SetStrings(indice, ComponiVoce(voce, LeggiQuantita(voce) + unita));
-        serata_.SegnaBicchiere(orologio_());
+        ContaBicchiere(indice, LeggiQuantita(CheckListBox1->Items()->Strings(indice)) + unita);
         CheckListBox1->SetFocus();
     });
 }
@@ -318,8 +293,8 @@ void TInserimento::Button1Click(TObject*) {
     for (int i = 0; i < int(voci.size()); ++i) {
         CheckListBox1->Items()->SetStrings(i, voci[std::size_t(i)]);
     }
-    serata_.DimenticaBicchiere();
-    SalvaSerata();
+    serata_.Azzera();
+    serata_.Salva();
 }
 
 void TInserimento::UpDown1Click(TObject*, TUDBtnType Button) {
@@ -327,12 +302,10 @@ void TInserimento::UpDown1Click(TObject*, TUDBtnType Button) {
         const std::string voce = CheckListBox1->Items()->Strings(indice);
         const double quantita = LeggiQuantita(voce);
         if (Button == btNext) {
-            CheckListBox1->Items()->SetStrings(indice, ComponiVoce(voce, quantita + MezzaUnita));
-            serata_.SegnaBicchiere(orologio_());
-            SalvaSerata();
+            ContaBicchiere(indice, quantita + MezzaUnita);
         } else if (quantita > 0) {
-            CheckListBox1->Items()->SetStrings(indice, ComponiVoce(voce, quantita - MezzaUnita));
-            SalvaSerata();
+            ImpostaConteggio(indice, quantita - MezzaUnita);
+            serata_.Salva();
         }
     }
     CheckListBox1->SetFocus();
@@ -361,81 +334,22 @@ void TInserimento::MostraLimite() {
     MenuItem3->SetAccessibleName(LetturaLimite(serata_.LimiteScelto()));
 }
 
-void TInserimento::SalvaSerata() {
-    SerataSalvata serata;
-    for (int i = 0; i < CheckListBox1->Items()->Count(); ++i) {
-        serata.quantita[std::size_t(i)] = LeggiQuantita(CheckListBox1->Items()->Strings(i));
-    }
-    if (const std::optional<Momento> ultimo = serata_.BicchiereSegnato()) {
-        serata.ultimoBicchiere = std::chrono::sys_seconds(*ultimo);
-    }
-    serata.limite = serata_.LimiteImpostato();
-    const bool bevuto = std::ranges::any_of(serata.quantita, [](double quantita) { return quantita > 0; });
-    if (!bevuto && !serataInCorso_) {
-        return;
-    }
-    try {
-        const std::filesystem::path file = FileDellaSerata(fileSettaggiDato_);
-        serataInCorso_ = bevuto;
-        if (!bevuto) {
-            RimuoviSerata(file);
-            return;
-        }
-        PreparaCartellaSettaggi(file);
-        ScriviSerata(file, serata);
-    } catch (const ErroreSettaggi& errore) {
-        SegnalaSerata(errore.what());
-    }
+void TInserimento::ImpostaConteggio(int indice, double quantita) {
+    CheckListBox1->Items()->SetStrings(indice,
+                                       ComponiVoce(CheckListBox1->Items()->Strings(indice), quantita));
+    serata_.ImpostaQuantita(indice, quantita);
 }
 
-void TInserimento::RiprendiSerata() {
-    std::filesystem::path file;
-    try {
-        file = FileDellaSerata(fileSettaggiDato_);
-    } catch (const ErroreSettaggi&) {
-        return;
-    }
-    std::error_code errore;
-    // Only a start that finds a file reads the clock.
-    if (!std::filesystem::exists(std::filesystem::symlink_status(file, errore))) {
-        return;
-    }
-    const Momento adesso = orologio_();
-    const LetturaSerata lettura = LeggiSerata(file, adesso);
-    if (!lettura.scartata.empty()) {
-        std::fprintf(stderr, "Bevometro: the evening in \"%s\" is ignored: %s\n", file.c_str(),
-                     lettura.scartata.c_str());
-        return;
-    }
-    std::vector<std::string> voci = Voci();
-    for (std::size_t i = 0; i < voci.size() && lettura.serata; ++i) {
-        voci[i] = ComponiVoce(voci[i], lettura.serata->quantita[i]);
-    }
-    std::optional<double> livello;
-    try {
-        livello =
-            LivelloStimato({peso->Text(), RadioButton1->Checked(), RadioButton4->Checked(), voci}, Formato());
-    } catch (const EConvertError&) {
-        // A weight that gives no level gives no evening to go on with either.
-    }
-    const std::optional<std::chrono::sys_seconds> ultimo =
-        lettura.serata ? lettura.serata->ultimoBicchiere : std::nullopt;
-    if (!livello || !ultimo ||
-        !SopraZeroDopo(*livello, std::chrono::floor<std::chrono::minutes>(adesso - *ultimo).count())) {
-        try {
-            RimuoviSerata(file);
-        } catch (const ErroreSettaggi& errore) {
-            SegnalaSerata(errore.what());
-        }
-        return;
-    }
-    for (int i = 0; i < int(voci.size()); ++i) {
-        CheckListBox1->Items()->SetStrings(i, voci[std::size_t(i)]);
-    }
-    serata_.SegnaBicchiere(std::chrono::floor<std::chrono::minutes>(*ultimo));
-    serataInCorso_ = true;
-    if (lettura.serata->limite) {
-        serata_.ImpostaLimite(lettura.serata->limite);
+void TInserimento::ContaBicchiere(int indice, double quantita) {
+    ImpostaConteggio(indice, quantita);
+    serata_.SegnaBicchiere(orologio_());
+    serata_.Salva();
+}
+
+// An evening that goes on from an earlier run comes up with its counts.
+void TInserimento::MostraConteggi() {
+    for (int i = 0; i < CheckListBox1->Items()->Count() && serata_.Bevuto(); ++i) {
+        ImpostaConteggio(i, serata_.Quantita()[std::size_t(i)]);
     }
 }
 

@@ -15,7 +15,7 @@ namespace bevometro {
 
 // The entry form: sex, stomach state, weight, the drink list with its arrows and reset, and the
 // calculate command. It reads and writes its settings in `fileSettaggiDato`, or where the program's copy
-// keeps them when none is given; the limit and the last drink it keeps in `serata`.
+// keeps them when none is given; the counts, the limit and the last drink it keeps in `serata`.
 class TInserimento : public platform::TForm {
 public:
     TInserimento(Serata& serata, Orologio orologio, std::optional<std::filesystem::path> fileSettaggiDato);
@@ -62,14 +62,12 @@ public:
     double LeggiQuantita(const std::string& voce) const;
     std::string ComponiVoce(const std::string& voce, double quantita) const;
 
-    // Keeps the evening (the counts, the last drink, the limit) for the next start; an evening without
-    // a drink leaves no file.
-    void SalvaSerata();
-
 private:
     std::vector<std::string> Voci() const;
-    // At start, the evening kept by an earlier run, while its level is still above zero.
-    void RiprendiSerata();
+    // A count shown in the list and held by the evening; a drink counted is also the last one, and kept.
+    void ImpostaConteggio(int indice, double quantita);
+    void ContaBicchiere(int indice, double quantita);
+    void MostraConteggi();
     void MostraLimite();
 
     // The weight as the settings file holds it, and as the edit shows it. The edit cannot hold every
@@ -84,8 +82,6 @@ private:
     Orologio orologio_;
     std::optional<std::filesystem::path> fileSettaggiDato_;
     PesoLetto pesoLetto_;
-    // Whether an evening's file may be there to replace or remove: one was found at start or written.
-    bool serataInCorso_ = false;
 };
 
 extern TInserimento* Inserimento;

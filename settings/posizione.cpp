@@ -93,6 +93,14 @@ fs::path FileSerata(const fs::path& eseguibile, const AmbienteUtente& ambiente) 
     return CartellaStatoUtente(ambiente) / CartellaProgramma / NomeSerata;
 }
 
+fs::path FileSettaggiInUso(const std::optional<fs::path>& dato) {
+    return dato ? *dato : FileSettaggi(PercorsoEseguibile(), AmbienteCorrente());
+}
+
+fs::path FileSerataInUso(const std::optional<fs::path>& dato) {
+    return dato ? SerataAccanto(*dato) : FileSerata(PercorsoEseguibile(), AmbienteCorrente());
+}
+
 fs::path SerataAccanto(const fs::path& fileSettaggi) {
     return fileSettaggi.parent_path() / NomeSerata;
 }

@@ -34,6 +34,12 @@ std::filesystem::path FileSerata(const std::filesystem::path& eseguibile, const 
 // "serata.ini" beside the settings file `fileSettaggi`.
 std::filesystem::path SerataAccanto(const std::filesystem::path& fileSettaggi);
 
+// The files that the running program uses: the settings file given (by a test or the screenshots) and
+// the evening beside it, or else those of the program's own copy. Throw ErroreSettaggi as FileSettaggi
+// and FileSerata do, or when the program's own path is unknown.
+std::filesystem::path FileSettaggiInUso(const std::optional<std::filesystem::path>& dato);
+std::filesystem::path FileSerataInUso(const std::optional<std::filesystem::path>& dato);
+
 // Creates the folder that will hold `file` when it is missing, with mode 0700 for every folder made
 // (the user's configuration is private). Throws ErroreSettaggi when it cannot.
 void PreparaCartellaSettaggi(const std::filesystem::path& file);

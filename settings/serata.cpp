@@ -82,7 +82,7 @@ std::chrono::sys_seconds Ultimo(std::string_view testo, std::chrono::sys_seconds
     if (ultimo > adesso) {
         throw Scarto{"the last drink lies in the future"};
     }
-    if (adesso - ultimo > MassimoIndietroSerata) {
+    if (ultimo < adesso - MassimoIndietroSerata) {
         throw Scarto{"the last drink lies more than 48 hours back"};
     }
     return ultimo;

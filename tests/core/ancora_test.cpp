@@ -2,6 +2,7 @@
 #include "core/calcolo.h"
 #include "core/catalogo.h"
 #include "core/quando.h"
+#include "core/stima.h"
 #include "tests/comune/fusi.h"
 
 #include <gtest/gtest.h>
@@ -115,6 +116,9 @@ TEST(UnAltro, NessunaRigaPerUnPesoSpecialeEErroreComeIlCalcolo) {
     }
     EXPECT_TRUE(UnAltro({"899", true, true, voci, Limite::Ordinario}, Punto).has_value());
     EXPECT_THROW(UnAltro({"abc", true, true, voci, Limite::Ordinario}, Punto), EConvertError);
+    for (const char* peso : {"0", "-70"}) {
+        EXPECT_THROW(UnAltro({peso, true, true, voci, Limite::Ordinario}, Punto), PesoNonValido) << peso;
+    }
 }
 
 TEST(SopraZeroDopo, FinoAlTempoAZero) {

@@ -1,5 +1,6 @@
 #include "tests/forms/disegno.h"
 
+#include <QColor>
 #include <QFontMetricsF>
 #include <QPaintEngine>
 #include <QTextItem>
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 namespace bevometro::test {
 
@@ -149,6 +151,18 @@ Disegno Registra(QWidget* widget) {
     Tela tela(widget->size(), disegno);
     widget->render(&tela);
     return disegno;
+}
+
+double Contrasto(const QColor& a, const QColor& b) {
+    const auto luminanza = [](const QColor& c) {
+        const auto lineare = [](double v) {
+            return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * lineare(c.redF()) + 0.7152 * lineare(c.greenF()) + 0.0722 * lineare(c.blueF());
+    };
+    const double x = luminanza(a) + 0.05;
+    const double y = luminanza(b) + 0.05;
+    return std::max(x, y) / std::min(x, y);
 }
 
 } // namespace bevometro::test

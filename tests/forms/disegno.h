@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+class QColor;
 class QWidget;
 
 namespace bevometro::test {
@@ -30,5 +31,8 @@ std::vector<std::string> TestiIlleggibili(const Disegno& disegno, const QRectF& 
 
 // Whether the drawing holds that text.
 bool HaTesto(const Disegno& disegno, const std::string& testo);
+
+// WCAG's contrast ratio of two colours, 1 to 21.
+double Contrasto(const QColor& a, const QColor& b);
 
 } // namespace bevometro::test

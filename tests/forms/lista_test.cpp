@@ -1,5 +1,7 @@
 #include "tests/forms/programma.h"
 
+#include "tests/forms/disegno.h"
+
 #include "core/catalogo.h"
 #include "platform/drawing/graphics.h"
 #include "platform/screen/device_screen.h"
@@ -180,19 +182,6 @@ TEST_F(Lista, EntriesAreDrawnWithTheirBandsPictureAndCountColour) {
     Clic(Inserimento->Button1);
     const QImage azzerata = Schermata(Inserimento->CheckListBox1->List()->viewport());
     EXPECT_EQ(Disegno(azzerata, 2).PuntiTesto(Rosso), 0);
-}
-
-// WCAG's contrast ratio of two colours, 1 to 21.
-double Contrasto(const QColor& a, const QColor& b) {
-    const auto luminanza = [](const QColor& c) {
-        const auto lineare = [](double v) {
-            return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-        };
-        return 0.2126 * lineare(c.redF()) + 0.7152 * lineare(c.greenF()) + 0.0722 * lineare(c.blueF());
-    };
-    const double x = luminanza(a) + 0.05;
-    const double y = luminanza(b) + 0.05;
-    return std::max(x, y) / std::min(x, y);
 }
 
 struct TestoDellaRiga {

@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -22,7 +23,8 @@ void Programma::TearDown() {
 }
 
 std::filesystem::path Programma::FileSettaggi() const {
-    return std::filesystem::path(cartella_.path().toStdString()) / "bevometro.ini";
+    const char* condivisa = std::getenv(CartellaCondivisa);
+    return std::filesystem::path(condivisa ? condivisa : cartella_.path().toStdString()) / "bevometro.ini";
 }
 
 void Programma::ScriviFileSettaggi(const std::string& contenuto) {

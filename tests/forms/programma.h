@@ -19,6 +19,10 @@
 
 namespace bevometro::test {
 
+// A test whose program runs on in a child process (a death test, which starts this executable again)
+// names its folder here, so that the child's program finds the same files.
+inline constexpr const char* CartellaCondivisa = "BEVOMETRO_TEST_CARTELLA";
+
 // The program started as the executable starts it, with its settings file in a fresh directory and, when
 // a test sets one, its own clock; the forms are destroyed (and the settings written) when the fixture
 // ends, unless a test ends it first.

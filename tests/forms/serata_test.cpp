@@ -2,10 +2,13 @@
 
 #include "core/catalogo.h"
 #include "forms/Unit5.h"
+#include "forms/Unit7.h"
 #include "forms/orologio.h"
 #include "settings/posizione.h"
 
 #include <QApplication>
+
+#include <csignal>
 
 #include <filesystem>
 #include <fstream>
@@ -56,6 +59,15 @@ protected:
             Clic(Inserimento->UpDown1->Button(platform::btNext));
         }
     }
+    // One glass of the drink at `bevanda` by its size, with the volume of its third usual glass.
+    static void ContaBicchiere(int bevanda) {
+        Inserimento->CheckListBox1->SetItemIndex(bevanda);
+        Inserimento->MenuItem4->trigger();
+        QApplication::processEvents();
+        Clic(misura->Button3);
+        misura->MenuItem2->trigger();
+        QApplication::processEvents();
+    }
     static std::vector<std::string> Voci() {
         std::vector<std::string> voci;
         for (int i = 0; i < Inserimento->CheckListBox1->Items()->Count(); ++i) {
@@ -103,6 +115,62 @@ TEST_F(Serata, AStartGoesOnWithTheEveningUntilItsLevelIsGone) {
     RiavviaAlle(Alle(7, 40, 16));
     EXPECT_EQ(Voci(), Iniziali());
     EXPECT_FALSE(std::filesystem::exists(FileSerata())) << "the stale evening is removed";
+}
+
+// The program killed outright in the middle of an evening, with no chance to save anything at its end:
+// the next start shows what the killed one showed.
+TEST_F(Serata, AProgramKilledInTheEveningComesBackWithTheSameCountsLastDrinkAndResult) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // Set by this test's first run; the child starts this test again and keeps it.
+    setenv(CartellaCondivisa, FileSettaggi().parent_path().c_str(), 0);
+    struct Sciolta {
+        ~Sciolta() { unsetenv(CartellaCondivisa); }
+    } sciolta;
+    ScriviFileSettaggi("[settaggi]\r\nuomo=0\r\nvuoto=0\r\npeso=50\r\n");
+    const std::filesystem::path visto = FileSettaggi().parent_path() / "visto.txt";
+    const auto Osserva = [] {
+        std::string testo;
+        for (const std::string& voce : Voci()) {
+            testo += voce + "\n";
+        }
+        return testo + Risultato() + "\n" + UltimoBicchiereDetto() + "\n";
+    };
+    EXPECT_EXIT(
+        {
+            RiavviaAlle(Alle(21, 0));
+            Conta(2, 4);
+            adesso = Alle(21, 30);
+            Conta(5, 2);
+            adesso = Alle(21, 40);
+            ContaBicchiere(2);
+            std::ofstream(visto, std::ios::binary) << Osserva();
+            std::raise(SIGKILL);
+        },
+        testing::KilledBySignal(SIGKILL), "");
+    std::ifstream file(visto, std::ios::binary);
+    std::ostringstream primaDellaFine;
+    primaDellaFine << file.rdbuf();
+    ASSERT_NE(primaDellaFine.str().find("Ultimo bicchiere alle 21:40"), std::string::npos)
+        << primaDellaFine.str();
+
+    RiavviaAlle(Alle(23, 0));
+    EXPECT_EQ(Osserva(), primaDellaFine.str());
+}
+
+// A weight in the settings that gives no level gives no evening to go on with, whatever the file holds.
+TEST_F(Serata, AnEveningForAWeightThatGivesNoLevelIsSpent) {
+    for (const std::string peso : {"0", "-5", "abc", "900"}) {
+        SCOPED_TRACE(peso);
+        ScriviFileSettaggi("[settaggi]\r\npeso=" + peso + "\r\n");
+        {
+            std::ofstream(FileSerata(), std::ios::binary)
+                << "[serata]\r\nbevanda3=4\r\nultimo="
+                << std::chrono::sys_seconds(Alle(21, 0)).time_since_epoch().count() << "\r\n";
+        }
+        RiavviaAlle(Alle(21, 30));
+        EXPECT_EQ(Voci(), Iniziali());
+        EXPECT_FALSE(std::filesystem::exists(FileSerata()));
+    }
 }
 
 TEST_F(Serata, ResetAndLoweringToZeroEndTheEvening) {

@@ -1,5 +1,7 @@
 #include "tests/forms/programma.h"
 
+#include "tests/forms/disegno.h"
+
 #include "core/catalogo.h"
 #include "forms/Unit6.h"
 #include "forms/orologio.h"
@@ -25,19 +27,6 @@ const Momento Sera = sys_days(year(2026) / December / 15) + hours(23);
 
 std::string Numero(const std::string& interi, const std::string& decimali) {
     return interi + platform::DecimalSeparator() + decimali;
-}
-
-// WCAG's contrast ratio of two colours, 1 to 21.
-double Contrasto(const QColor& a, const QColor& b) {
-    const auto luminanza = [](const QColor& c) {
-        const auto lineare = [](double v) {
-            return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-        };
-        return 0.2126 * lineare(c.redF()) + 0.7152 * lineare(c.greenF()) + 0.0722 * lineare(c.blueF());
-    };
-    const double x = luminanza(a) + 0.05;
-    const double y = luminanza(b) + 0.05;
-    return std::max(x, y) / std::min(x, y);
 }
 
 class UnAltro : public Programma {

@@ -103,8 +103,11 @@ for program in bevometro bevometro-calc; do
     out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$root/usr/bin/$program" --version) ||
         fail "$program --version failed"
     [ "$out" = "$program $version" ] || fail "$program --version printed: $out"
-    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$root/usr/bin/$program" --help | grep -q "^Usage: $program " ||
-        fail "$program --help"
+    # Read whole: a reader that stops at the first match closes the pipe, which the programs rightly
+    # report as a failed write.
+    out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$root/usr/bin/$program" --help) ||
+        fail "$program --help failed"
+    grep -q "^Usage: $program " <<<"$out" || fail "$program --help printed: $out"
 done
 
 echo "== bevometro-calc from the package"

@@ -110,6 +110,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "[serata]\r\nbevanda1=1\r\nultimo=" +
                        std::to_string((Adesso - 48h - 1s).time_since_epoch().count()) + "\r\n",
                    "the last drink lies more than 48 hours back"},
+        CasoSerata{"UltimoAgliAlboriDelTempo", "[serata]\r\nbevanda1=1\r\nultimo=-9223372036854775807\r\n",
+                   "the last drink lies more than 48 hours back"},
         CasoSerata{"UltimoNonNumero", "[serata]\r\nbevanda1=1\r\nultimo=23:00\r\n",
                    "the last drink is not a number of seconds"},
         CasoSerata{"BevuteSenzaUltimo", "[serata]\r\nbevanda1=0.5\r\n", "counts without a last drink"},
