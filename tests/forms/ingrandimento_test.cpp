@@ -120,6 +120,9 @@ TEST_F(Ingrandimento, A360Per720IlDispositivoEUnaVoltaEMezzoAlCentroInUnaCornice
 // The screen the window is on, made `dimensione` large.
 QJsonArray SchermoDi(QSize dimensione) {
     QJsonArray schermi = OffscreenScreens();
+    if (schermi.isEmpty()) {
+        return schermi;
+    }
     QJsonObject schermo = schermi.at(0).toObject();
     schermo["width"] = dimensione.width();
     schermo["height"] = dimensione.height();
