@@ -348,7 +348,10 @@ void TInserimento::ContaBicchiere(int indice, double quantita) {
 
 // An evening that goes on from an earlier run comes up with its counts.
 void TInserimento::MostraConteggi() {
-    for (int i = 0; i < CheckListBox1->Items()->Count() && serata_.Bevuto(); ++i) {
+    if (!serata_.Bevuto()) {
+        return;
+    }
+    for (int i = 0; i < CheckListBox1->Items()->Count(); ++i) {
         ImpostaConteggio(i, serata_.Quantita()[std::size_t(i)]);
     }
 }
