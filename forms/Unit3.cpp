@@ -54,10 +54,7 @@ Settaggi SettaggiSalvati(const std::optional<std::filesystem::path>& dato) {
 }
 
 void FontPiccolo(TControl* control) {
-    TFont* font = control->Font();
-    font->SetName("MS Sans Serif");
-    font->SetHeight(-11);
-    font->SetColor(clBlack);
+    Carattere(control, "MS Sans Serif", -11);
 }
 
 } // namespace

@@ -133,9 +133,7 @@ Tgrafico::Tgrafico(Serata& serata, Orologio orologio, TForm* risultato)
     Label3 = new TLabel(this);
     Label3->SetBounds(MargineRighe, 222 + 2 * AltezzaRiga, 230, AltezzaRiga);
     for (TLabel* label : {Label1, Label2, Label3}) {
-        label->Font()->SetName("Tahoma");
-        label->Font()->SetHeight(-11);
-        label->Font()->SetColor(clBlack);
+        Carattere(label, "Tahoma", -11);
     }
 
     MainMenu1 = new TMainMenu(this);

@@ -19,9 +19,7 @@ constexpr int AltezzaRiga = 50;
 constexpr int Margine = 4;
 
 void FontRiga(TLabel* label) {
-    label->Font()->SetName("Tahoma");
-    label->Font()->SetHeight(-11);
-    label->Font()->SetColor(clBlack);
+    Carattere(label, "Tahoma", -11);
 }
 
 } // namespace

@@ -25,12 +25,7 @@ constexpr int LarghezzaTesto = 228;
 // The strength that the reason for a bad one gives as an example.
 constexpr int GradoEsempio = 145;
 
-void Carattere(TControl* control, int altezza, TFontStyles stile = 0) {
-    control->Font()->SetName("Tahoma");
-    control->Font()->SetHeight(altezza);
-    control->Font()->SetStyle(stile);
-    control->Font()->SetColor(clBlack);
-}
+constexpr const char* Faccia = "Tahoma";
 
 std::string MotivoVolume(Lettura esito) {
     switch (esito) {
@@ -67,12 +62,12 @@ void Seleziona(TEdit* edit) {
 Tmisura::Tmisura() {
     Label1 = new TLabel(this);
     Label1->SetBounds(Margine, 4, LarghezzaTesto, 16);
-    Carattere(Label1, -12, fsBold);
+    Carattere(Label1, Faccia, -12, fsBold);
 
     Label2 = new TLabel(this);
     Label2->SetBounds(Margine, 26, LarghezzaTesto, 14);
     Label2->SetCaption("bicchieri usuali");
-    Carattere(Label2, -11);
+    Carattere(Label2, Faccia, -11);
 
     Button1 = new TButton(this);
     Button2 = new TButton(this);
@@ -88,7 +83,7 @@ Tmisura::Tmisura() {
     Label3 = new TLabel(this);
     Label3->SetBounds(Margine, 84, 70, 14);
     Label3->SetCaption("volume");
-    Carattere(Label3, -11);
+    Carattere(Label3, Faccia, -11);
 
     volume = new TEdit(this);
     volume->SetBounds(80, 80, 56, 22);
@@ -98,12 +93,12 @@ Tmisura::Tmisura() {
     Label4 = new TLabel(this);
     Label4->SetBounds(140, 84, 40, 14);
     Label4->SetCaption("cc");
-    Carattere(Label4, -11);
+    Carattere(Label4, Faccia, -11);
 
     Label5 = new TLabel(this);
     Label5->SetBounds(Margine, 112, 70, 14);
     Label5->SetCaption("gradazione");
-    Carattere(Label5, -11);
+    Carattere(Label5, Faccia, -11);
 
     gradazione = new TEdit(this);
     gradazione->SetBounds(80, 108, 56, 22);
@@ -113,12 +108,12 @@ Tmisura::Tmisura() {
     Label6 = new TLabel(this);
     Label6->SetBounds(140, 112, 40, 14);
     Label6->SetCaption("%vol");
-    Carattere(Label6, -11);
+    Carattere(Label6, Faccia, -11);
 
     Label7 = new TLabel(this);
     Label7->SetBounds(Margine, 140, LarghezzaTesto, 44);
     Label7->SetWordWrap(true);
-    Carattere(Label7, -12, fsBold);
+    Carattere(Label7, Faccia, -12, fsBold);
 
     MainMenu1 = new TMainMenu(this);
     MenuItem1 = new TMenuItem(MainMenu1);

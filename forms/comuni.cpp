@@ -4,6 +4,16 @@ namespace bevometro {
 
 using namespace platform;
 
+void Carattere(TControl* control, const char* nome, int altezza, TFontStyles stile) {
+    TFont* font = control->Font();
+    font->SetName(nome);
+    font->SetHeight(altezza);
+    if (stile != 0) {
+        font->SetStyle(stile);
+    }
+    font->SetColor(clBlack);
+}
+
 int AltezzaUtile() {
     RECT area;
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);

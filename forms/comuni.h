@@ -12,6 +12,10 @@ int LarghezzaUtile();
 // Shows `form` on top and makes it the foreground window: how the forms bring each other up.
 void MostraInPrimoPiano(platform::TForm* form);
 
+// A control's font as the designer gives it: black text in the face `nome`, `altezza` high (negative: in
+// pixels), in `stile` when one is given.
+void Carattere(platform::TControl* control, const char* nome, int altezza, platform::TFontStyles stile = 0);
+
 // Loads the named bitmap resource into `image`'s picture; the picture releases the one it held.
 void CaricaFigura(platform::TImage* image, const char16_t* nome);
 
