@@ -27,12 +27,6 @@ constexpr int TentativiTemporaneo = 100;
 // As the kernel allows in one path lookup.
 constexpr int CollegamentiMassimi = 40;
 
-// A system call's failure as an error code; by default the one that has just failed, taken at once,
-// before anything else can change errno.
-std::error_code ErroreDiSistema(int numero = errno) {
-    return {numero, std::generic_category()};
-}
-
 std::string Messaggio(const fs::path& file, const std::string& motivo, std::string_view verbo = "write") {
     return "cannot " + std::string(verbo) + " the settings file \"" + file.string() + "\": " + motivo;
 }
@@ -374,6 +368,10 @@ void SostituisciFile(const fs::path& file, std::string_view testo, std::optional
 }
 
 } // namespace
+
+std::error_code ErroreDiSistema(int numero) {
+    return {numero, std::generic_category()};
+}
 
 std::optional<std::string> LeggiFile(const fs::path& file) {
     const Catena catena = SeguiCollegamenti(file);

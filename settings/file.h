@@ -2,10 +2,12 @@
 
 #include "core/errori.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
+#include <system_error>
 
 namespace bevometro {
 
@@ -16,6 +18,10 @@ public:
     using Exception::Exception;
     const char* ClassName() const noexcept override { return "ErroreSettaggi"; }
 };
+
+// A system call's failure as an error code; by default the one that has just failed, taken at once,
+// before anything else can change errno.
+std::error_code ErroreDiSistema(int numero = errno);
 
 // The whole text of a small file of ours; a missing file is an empty one. None when the file cannot be
 // read, is not a regular file or is larger than 64 MiB. A FIFO in its place cannot hang the program.

@@ -1,5 +1,6 @@
 #include "settings/posizione.h"
 
+#include "settings/file.h"
 #include "settings/settaggi.h"
 
 #include <cerrno>
@@ -34,35 +35,31 @@ bool PercorsoUtile(const std::optional<std::string>& valore) {
     return valore && !valore->empty() && fs::path(*valore).is_absolute();
 }
 
-fs::path CartellaConfigurazioneUtente(const AmbienteUtente& ambiente) {
-    if (PercorsoUtile(ambiente.xdgConfigHome)) {
-        return *ambiente.xdgConfigHome;
+// One of the user's base folders: the variable's value, or else `sottoHome` under the home folder.
+fs::path CartellaUtente(const std::optional<std::string>& valore, const std::optional<std::string>& home,
+                        const char* sottoHome, const char* nome, const char* variabile) {
+    if (PercorsoUtile(valore)) {
+        return *valore;
     }
-    if (PercorsoUtile(ambiente.home)) {
-        return fs::path(*ambiente.home) / CartellaConfigurazione;
+    if (PercorsoUtile(home)) {
+        return fs::path(*home) / sottoHome;
     }
-    throw ErroreSettaggi("cannot find the user's configuration folder: neither XDG_CONFIG_HOME nor HOME is "
-                         "an absolute path");
+    throw ErroreSettaggi(std::string("cannot find the user's ") + nome + " folder: neither " + variabile +
+                         " nor HOME is an absolute path");
 }
 
-std::error_code ErroreDiSistema() {
-    return {errno, std::generic_category()};
+fs::path CartellaConfigurazioneUtente(const AmbienteUtente& ambiente) {
+    return CartellaUtente(ambiente.xdgConfigHome, ambiente.home, CartellaConfigurazione, "configuration",
+                          "XDG_CONFIG_HOME");
+}
+
+fs::path CartellaStatoUtente(const AmbienteUtente& ambiente) {
+    return CartellaUtente(ambiente.xdgStateHome, ambiente.home, CartellaStato, "state", "XDG_STATE_HOME");
 }
 
 ErroreSettaggi CartellaNonCreata(const fs::path& cartella, std::error_code motivo) {
     return ErroreSettaggi("cannot create the settings folder \"" + cartella.string() +
                           "\": " + motivo.message());
-}
-
-fs::path CartellaStatoUtente(const AmbienteUtente& ambiente) {
-    if (PercorsoUtile(ambiente.xdgStateHome)) {
-        return *ambiente.xdgStateHome;
-    }
-    if (PercorsoUtile(ambiente.home)) {
-        return fs::path(*ambiente.home) / CartellaStato;
-    }
-    throw ErroreSettaggi("cannot find the user's state folder: neither XDG_STATE_HOME nor HOME is an "
-                         "absolute path");
 }
 
 } // namespace
