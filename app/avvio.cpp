@@ -34,7 +34,6 @@ using namespace platform;
 namespace {
 
 constexpr const char* TitoloApplicazione = "Bevometro";
-constexpr const char* Didascalia = "Bevometro 2.0";
 constexpr const char* FileIcona = ":/icons/MAINICON.ico";
 // Something a form keeps at its end (the settings) could not be saved.
 constexpr int EsitoSettaggiNonSalvati = 1;
@@ -263,23 +262,23 @@ Preparazione PreparaBevometro(Serata& serata, const OpzioniAvvio& opzioni) {
     // Released when this returns, by then the main form is registered and its program answers.
     StartupLock avvio(AttesaDelBloccoDiAvvio(), DiQualeCopiaSiAttende);
     if (const auto esito = EsitoSenzaBloccoDiAvvio(avvio)) {
-        return {.pronto = false, .esito = *esito};
+        return {.pronto = false, .esito = *esito, .conservata = nullptr};
     }
     if (const HWND trovata = FindWindowW(nullptr, TitoloFinestra)) {
         avvio.Release();
         ShowWindow(trovata, SW_RESTORE);
         SetForegroundWindow(trovata);
-        return {.pronto = false, .esito = 0};
+        return {.pronto = false, .esito = 0, .conservata = nullptr};
     }
     if (GetLastError() == ERROR_TIMEOUT) {
         std::fprintf(stderr, "%s: the running copy does not answer\n", TitoloApplicazione);
-        return {.pronto = false, .esito = EsitoCopiaMuta};
+        return {.pronto = false, .esito = EsitoCopiaMuta, .conservata = nullptr};
     }
     if (!DisplayIndicato()) {
         std::fprintf(stderr,
                      "%s: no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is set)\n",
                      TitoloApplicazione);
-        return {.pronto = false, .esito = EsitoSenzaDisplay};
+        return {.pronto = false, .esito = EsitoSenzaDisplay, .conservata = nullptr};
     }
     Application->SetTitle(TitoloApplicazione);
     RegisterResource("MAINICON", "ICO", IconaIncorporata());
@@ -292,16 +291,17 @@ Preparazione PreparaBevometro(Serata& serata, const OpzioniAvvio& opzioni) {
     QGuiApplication::setDesktopFileName(QStringLiteral(BEVOMETRO_APP_ID));
     ChiudiSuSegnale();
 
+    const std::string didascalia = QString::fromStdU16String(TitoloFinestra).toStdString();
     Application->CreateForm(Form1);
-    Form1->SetCaption(Didascalia);
+    Form1->SetCaption(didascalia);
     Application->CreateForm(guida);
-    guida->SetCaption(Didascalia);
-    guida->Memo1->SetText(std::string(Didascalia) + "\r\n" + guida->Memo1->Text());
+    guida->SetCaption(didascalia);
+    guida->Memo1->SetText(didascalia + "\r\n" + guida->Memo1->Text());
     const Orologio orologio = opzioni.orologio ? opzioni.orologio : Orologio(OrologioDiSistema);
-    ConservaSerata(serata, opzioni.fileSettaggiDato, orologio);
+    std::shared_ptr<SerataConservata> conservata = ConservaSerata(serata, opzioni.fileSettaggiDato, orologio);
     Application->CreateForm(Inserimento, serata, orologio, opzioni.fileSettaggiDato);
     Application->CreateForm(risultato, serata, orologio);
-    return {.pronto = true};
+    return {.pronto = true, .esito = 0, .conservata = std::move(conservata)};
 }
 
 int AvviaBevometro() {

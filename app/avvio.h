@@ -1,9 +1,11 @@
 #pragma once
 
+#include "app/serata_conservata.h"
 #include "core/serata.h"
 #include "forms/orologio.h"
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <span>
@@ -24,6 +26,8 @@ int RispondiAgliArgomenti(std::span<const std::string_view> argomenti, std::ostr
 struct Preparazione {
     bool pronto = false;
     int esito = 0;
+    // The evening's keeper, when there is a place for its file.
+    std::shared_ptr<SerataConservata> conservata;
     explicit operator bool() const { return pronto; }
 };
 

@@ -1,7 +1,6 @@
 #include "app/serata_conservata.h"
 
 #include "settings/posizione.h"
-#include "settings/serata.h"
 #include "settings/settaggi.h"
 
 #include <chrono>
@@ -15,7 +14,17 @@ namespace bevometro {
 namespace fs = std::filesystem;
 
 SerataConservata::SerataConservata(fs::path file)
-    : file_(std::move(file)) {}
+    : file_(std::move(file))
+    , scrittore_([this] { Scrivi(); }) {}
+
+SerataConservata::~SerataConservata() {
+    {
+        const std::lock_guard lock(mutex_);
+        fine_ = true;
+    }
+    cambiata_.notify_one();
+    scrittore_.join();
+}
 
 void SerataConservata::Riprendi(Serata& serata, const fs::path& fileSettaggi, const Orologio& orologio) {
     std::error_code errore;
@@ -31,9 +40,14 @@ void SerataConservata::Riprendi(Serata& serata, const fs::path& fileSettaggi, co
     }
     if (lettura.serata && lettura.serata->ultimoBicchiere) {
         const Momento ultimo = std::chrono::floor<std::chrono::minutes>(*lettura.serata->ultimoBicchiere);
+        // Only a weight that gives a level can tell that the evening is over: one typed wrong, special or
+        // emptied keeps it. Without a settings file the entry form counted with its default weight.
         const Settaggi persona = LeggiSettaggi(fileSettaggi);
-        if (AncoraSopraZero(lettura.serata->quantita, ultimo, adesso, persona.pesoTesto, persona.uomo,
-                            persona.pieno)) {
+        const std::optional<std::string> peso =
+            fs::exists(fileSettaggi, errore) ? PesoNelFile(fileSettaggi) : persona.pesoTesto;
+        const std::optional<Soggetto> soggetto =
+            peso ? SoggettoConLivello(*peso, persona.uomo, persona.pieno) : std::nullopt;
+        if (!soggetto || !SerataFinita(*soggetto, lettura.serata->quantita, ultimo, adesso)) {
             for (int i = 0; i < NumeroBevande; ++i) {
                 serata.ImpostaQuantita(i, lettura.serata->quantita[std::size_t(i)]);
             }
@@ -42,33 +56,80 @@ void SerataConservata::Riprendi(Serata& serata, const fs::path& fileSettaggi, co
                 serata.ImpostaLimite(lettura.serata->limite);
             }
             inCorso_ = true;
+            ultimoAffidato_ = Compito(Salvata(serata));
             return;
         }
     }
-    try {
-        RimuoviSerata(file_);
-    } catch (const ErroreSettaggi& e) {
-        Segnala(e.what());
-    }
+    // Before the forms, so that no tap waits for it.
+    Esegui(std::nullopt);
 }
 
-void SerataConservata::Salva(const Serata& serata) {
+void SerataConservata::Conserva(const Serata& serata) {
     const bool bevuto = serata.Bevuto();
     if (!bevuto && !inCorso_) {
         return;
     }
+    inCorso_ = bevuto;
+    if (!bevuto) {
+        Affida(std::nullopt);
+        return;
+    }
+    Affida(Salvata(serata));
+}
+
+SerataSalvata SerataConservata::Salvata(const Serata& serata) {
+    SerataSalvata salvata{serata.Quantita(), std::nullopt, serata.LimiteImpostato()};
+    if (const std::optional<Momento> ultimo = serata.BicchiereSegnato()) {
+        salvata.ultimoBicchiere = std::chrono::sys_seconds(*ultimo);
+    }
+    return salvata;
+}
+
+// A change that leaves the file as it is (a calculation, the limit of the settings taken up again) costs
+// no write.
+void SerataConservata::Affida(Compito compito) {
+    if (ultimoAffidato_ == compito) {
+        return;
+    }
+    ultimoAffidato_ = compito;
+    {
+        const std::lock_guard lock(mutex_);
+        prossimo_ = std::move(compito);
+    }
+    cambiata_.notify_one();
+}
+
+void SerataConservata::Attendi() {
+    std::unique_lock lock(mutex_);
+    scritta_.wait(lock, [this] { return !prossimo_ && !occupato_; });
+}
+
+void SerataConservata::Scrivi() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        cambiata_.wait(lock, [this] { return prossimo_ || fine_; });
+        if (!prossimo_) {
+            return;
+        }
+        const Compito compito = std::move(*prossimo_);
+        prossimo_.reset();
+        occupato_ = true;
+        lock.unlock();
+        Esegui(compito);
+        lock.lock();
+        occupato_ = false;
+        scritta_.notify_all();
+    }
+}
+
+void SerataConservata::Esegui(const Compito& compito) {
     try {
-        inCorso_ = bevuto;
-        if (!bevuto) {
+        if (!compito) {
             RimuoviSerata(file_);
             return;
         }
-        SerataSalvata salvata{serata.Quantita(), std::nullopt, serata.LimiteImpostato()};
-        if (const std::optional<Momento> ultimo = serata.BicchiereSegnato()) {
-            salvata.ultimoBicchiere = std::chrono::sys_seconds(*ultimo);
-        }
         PreparaCartellaSettaggi(file_);
-        ScriviSerata(file_, salvata);
+        ScriviSerata(file_, *compito);
     } catch (const ErroreSettaggi& e) {
         Segnala(e.what());
     }
@@ -81,8 +142,8 @@ void SerataConservata::Segnala(const std::string& messaggio) {
     }
 }
 
-void ConservaSerata(Serata& serata, const std::optional<fs::path>& fileSettaggiDato,
-                    const Orologio& orologio) {
+std::shared_ptr<SerataConservata>
+ConservaSerata(Serata& serata, const std::optional<fs::path>& fileSettaggiDato, const Orologio& orologio) {
     fs::path fileSettaggi;
     fs::path fileSerata;
     try {
@@ -90,11 +151,14 @@ void ConservaSerata(Serata& serata, const std::optional<fs::path>& fileSettaggiD
         fileSerata = FileSerataInUso(fileSettaggiDato);
     } catch (const ErroreSettaggi&) {
         // Without a place for its files the program still counts; the settings' write at the end says why.
-        return;
+        return nullptr;
     }
+    // The evening taken up must not be handed to an earlier keeper as a change.
+    serata.Osserva(nullptr);
     auto conservata = std::make_shared<SerataConservata>(std::move(fileSerata));
     conservata->Riprendi(serata, fileSettaggi, orologio);
-    serata.ImpostaSalvataggio([conservata, &serata] { conservata->Salva(serata); });
+    serata.Osserva([conservata, &serata] { conservata->Conserva(serata); });
+    return conservata;
 }
 
 } // namespace bevometro

@@ -22,32 +22,13 @@ std::optional<std::int64_t> MinutiSottoLimite(double livello, Limite limite) {
 
 } // namespace
 
-std::optional<double> LivelloStimato(const RichiestaCalcolo& richiesta, const FormatSettings& fmt) {
-    const std::int32_t pesoKg = StrToInt(richiesta.pesoTesto);
-    if (pesoKg >= PesoSpeciale) {
-        return std::nullopt;
-    }
-    std::string bevuto;
-    return CalcolaTasso({richiesta.uomo, richiesta.pieno, pesoKg}, richiesta.voci, fmt, bevuto);
-}
-
-std::optional<std::vector<UnAltroBicchiere>> UnAltro(const RichiestaCalcolo& richiesta,
-                                                     const FormatSettings& fmt) {
-    if (!LivelloStimato(richiesta, fmt)) {
-        return std::nullopt;
-    }
+std::vector<UnAltroBicchiere> UnAltro(const Soggetto& soggetto, const Conteggi& quantita, Limite limite) {
     std::vector<UnAltroBicchiere> righe;
-    std::vector<std::string> voci(richiesta.voci.begin(), richiesta.voci.end());
-    for (int i = 0; i < int(voci.size()); ++i) {
-        std::string& voce = voci[std::size_t(i)];
-        const std::string comEra = voce;
-        voce = ComponiVoce(voce, LeggiQuantita(voce, fmt) + UnaUnita, fmt);
-        RichiestaCalcolo conUnAltro = richiesta;
-        conUnAltro.voci = voci;
-        const double livello = *LivelloStimato(conUnAltro, fmt);
-        righe.push_back({i, livello, OltreIlLimite(livello, richiesta.limite),
-                         MinutiSottoLimite(livello, richiesta.limite)});
-        voce = comEra;
+    for (int i = 0; i < NumeroBevande; ++i) {
+        Conteggi conUnAltro = quantita;
+        conUnAltro[std::size_t(i)] += UnaUnita;
+        const double livello = LivelloBevande(soggetto, conUnAltro);
+        righe.push_back({i, livello, OltreIlLimite(livello, limite), MinutiSottoLimite(livello, limite)});
     }
     return righe;
 }

@@ -3,23 +3,17 @@
 #include "core/calcolo.h"
 #include "core/conversioni.h"
 #include "core/orari.h"
+#include "core/stima.h"
 
-#include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace bevometro {
 
-// The level of a calculation alone: none for a special weight (900 and above), which shows no level.
-// Throws EConvertError as the calculation does.
-std::optional<double> LivelloStimato(const RichiestaCalcolo& richiesta, const FormatSettings& fmt);
-
-// The fifteen drinks in list order, each counted once more under the driver's `richiesta.limite`; none
-// for a special weight. Throws EConvertError as the calculation does.
-std::optional<std::vector<UnAltroBicchiere>> UnAltro(const RichiestaCalcolo& richiesta,
-                                                     const FormatSettings& fmt);
+// The fifteen drinks in list order, each counted once more than in `quantita`, for `soggetto` under the
+// driver's `limite`. Throws PesoNonValido as LivelloBevande does.
+std::vector<UnAltroBicchiere> UnAltro(const Soggetto& soggetto, const Conteggi& quantita, Limite limite);
 
 // The lines around the rows.
 inline constexpr std::string_view TitoloUnAltro = "Con un altro bicchiere:";

@@ -62,8 +62,12 @@ EsitoCalcolo Calcola(const RichiestaCalcolo& richiesta, const FormatSettings& fm
     if (pesoKg >= PesoSpeciale) {
         return EsitoSpeciale(pesoKg);
     }
-    const double livello =
-        CalcolaTasso({richiesta.uomo, richiesta.pieno, pesoKg}, richiesta.voci, fmt, bevuto);
+    const Soggetto soggetto{richiesta.uomo, richiesta.pieno, pesoKg};
+    if (pesoKg <= 0) {
+        throw PesoNonValido();
+    }
+    const Conteggi quantita = LeggiConteggi(richiesta.voci, fmt, bevuto);
+    const double livello = LivelloBevande(soggetto, quantita);
     EsitoCalcolo esito;
     esito.livello = livello;
     esito.livelloTesto = TestoLivello(livello, fmt);
@@ -71,7 +75,7 @@ EsitoCalcolo Calcola(const RichiestaCalcolo& richiesta, const FormatSettings& fm
     const Verdetto verdetto = VerdettoGuida(livello, richiesta.limite);
     esito.immagine = std::string(verdetto.immagine);
     esito.verdetto = std::string(verdetto.riga);
-    esito.unAltro = UnAltro(richiesta, fmt);
+    esito.unAltro = UnAltro(soggetto, quantita, richiesta.limite);
     return esito;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/conversioni.h"
 #include "core/errori.h"
+#include "core/stima.h"
 #include "core/testi.h"
 #include "core/verdetto.h"
 
@@ -13,8 +14,6 @@
 #include <vector>
 
 namespace bevometro {
-
-inline constexpr std::int32_t PesoSpeciale = 900; // weights from here on show no level
 
 // What one more reference unit of a drink, taken now, would do.
 struct UnAltroBicchiere {

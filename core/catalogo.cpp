@@ -78,6 +78,19 @@ std::array<std::string, NumeroBevande> VociIniziali() {
     return voci;
 }
 
+std::array<std::string, NumeroBevande> VociDi(const Conteggi& quantita, const FormatSettings& fmt) {
+    std::array<std::string, NumeroBevande> voci;
+    for (std::size_t i = 0; i < voci.size(); ++i) {
+        voci[i] = ComponiVoce(Catalogo[i].voceIniziale, quantita[i], fmt);
+    }
+    return voci;
+}
+
+bool QuantitaAmmessa(double quantita) {
+    const double mezze = quantita / MezzaUnita;
+    return quantita >= 0 && quantita <= QuantitaMassima && std::floor(mezze) == mezze;
+}
+
 double LeggiQuantita(std::string_view voce, const FormatSettings& fmt) {
     const std::string_view resto = Resto(voce);
     const std::size_t spazio = resto.find(' ');

@@ -27,7 +27,24 @@ struct Bevanda {
 // The fifteen drinks in list order; index + 1 is the drink's number.
 extern const std::array<Bevanda, NumeroBevande> Catalogo;
 
+// The fifteen counts in list order, in units (a half is a small glass).
+using Conteggi = std::array<double, NumeroBevande>;
+
+// One tap of an arrow.
+inline constexpr double MezzaUnita = 0.5;
+// Far beyond any evening; larger counts only lead to levels that mean nothing. The arrows and the glass
+// stop here, so that every count shown is one that the kept evening and the calc tool take back.
+inline constexpr double QuantitaMassima = 1000;
+// What the entry form says when a count would pass QuantitaMassima.
+inline constexpr std::string_view TestoQuantitaMassima = "Si contano al massimo 1000 unità per bevanda";
+
+// Whether a count is one the program keeps: a multiple of a half unit from 0 to QuantitaMassima.
+bool QuantitaAmmessa(double quantita);
+
 std::array<std::string, NumeroBevande> VociIniziali();
+
+// The entry texts that show `quantita`, in list order: "n. COUNT label".
+std::array<std::string, NumeroBevande> VociDi(const Conteggi& quantita, const FormatSettings& fmt);
 
 // The count held in an entry text, rounded to tenths (halves to even). EConvertError when the count
 // part is not a number.

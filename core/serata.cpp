@@ -1,10 +1,7 @@
 #include "core/serata.h"
 
-#include "core/ancora.h"
-
 #include <algorithm>
-#include <string>
-#include <vector>
+#include <stdexcept>
 
 namespace bevometro {
 
@@ -13,7 +10,20 @@ const Conteggi& Serata::Quantita() const {
 }
 
 void Serata::ImpostaQuantita(int bevanda, double quantita) {
+    if (!QuantitaAmmessa(quantita)) {
+        throw std::invalid_argument("a count outside the counts the program keeps");
+    }
     quantita_.at(std::size_t(bevanda)) = quantita;
+    Cambiata();
+}
+
+void Serata::Conta(int bevanda, double quantita, Momento quando) {
+    if (!QuantitaAmmessa(quantita)) {
+        throw std::invalid_argument("a count outside the counts the program keeps");
+    }
+    quantita_.at(std::size_t(bevanda)) = quantita;
+    ultimo_ = quando;
+    Cambiata();
 }
 
 bool Serata::Bevuto() const {
@@ -23,6 +33,7 @@ bool Serata::Bevuto() const {
 void Serata::Azzera() {
     quantita_.fill(0);
     ultimo_.reset();
+    Cambiata();
 }
 
 Limite Serata::LimiteScelto() const {
@@ -35,6 +46,7 @@ std::optional<Limite> Serata::LimiteImpostato() const {
 
 void Serata::ImpostaLimite(std::optional<Limite> limite) {
     limite_ = limite;
+    Cambiata();
 }
 
 std::optional<Momento> Serata::BicchiereSegnato() const {
@@ -43,23 +55,17 @@ std::optional<Momento> Serata::BicchiereSegnato() const {
 
 void Serata::SegnaBicchiere(Momento quando) {
     ultimo_ = quando;
-}
-
-void Serata::DimenticaBicchiere() {
-    ultimo_.reset();
+    Cambiata();
 }
 
 void Serata::SpostaBicchiere(int passi, Momento adesso, const FusoOrario& fuso) {
     ultimo_ = SpostaUltimo(Ore(adesso, fuso).ultimoBicchiere, passi, adesso, fuso);
+    Cambiata();
 }
 
 void Serata::Registra(Momento quando, const EsitoCalcolo& esito) {
     calcolo_ = quando;
     esito_ = esito;
-}
-
-std::optional<Momento> Serata::MomentoCalcolo() const {
-    return calcolo_;
 }
 
 const std::optional<EsitoCalcolo>& Serata::Esito() const {
@@ -74,33 +80,20 @@ Momenti Serata::Ore(Momento adesso, const FusoOrario& fuso) const {
     return Momenti{ultimo_.value_or(calcolo_.value_or(adesso)), adesso, fuso};
 }
 
-void Serata::ImpostaSalvataggio(std::function<void()> salva) {
-    salva_ = std::move(salva);
+void Serata::Osserva(std::function<void()> cambiata) {
+    cambiata_ = std::move(cambiata);
 }
 
-void Serata::Salva() const {
-    if (salva_) {
-        salva_();
+void Serata::Cambiata() const {
+    if (cambiata_) {
+        cambiata_();
     }
 }
 
-bool AncoraSopraZero(const Conteggi& quantita, Momento ultimo, Momento adesso, std::string_view pesoTesto,
-                     bool uomo, bool pieno) {
-    // The entry texts are only a way into the calculation here: any separator read back as written does.
-    const FormatSettings fmt;
-    const auto iniziali = VociIniziali();
-    std::vector<std::string> voci;
-    for (std::size_t i = 0; i < iniziali.size(); ++i) {
-        voci.push_back(ComponiVoce(iniziali[i], quantita[i], fmt));
-    }
-    std::optional<double> livello;
-    try {
-        livello = LivelloStimato({pesoTesto, uomo, pieno, voci}, fmt);
-    } catch (const Exception&) {
-        return false;
-    }
-    return livello &&
-           SopraZeroDopo(*livello, std::chrono::floor<std::chrono::minutes>(adesso - ultimo).count());
+bool SerataFinita(const Soggetto& soggetto, const Conteggi& quantita, Momento ultimo, Momento adesso) {
+    const std::int64_t minuti = std::max<std::int64_t>(
+        0, std::chrono::floor<std::chrono::minutes>(adesso - std::min(ultimo, adesso)).count());
+    return !SopraZeroDopo(LivelloBevande(soggetto, quantita), minuti);
 }
 
 } // namespace bevometro

@@ -4,21 +4,17 @@
 #include "core/catalogo.h"
 #include "core/orari.h"
 #include "core/quando.h"
+#include "core/stima.h"
 #include "core/verdetto.h"
 
-#include <array>
 #include <functional>
 #include <optional>
-#include <string_view>
 
 namespace bevometro {
 
-// The fifteen counts in list order, in units (a half is a small glass).
-using Conteggi = std::array<double, NumeroBevande>;
-
-// The evening being counted: the driver's limit, the last drink, and the last calculation with its
-// outcome. The program keeps one for its whole run and hands it to the forms that need it; whoever
-// knows the time passes it in.
+// The evening being counted: the counts, the driver's limit, the last drink, and the last calculation
+// with its outcome. The program keeps one for its whole run and hands it to the forms that need it;
+// whoever knows the time passes it in. Every change is told to the one observer the program sets.
 class Serata {
 public:
     // The limit that the verdict, "quando" and the chart follow: the ordinary one until one is chosen.
@@ -27,9 +23,12 @@ public:
     std::optional<Limite> LimiteImpostato() const;
     void ImpostaLimite(std::optional<Limite> limite);
 
-    // The counts as the drink list shows them.
+    // The only copy of the counts; the drink list shows them.
     const Conteggi& Quantita() const;
+    // std::invalid_argument for a count that QuantitaAmmessa refuses.
     void ImpostaQuantita(int bevanda, double quantita);
+    // A drink taken at `quando`: its count becomes `quantita` and it is the last drink.
+    void Conta(int bevanda, double quantita, Momento quando);
     bool Bevuto() const;
     // Every count back to zero and no last drink: the evening is over.
     void Azzera();
@@ -37,7 +36,6 @@ public:
     // The last drink as recorded: a count went up, or the user moved it; none after a reset.
     std::optional<Momento> BicchiereSegnato() const;
     void SegnaBicchiere(Momento quando);
-    void DimenticaBicchiere();
     // Moves the last drink (or, without one, the moment of the calculation) by `passi` quarters of an
     // hour of `fuso`'s clock, within the limits that SpostaUltimo keeps.
     void SpostaBicchiere(int passi, Momento adesso, const FusoOrario& fuso);
@@ -45,7 +43,6 @@ public:
     // The calculation made at `quando` and what it showed; the outcome of a failed calculation or of a
     // special weight has no level.
     void Registra(Momento quando, const EsitoCalcolo& esito);
-    std::optional<Momento> MomentoCalcolo() const;
     const std::optional<EsitoCalcolo>& Esito() const;
     // The unrounded level of the last calculation; none before one, or when it showed no level.
     std::optional<double> Livello() const;
@@ -54,13 +51,13 @@ public:
     // when there is none) and `adesso`, told on the clock of `fuso`.
     Momenti Ore(Momento adesso, const FusoOrario& fuso) const;
 
-    // Keeps the evening for the next start, as the program arranged it; the forms ask for it after each
-    // change of the counts, the limit or the last drink. Nothing until it is arranged.
-    void ImpostaSalvataggio(std::function<void()> salva);
-    void Salva() const;
+    // Called after every change of the evening; one at a time: a new observer replaces the last.
+    void Osserva(std::function<void()> cambiata);
 
 private:
-    std::function<void()> salva_;
+    void Cambiata() const;
+
+    std::function<void()> cambiata_;
     Conteggi quantita_{};
     std::optional<Limite> limite_;
     std::optional<Momento> ultimo_;
@@ -68,10 +65,9 @@ private:
     std::optional<EsitoCalcolo> esito_;
 };
 
-// Whether drinks counted as `quantita`, the last taken at `ultimo`, still leave a level above zero at
-// `adesso` by the prudent elimination, for the person that the weight text, the sex and the stomach
-// describe; false for a weight that gives no level.
-bool AncoraSopraZero(const Conteggi& quantita, Momento ultimo, Momento adesso, std::string_view pesoTesto,
-                     bool uomo, bool pieno);
+// Whether a kept evening is over: the drinks counted as `quantita`, the last taken at `ultimo`, leave
+// `soggetto` no level above zero at `adesso` by the prudent elimination. A last drink after `adesso` (a
+// clock set back) counts as taken now.
+bool SerataFinita(const Soggetto& soggetto, const Conteggi& quantita, Momento ultimo, Momento adesso);
 
 } // namespace bevometro

@@ -163,23 +163,51 @@ double TassoPerUnita(bool uomo, bool pieno, std::int32_t pesoKg, int bevanda) {
     return base + (riga[fascia.colonna + 1] - base) * f;
 }
 
+double LivelloBevande(const Soggetto& soggetto, const Conteggi& quantita) {
+    if (soggetto.pesoKg <= 0) {
+        throw PesoNonValido();
+    }
+    double livello = 0;
+    for (std::size_t i = 0; i < quantita.size(); ++i) {
+        if (quantita[i] > 0) {
+            livello += TassoPerUnita(soggetto.uomo, soggetto.pieno, soggetto.pesoKg, int(i)) * quantita[i];
+        }
+    }
+    return livello;
+}
+
+Conteggi LeggiConteggi(std::span<const std::string> voci, const FormatSettings& fmt, std::string& bevuto) {
+    Conteggi quantita{};
+    const std::size_t n = std::min(voci.size(), quantita.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        quantita[i] = LeggiQuantita(voci[i], fmt);
+        if (quantita[i] > 0) {
+            bevuto += voci[i];
+            bevuto += "\r\n";
+        }
+    }
+    return quantita;
+}
+
+std::optional<Soggetto> SoggettoConLivello(std::string_view pesoTesto, bool uomo, bool pieno) {
+    std::int32_t pesoKg = 0;
+    try {
+        pesoKg = StrToInt(pesoTesto);
+    } catch (const EConvertError&) {
+        return std::nullopt;
+    }
+    if (pesoKg <= 0 || pesoKg >= PesoSpeciale) {
+        return std::nullopt;
+    }
+    return Soggetto{uomo, pieno, pesoKg};
+}
+
 double CalcolaTasso(const Soggetto& soggetto, std::span<const std::string> voci, const FormatSettings& fmt,
                     std::string& bevuto) {
     if (soggetto.pesoKg <= 0) {
         throw PesoNonValido();
     }
-    double livello = 0;
-    const std::size_t n = std::min(voci.size(), static_cast<std::size_t>(NumeroBevande));
-    for (std::size_t i = 0; i < n; ++i) {
-        const double quantita = LeggiQuantita(voci[i], fmt);
-        if (quantita > 0) {
-            bevuto += voci[i];
-            bevuto += "\r\n";
-            livello +=
-                TassoPerUnita(soggetto.uomo, soggetto.pieno, soggetto.pesoKg, static_cast<int>(i)) * quantita;
-        }
-    }
-    return livello;
+    return LivelloBevande(soggetto, LeggiConteggi(voci, fmt, bevuto));
 }
 
 } // namespace bevometro

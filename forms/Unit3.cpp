@@ -31,7 +31,6 @@ namespace {
 
 constexpr TColor GialloChiaro = 15400959;
 constexpr int PassoFrecce = 16;
-constexpr double MezzaUnita = 0.5;
 // Enough for the longest effect text of the string table.
 constexpr int LunghezzaBufferTesto = 800;
 constexpr FacceBottone FacceCalcola{u"CALC", u"CALC_UP"};
@@ -188,7 +187,10 @@ void TInserimento::FormCreate(TObject*) {
     if (!serata_.LimiteImpostato()) {
         serata_.ImpostaLimite(settaggi.limite);
     }
-    MostraConteggi();
+    // The designed texts stay until a count is shown: the entries come up as the catalogue writes them.
+    if (serata_.Bevuto()) {
+        MostraConteggi();
+    }
     MostraLimite();
     try {
         TrackBar1->SetPosition(StrToInt(peso->Text()));
@@ -232,7 +234,7 @@ void TInserimento::TrackBar1Change(TObject*) {
 
 void TInserimento::Image1Click(TObject*) {
     const std::string pesoTesto = peso->Text();
-    const std::vector<std::string> voci = Voci();
+    const auto voci = VociDi(serata_.Quantita(), Formato());
     const Momento adesso = orologio_();
     try {
         serata_.Registra(adesso, Calcola({pesoTesto, RadioButton1->Checked(), RadioButton4->Checked(), voci,
@@ -266,7 +268,6 @@ void TInserimento::MenuItem2Click(TObject* Sender) {
 void TInserimento::MenuItem3Click(TObject*) {
     serata_.ImpostaLimite(serata_.LimiteScelto() == Limite::Zero ? Limite::Ordinario : Limite::Zero);
     MostraLimite();
-    serata_.Salva();
 }
 
 void TInserimento::MenuItem4Click(TObject*) {
@@ -279,51 +280,37 @@ void TInserimento::MenuItem4Click(TObject*) {
         Application->CreateForm(misura);
     }
     misura->Chiedi(indice, [this, indice](double unita) {
-        ContaBicchiere(indice, LeggiQuantita(CheckListBox1->Items()->Strings(indice)) + unita);
+        ContaBicchiere(indice, unita);
         CheckListBox1->SetFocus();
     });
 }
 
 void TInserimento::Button1Click(TObject*) {
-    std::vector<std::string> voci = Voci();
-    Azzera(voci, Formato());
-    for (int i = 0; i < int(voci.size()); ++i) {
-        CheckListBox1->Items()->SetStrings(i, voci[std::size_t(i)]);
-    }
     serata_.Azzera();
-    serata_.Salva();
+    MostraConteggi();
 }
 
 void TInserimento::UpDown1Click(TObject*, TUDBtnType Button) {
     if (const int indice = CheckListBox1->ItemIndex(); indice >= 0) {
-        const std::string voce = CheckListBox1->Items()->Strings(indice);
-        const double quantita = LeggiQuantita(voce);
+        const double quantita = serata_.Quantita()[std::size_t(indice)];
         if (Button == btNext) {
-            ContaBicchiere(indice, quantita + MezzaUnita);
+            ContaBicchiere(indice, MezzaUnita);
         } else if (quantita > 0) {
-            ImpostaConteggio(indice, quantita - MezzaUnita);
-            serata_.Salva();
+            serata_.ImpostaQuantita(indice, quantita - MezzaUnita);
+            MostraConteggio(indice);
         }
     }
     CheckListBox1->SetFocus();
 }
 
 void TInserimento::CheckListBox1DrawItem(TControl*, int Index, const TRect& ARect, TOwnerDrawState) {
-    const std::string voce = CheckListBox1->Items()->Strings(Index);
-    DisegnaRigaBevanda(CheckListBox1->Canvas(), ARect, Index + 1, voce,
-                       LeggiQuantita(voce) > 0 ? clRed : clBlack, immagine.get());
+    const bool contata = serata_.Quantita().at(std::size_t(Index)) > 0;
+    DisegnaRigaBevanda(CheckListBox1->Canvas(), ARect, Index + 1, CheckListBox1->Items()->Strings(Index),
+                       contata ? clRed : clBlack, immagine.get());
 }
 
 void TInserimento::CheckListBox1MeasureItem(TControl*, int, int& AHeight) {
     AHeight = AltezzaRigaBevanda;
-}
-
-double TInserimento::LeggiQuantita(const std::string& voce) const {
-    return bevometro::LeggiQuantita(voce, Formato());
-}
-
-std::string TInserimento::ComponiVoce(const std::string& voce, double quantita) const {
-    return bevometro::ComponiVoce(voce, quantita, Formato());
 }
 
 void TInserimento::MostraLimite() {
@@ -331,34 +318,27 @@ void TInserimento::MostraLimite() {
     MenuItem3->SetAccessibleName(LetturaLimite(serata_.LimiteScelto()));
 }
 
-void TInserimento::ImpostaConteggio(int indice, double quantita) {
-    CheckListBox1->Items()->SetStrings(indice,
-                                       ComponiVoce(CheckListBox1->Items()->Strings(indice), quantita));
-    serata_.ImpostaQuantita(indice, quantita);
-}
-
-void TInserimento::ContaBicchiere(int indice, double quantita) {
-    ImpostaConteggio(indice, quantita);
-    serata_.SegnaBicchiere(orologio_());
-    serata_.Salva();
-}
-
-// An evening that goes on from an earlier run comes up with its counts.
-void TInserimento::MostraConteggi() {
-    if (!serata_.Bevuto()) {
+void TInserimento::ContaBicchiere(int indice, double unita) {
+    const double quantita = serata_.Quantita()[std::size_t(indice)] + unita;
+    if (quantita > QuantitaMassima) {
+        ShowMessage(std::string(TestoQuantitaMassima));
         return;
     }
-    for (int i = 0; i < CheckListBox1->Items()->Count(); ++i) {
-        ImpostaConteggio(i, serata_.Quantita()[std::size_t(i)]);
-    }
+    serata_.Conta(indice, quantita, orologio_());
+    MostraConteggio(indice);
 }
 
-std::vector<std::string> TInserimento::Voci() const {
-    std::vector<std::string> voci;
+void TInserimento::MostraConteggio(int indice) {
+    const auto bevanda = std::size_t(indice);
+    CheckListBox1->Items()->SetStrings(
+        indice,
+        bevometro::ComponiVoce(Catalogo.at(bevanda).voceIniziale, serata_.Quantita()[bevanda], Formato()));
+}
+
+void TInserimento::MostraConteggi() {
     for (int i = 0; i < CheckListBox1->Items()->Count(); ++i) {
-        voci.push_back(CheckListBox1->Items()->Strings(i));
+        MostraConteggio(i);
     }
-    return voci;
 }
 
 } // namespace bevometro

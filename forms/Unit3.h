@@ -9,7 +9,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace bevometro {
 
@@ -58,16 +57,13 @@ public:
                                platform::TOwnerDrawState State);
     void CheckListBox1MeasureItem(platform::TControl* Control, int Index, int& AHeight);
 
-    // The drink counts, with the device's decimal separator.
-    double LeggiQuantita(const std::string& voce) const;
-    std::string ComponiVoce(const std::string& voce, double quantita) const;
+    // The list shows the evening's counts as they are now.
+    void MostraConteggi();
 
 private:
-    std::vector<std::string> Voci() const;
-    // A count shown in the list and held by the evening; a drink counted is also the last one, and kept.
-    void ImpostaConteggio(int indice, double quantita);
-    void ContaBicchiere(int indice, double quantita);
-    void MostraConteggi();
+    // `unita` more of a drink, taken now; a count that would pass the largest one is refused, and said.
+    void ContaBicchiere(int indice, double unita);
+    void MostraConteggio(int indice);
     void MostraLimite();
 
     // The weight as the settings file holds it, and as the edit shows it. The edit cannot hold every

@@ -211,7 +211,6 @@ void Tgrafico::setVisible(bool visible) {
 
 void Tgrafico::SpostaUltimoBicchiere(int passi) {
     serata_.SpostaBicchiere(passi, orologio_(), FusoLocale());
-    serata_.Salva();
     Aggiorna();
 }
 

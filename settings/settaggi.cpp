@@ -88,6 +88,11 @@ Settaggi LeggiSettaggi(const fs::path& file) {
     return testo ? SettaggiDaIni(IniFile(*testo)) : Settaggi{};
 }
 
+std::optional<std::string> PesoNelFile(const fs::path& file) {
+    const std::optional<std::string> testo = LeggiFile(file);
+    return testo ? IniFile(*testo).Valore(Sezione, ChiavePeso) : std::nullopt;
+}
+
 void ScriviSettaggi(const fs::path& file, const Settaggi& settaggi) {
     RiscriviFile(file, [&](std::string attuale) {
         IniFile ini(attuale);

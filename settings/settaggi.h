@@ -36,6 +36,10 @@ void ScriviSettaggiInIni(IniFile& ini, const Settaggi& settaggi);
 // user reads as no file, said in one line on standard error.
 Settaggi LeggiSettaggi(const std::filesystem::path& file);
 
+// The weight text as the file holds it, read as LeggiSettaggi reads it; none where the file holds none (and
+// LeggiSettaggi gives the default).
+std::optional<std::string> PesoNelFile(const std::filesystem::path& file);
+
 // Keeps everything else the file holds and replaces it atomically: a new file is written and synced
 // beside it, then renamed over it, so the file is always either the old one or the new one, whole.
 // A symbolic link is followed (a relative target from the link's folder) and its target replaced, or

@@ -26,6 +26,18 @@ std::array<std::string, NumeroBevande> Voci(const FormatSettings& fmt, int bevan
     return voci;
 }
 
+// One more of each drink for the person that a weight text describes, from the counts that `voci` hold.
+std::optional<std::vector<UnAltroBicchiere>> UnAltroDa(const RichiestaCalcolo& richiesta,
+                                                       const FormatSettings& fmt) {
+    const std::int32_t pesoKg = StrToInt(richiesta.pesoTesto);
+    if (pesoKg >= PesoSpeciale) {
+        return std::nullopt;
+    }
+    std::string bevuto;
+    return UnAltro({richiesta.uomo, richiesta.pieno, pesoKg}, LeggiConteggi(richiesta.voci, fmt, bevuto),
+                   richiesta.limite);
+}
+
 struct CasoUnAltro {
     const char* nome;
     bool uomo;
@@ -45,7 +57,7 @@ TEST_P(UnAltroComeUnCalcolo, SottoEntrambiILimiti) {
         for (const Limite limite : {Limite::Ordinario, Limite::Zero}) {
             SCOPED_TRACE(fmt.decimalSeparator + (limite == Limite::Zero ? " 0.0" : " 0.5"));
             const auto voci = Voci(fmt, caso.bevanda, caso.quantita);
-            const auto righe = UnAltro({caso.peso, caso.uomo, caso.pieno, voci, limite}, fmt);
+            const auto righe = UnAltroDa({caso.peso, caso.uomo, caso.pieno, voci, limite}, fmt);
             ASSERT_TRUE(righe.has_value());
             ASSERT_EQ(righe->size(), std::size_t(NumeroBevande));
             std::string bevutoCalcolo;
@@ -87,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(Casi, UnAltroComeUnCalcolo,
 TEST(UnAltro, UnaBirraNormaleInPiuComeNellEsempio) {
     // A woman of 50 kg, full stomach, who has had one "Birra normale": a second gives 0.58 g/L.
     const auto voci = Voci(Punto, 2, 1);
-    const auto ordinario = UnAltro({"50", false, true, voci, Limite::Ordinario}, Punto);
+    const auto ordinario = UnAltroDa({"50", false, true, voci, Limite::Ordinario}, Punto);
     ASSERT_TRUE(ordinario.has_value());
     const UnAltroBicchiere& birra = (*ordinario)[2];
     EXPECT_NEAR(birra.livello, 0.58, 1e-12);
@@ -101,7 +113,7 @@ TEST(UnAltro, UnaBirraNormaleInPiuComeNellEsempio) {
     EXPECT_EQ(ScriviUnAltro(analcolica, Virgola, Sera, test::FusoRoma()),
               (RigaUnAltro{"Birra analcolica 0.5%vol", "0,320 g/L", ""}));
 
-    const auto zero = UnAltro({"50", false, true, voci, Limite::Zero}, Punto);
+    const auto zero = UnAltroDa({"50", false, true, voci, Limite::Zero}, Punto);
     ASSERT_TRUE(zero.has_value());
     EXPECT_EQ((*zero)[2].minutiSottoLimite, 450);
     EXPECT_TRUE((*zero)[0].oltreIlLimite) << "any level is over the 0.0 limit";
@@ -112,12 +124,12 @@ TEST(UnAltro, UnaBirraNormaleInPiuComeNellEsempio) {
 TEST(UnAltro, NessunaRigaPerUnPesoSpecialeEErroreComeIlCalcolo) {
     const auto voci = VociIniziali();
     for (const char* peso : {"900", "901", "904", "99999"}) {
-        EXPECT_EQ(UnAltro({peso, true, true, voci, Limite::Ordinario}, Punto), std::nullopt) << peso;
+        EXPECT_EQ(UnAltroDa({peso, true, true, voci, Limite::Ordinario}, Punto), std::nullopt) << peso;
     }
-    EXPECT_TRUE(UnAltro({"899", true, true, voci, Limite::Ordinario}, Punto).has_value());
-    EXPECT_THROW(UnAltro({"abc", true, true, voci, Limite::Ordinario}, Punto), EConvertError);
+    EXPECT_TRUE(UnAltroDa({"899", true, true, voci, Limite::Ordinario}, Punto).has_value());
+    EXPECT_THROW(UnAltroDa({"abc", true, true, voci, Limite::Ordinario}, Punto), EConvertError);
     for (const char* peso : {"0", "-70"}) {
-        EXPECT_THROW(UnAltro({peso, true, true, voci, Limite::Ordinario}, Punto), PesoNonValido) << peso;
+        EXPECT_THROW(UnAltroDa({peso, true, true, voci, Limite::Ordinario}, Punto), PesoNonValido) << peso;
     }
 }
 

@@ -45,7 +45,7 @@ TEST(Serata, TimesAreToldFromTheLastDrinkOrElseFromTheCalculation) {
     serata.SegnaBicchiere(Alle(21, 30));
     EXPECT_EQ(serata.Ore(Alle(23, 10), Utc).ultimoBicchiere, Alle(21, 30));
     EXPECT_EQ(serata.BicchiereSegnato(), Alle(21, 30));
-    serata.DimenticaBicchiere();
+    serata.Azzera();
     EXPECT_EQ(serata.BicchiereSegnato(), std::nullopt);
     EXPECT_EQ(serata.Ore(Alle(23, 10), Utc).ultimoBicchiere, Alle(22, 0)) << "after a reset: the calculation";
 }
@@ -59,7 +59,9 @@ TEST(Serata, MovingTheLastDrinkStartsFromTheCalculationAndStaysWithinReach) {
     EXPECT_EQ(serata.BicchiereSegnato(), Alle(23, 10)) << "never after now";
     serata.SpostaBicchiere(-200, Alle(23, 10), Utc);
     EXPECT_EQ(serata.BicchiereSegnato(), Alle(23, 10) - hours(24)) << "never more than a day back";
-    EXPECT_EQ(serata.MomentoCalcolo(), Alle(23, 0)) << "the calculation stays where it was";
+    serata.Azzera();
+    EXPECT_EQ(serata.Ore(Alle(23, 10), Utc).ultimoBicchiere, Alle(23, 0))
+        << "the calculation stays where it was";
 }
 
 TEST(Serata, OnlyACalculationThatShowedALevelLeavesOne) {
@@ -76,7 +78,7 @@ TEST(Serata, OnlyACalculationThatShowedALevelLeavesOne) {
     serata.Registra(Alle(22, 15), EsitoSenzaLivello());
     EXPECT_EQ(serata.Livello(), std::nullopt) << "a failed calculation";
     EXPECT_EQ(serata.Esito()->livelloTesto, "...");
-    EXPECT_EQ(serata.MomentoCalcolo(), Alle(22, 15));
+    EXPECT_EQ(serata.Ore(Alle(23, 10), Utc).ultimoBicchiere, Alle(22, 15));
 }
 
 } // namespace

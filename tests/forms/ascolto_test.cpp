@@ -43,12 +43,6 @@ void Premi(QAccessibleInterface* elemento) {
     QApplication::processEvents();
 }
 
-// The entry of drink `bevanda` with `quantita` units, as the arrows would have made it.
-void Conta(int bevanda, double quantita) {
-    const std::string voce = Inserimento->CheckListBox1->Items()->Strings(bevanda);
-    Inserimento->CheckListBox1->Items()->SetStrings(bevanda, ComponiVoce(voce, quantita, Formato()));
-}
-
 void Soggetto(bool uomo, bool pieno, const std::string& peso) {
     (uomo ? Inserimento->RadioButton1 : Inserimento->RadioButton2)->SetChecked(true);
     (pieno ? Inserimento->RadioButton4 : Inserimento->RadioButton3)->SetChecked(true);
@@ -125,17 +119,17 @@ TEST_F(Ascolto, TheResultIsHeardLevelFirstThenTheVerdictThenTheDetails) {
         std::string attesa;
     } casi[] = {
         {"one beer",
-         [] {
+         [this] {
              Soggetto(true, true, "80");
-             Conta(2, 1);
+             ImpostaConteggio(serata_, 2, 1);
          },
          "Il tuo tasso alcolico è: " + Numero("0.140 g/L") + ". Sei idoneo alla guida. dettagli"},
         {"drunk",
-         [] {
+         [this] {
              Clic(Inserimento->Button1);
              Soggetto(true, false, "55");
-             Conta(11, 3);
-             Conta(5, 2);
+             ImpostaConteggio(serata_, 11, 3);
+             ImpostaConteggio(serata_, 5, 2);
          },
          "Il tuo tasso alcolico è: " + Numero("2.080 g/L") +
              ". Sei in stato di ebbrezza. Non puoi guidare. dettagli"},
@@ -206,7 +200,7 @@ TEST_F(Ascolto, PicturesAreNamedAndACaptionIsReadOnceAsItsButtonsName) {
         {"under 0.5", false, "semaforo verde: puoi guidare"},
         {"over 0.0", true, "semaforo rosso: non puoi guidare"},
     };
-    Conta(2, 1);
+    ImpostaConteggio(serata_, 2, 1);
     for (const auto& s : semafori) {
         SCOPED_TRACE(s.caso);
         if ((serata_.LimiteScelto() == Limite::Zero) != s.limiteZero) {

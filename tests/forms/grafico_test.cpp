@@ -618,9 +618,7 @@ TEST_F(Grafico, NoTextOfTheChartCoversAnotherAtAnyLevelLimitZoomOrMoment) {
                 (caso.uomo ? Inserimento->RadioButton1 : Inserimento->RadioButton2)->SetChecked(true);
                 (caso.pieno ? Inserimento->RadioButton4 : Inserimento->RadioButton3)->SetChecked(true);
                 Inserimento->peso->SetText(caso.peso);
-                const std::string voce = Inserimento->CheckListBox1->Items()->Strings(caso.bevanda);
-                Inserimento->CheckListBox1->Items()->SetStrings(caso.bevanda,
-                                                                ComponiVoce(voce, caso.quantita, Formato()));
+                ImpostaConteggio(serata_, caso.bevanda, caso.quantita);
                 CalcolaAlle(Alle(23, 0));
                 ApriGrafico();
                 for (int passo = 0; passo < passiIndietro; ++passo) {

@@ -60,14 +60,13 @@ protected:
         QApplication::processEvents();
     }
     // Two normal beers: 0.380 g/L for the new driver.
-    static void DueBirreECalcola() {
+    void DueBirreECalcola() {
         if (!risultato->isHidden()) {
             risultato->MenuItem1->trigger();
             QApplication::processEvents();
         }
-        platform::TStrings* voci = Inserimento->CheckListBox1->Items();
         Clic(Inserimento->Button1);
-        voci->SetStrings(2, Inserimento->ComponiVoce(voci->Strings(2), 2));
+        ImpostaConteggio(serata_, 2, 2);
         Clic(Inserimento->Image1);
     }
     static std::string Livello380() { return "0" + platform::DecimalSeparator() + "380 g/L"; }

@@ -2,6 +2,7 @@
 
 #include "app/avvio.h"
 #include "platform/screen/device_screen.h"
+#include "platform/system/system.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -41,16 +42,36 @@ std::string Programma::LeggiFileSettaggi() const {
 void Programma::Avvia() {
     // A program still running ends first, as a new start of the executable would find it ended.
     applicazione_.reset();
+    conservata_.reset();
     serata_ = Serata{};
     applicazione_ = std::make_unique<platform::TApplication>();
-    ASSERT_TRUE(PreparaBevometro(serata_, {FileSettaggi(), orologio_}));
+    Preparazione preparazione = PreparaBevometro(serata_, {FileSettaggi(), orologio_});
+    ASSERT_TRUE(preparazione);
+    conservata_ = std::move(preparazione.conservata);
     platform::Application->MainForm()->Show();
     QApplication::processEvents();
 }
 
+void Programma::AttendiSerata() {
+    ASSERT_TRUE(conservata_);
+    conservata_->Attendi();
+}
+
 void Programma::Termina() {
     applicazione_.reset();
+    if (conservata_) {
+        conservata_->Attendi();
+    }
     QApplication::processEvents();
+}
+
+void ImpostaConteggio(Serata& serata, int bevanda, double quantita) {
+    serata.ImpostaQuantita(bevanda, quantita);
+    Inserimento->MostraConteggi();
+}
+
+std::string Numero(const std::string& interi, const std::string& decimali) {
+    return interi + platform::DecimalSeparator() + decimali;
 }
 
 void Clic(QWidget* widget) {

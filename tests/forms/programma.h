@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/serata_conservata.h"
 #include "forms/Unit1.h"
 #include "forms/Unit2.h"
 #include "forms/Unit3.h"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -38,6 +40,8 @@ protected:
     // Destroys the forms as the end of the program does.
     void Termina();
     std::string LeggiFileSettaggi() const;
+    // Returns once every change of the evening so far is on disk.
+    void AttendiSerata();
     std::filesystem::path FileSettaggi() const;
 
     QTemporaryDir cartella_;
@@ -45,9 +49,20 @@ protected:
     Orologio orologio_;
     Serata serata_;
     std::unique_ptr<platform::TApplication> applicazione_;
+    std::shared_ptr<SerataConservata> conservata_;
 };
 
+// 23:00 on 15 December 2026, a device clock for the tests of an evening.
+inline const Momento Sera =
+    std::chrono::sys_days(std::chrono::year(2026) / std::chrono::December / 15) + std::chrono::hours(23);
+
+// A number as the device writes it: Numero("0", "580") is "0,580" under a comma.
+std::string Numero(const std::string& interi, const std::string& decimali);
+
 void Clic(QWidget* widget);
+// Drink `bevanda` counted as `quantita` units in `serata`, and the entry list showing it, as the arrows
+// would leave them (the last drink stays where it was).
+void ImpostaConteggio(Serata& serata, int bevanda, double quantita);
 // Runs `azione`, which brings up a modal message box, answers it with OK and returns its text.
 std::string RispondiAlMessaggio(const std::function<void()>& azione);
 struct Messaggio {

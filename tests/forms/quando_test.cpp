@@ -13,15 +13,6 @@ namespace {
 
 using platform::DeviceScreen;
 
-// A number as the device writes it: Numero("0", "580") is "0,580" under a comma.
-std::string Numero(const std::string& interi, const std::string& decimali) {
-    return interi + platform::DecimalSeparator() + decimali;
-}
-
-// 23:00 on 15 December 2026, the device clock of these tests.
-const Momento Sera =
-    std::chrono::sys_days(std::chrono::year(2026) / std::chrono::December / 15) + std::chrono::hours(23);
-
 class Quando : public Programma {
 protected:
     void SetUp() override {
@@ -33,8 +24,7 @@ protected:
     void TearDown() override { Programma::TearDown(); }
 
     // The subject and one drink's count set on the entry form, then the calculate command.
-    static void Calcola(bool uomo, bool pieno, const std::string& peso, int bevanda = 0,
-                        double quantita = 0) {
+    void Calcola(bool uomo, bool pieno, const std::string& peso, int bevanda = 0, double quantita = 0) {
         if (!risultato->isHidden()) {
             risultato->MenuItem1->trigger();
             QApplication::processEvents();
@@ -42,9 +32,8 @@ protected:
         (uomo ? Inserimento->RadioButton1 : Inserimento->RadioButton2)->SetChecked(true);
         (pieno ? Inserimento->RadioButton4 : Inserimento->RadioButton3)->SetChecked(true);
         Inserimento->peso->SetText(peso);
-        platform::TStrings* voci = Inserimento->CheckListBox1->Items();
         Clic(Inserimento->Button1);
-        voci->SetStrings(bevanda, Inserimento->ComponiVoce(voci->Strings(bevanda), quantita));
+        ImpostaConteggio(serata_, bevanda, quantita);
         Clic(Inserimento->Image1);
     }
 
@@ -88,14 +77,14 @@ TEST_F(Quando, TheSecondMenuItemFollowsBackAndIsOfferedOnlyWhileALevelIsShown) {
 
     Calcola(true, true, "80", 2, 2);
     ASSERT_TRUE(VoceQuando()->isEnabled());
-    EXPECT_EQ(RispondiAlMessaggio([] { Calcola(true, true, "abc"); }),
+    EXPECT_EQ(RispondiAlMessaggio([this] { Calcola(true, true, "abc"); }),
               "EConvertError error raised, with message : \"abc\" is an invalid integer");
     EXPECT_EQ(risultato->Label3->Caption(), "...");
     EXPECT_FALSE(VoceQuando()->isEnabled()) << "no level after a conversion error";
 
     Calcola(false, true, "900");
     EXPECT_FALSE(VoceQuando()->isEnabled()) << "900";
-    EXPECT_EQ(RispondiAlMessaggio([] { Calcola(true, true, "abc"); }).substr(0, 13), "EConvertError");
+    EXPECT_EQ(RispondiAlMessaggio([this] { Calcola(true, true, "abc"); }).substr(0, 13), "EConvertError");
     EXPECT_FALSE(VoceQuando()->isEnabled()) << "\"...\" shown again after a conversion error";
 }
 
@@ -139,8 +128,7 @@ TEST_F(Quando, ALevelShownAsTheLimitButAboveItIsNeverAtOnce) {
     Calcola(false, false, "70", 0, 2.5);
     risultato->MenuItem1->trigger();
     QApplication::processEvents();
-    platform::TStrings* voci = Inserimento->CheckListBox1->Items();
-    voci->SetStrings(13, Inserimento->ComponiVoce(voci->Strings(13), 5.5));
+    ImpostaConteggio(serata_, 13, 5.5);
     Clic(Inserimento->Image1);
     ASSERT_EQ(risultato->Label3->Caption(), Numero("0", "500") + " g/L");
     ASSERT_EQ(risultato->Label5->Caption(), "Sei in stato di ebbrezza. Non puoi guidare");

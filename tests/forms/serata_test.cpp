@@ -100,6 +100,7 @@ TEST_F(Serata, AStartGoesOnWithTheEveningUntilItsLevelIsGone) {
     Conta(2, 4);
     adesso = Alle(21, 30);
     Conta(5, 2);
+    AttendiSerata();
     ASSERT_TRUE(std::filesystem::exists(FileSerata()));
     const std::vector<std::string> contate = Voci();
     const std::string livello = Risultato();
@@ -114,6 +115,7 @@ TEST_F(Serata, AStartGoesOnWithTheEveningUntilItsLevelIsGone) {
 
     RiavviaAlle(Alle(7, 40, 16));
     EXPECT_EQ(Voci(), Iniziali());
+    AttendiSerata();
     EXPECT_FALSE(std::filesystem::exists(FileSerata())) << "the stale evening is removed";
 }
 
@@ -144,6 +146,7 @@ TEST_F(Serata, AProgramKilledInTheEveningComesBackWithTheSameCountsLastDrinkAndR
             adesso = Alle(21, 40);
             ContaBicchiere(2);
             std::ofstream(visto, std::ios::binary) << Osserva();
+            AttendiSerata();
             std::raise(SIGKILL);
         },
         testing::KilledBySignal(SIGKILL), "");
@@ -157,33 +160,48 @@ TEST_F(Serata, AProgramKilledInTheEveningComesBackWithTheSameCountsLastDrinkAndR
     EXPECT_EQ(Osserva(), primaDellaFine.str());
 }
 
-// A weight in the settings that gives no level gives no evening to go on with, whatever the file holds.
-TEST_F(Serata, AnEveningForAWeightThatGivesNoLevelIsSpent) {
-    for (const std::string peso : {"0", "-5", "abc", "900"}) {
-        SCOPED_TRACE(peso);
+// A weight typed wrong (or special) tells nothing of when the evening is over: it is kept, and comes back
+// with its counts until a weight that gives a level says it is spent.
+TEST_F(Serata, AnEveningForAWeightThatGivesNoLevelIsKept) {
+    // An emptied weight is the default one once the entry form has shown it again, so only the next
+    // start finds it missing.
+    for (const std::string peso : {"72,5", "0", "-5", "abc", "900", "901", ""}) {
+        SCOPED_TRACE("weight \"" + peso + "\"");
+        Termina();
         ScriviFileSettaggi("[settaggi]\r\npeso=" + peso + "\r\n");
-        {
-            std::ofstream(FileSerata(), std::ios::binary)
-                << "[serata]\r\nbevanda3=4\r\nultimo="
-                << std::chrono::sys_seconds(Alle(21, 0)).time_since_epoch().count() << "\r\n";
-        }
+        RiavviaAlle(Alle(21, 0));
+        Clic(Inserimento->Button1);
+        Conta(2, 8);
+        const std::vector<std::string> contate = Voci();
         RiavviaAlle(Alle(21, 30));
-        EXPECT_EQ(Voci(), Iniziali());
-        EXPECT_FALSE(std::filesystem::exists(FileSerata()));
+        EXPECT_EQ(Voci(), contate);
+        if (!peso.empty()) {
+            RiavviaAlle(Alle(12, 0, 16));
+            EXPECT_EQ(Voci(), contate) << "the next day: still no level to say it is over";
+        }
+        AttendiSerata();
+        EXPECT_TRUE(std::filesystem::exists(FileSerata()));
     }
+    Termina();
+    ScriviFileSettaggi("[settaggi]\r\npeso=75\r\n");
+    RiavviaAlle(Alle(12, 0, 16));
+    EXPECT_EQ(Voci(), Iniziali()) << "a weight that gives a level ends it";
 }
 
 TEST_F(Serata, ResetAndLoweringToZeroEndTheEvening) {
     RiavviaAlle(Alle(21, 0));
     Conta(2, 2);
+    AttendiSerata();
     ASSERT_TRUE(std::filesystem::exists(FileSerata()));
     Clic(Inserimento->Button1);
+    AttendiSerata();
     EXPECT_FALSE(std::filesystem::exists(FileSerata()));
     RiavviaAlle(Alle(21, 10));
     EXPECT_EQ(Voci(), Iniziali());
 
     Conta(2, 1);
     Clic(Inserimento->UpDown1->Button(platform::btPrev));
+    AttendiSerata();
     EXPECT_FALSE(std::filesystem::exists(FileSerata()));
 }
 
@@ -191,6 +209,7 @@ TEST_F(Serata, TheLimitAndAMovedLastDrinkAreKept) {
     RiavviaAlle(Alle(21, 0));
     Conta(2, 4);
     Inserimento->MenuItem3->trigger();
+    AttendiSerata();
     EXPECT_NE(LeggiSerata().find("limitezero=1\r\n"), std::string::npos) << LeggiSerata();
     adesso = Alle(21, 20);
     Clic(Inserimento->Image1);
@@ -226,6 +245,7 @@ TEST_F(Serata, BadContentIsIgnoredWithOneLineAndLeftForTheNextSave) {
     EXPECT_EQ(Voci(), Iniziali());
     EXPECT_EQ(LeggiSerata(), estraneo);
     Conta(5, 2);
+    AttendiSerata();
     EXPECT_EQ(LeggiSerata().find("bevanda3=0.3"), std::string::npos) << "replaced whole";
 }
 

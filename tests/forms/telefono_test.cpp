@@ -191,8 +191,7 @@ TEST_F(Telefono, IMessaggiStannoNelDispositivoAllaSuaScalaConLeRigheBreviIntere)
     risultato->MenuItem1->trigger();
 
     Inserimento->peso->SetText("50");
-    platform::TStrings* voci = Inserimento->CheckListBox1->Items();
-    voci->SetStrings(2, Inserimento->ComponiVoce(voci->Strings(2), 2));
+    ImpostaConteggio(serata_, 2, 2);
     Clic(Inserimento->Image1);
     const Riquadro quando = Apri([] { risultato->MenuItem2->trigger(); });
     EXPECT_TRUE(display.contains(quando.posto));
@@ -213,8 +212,7 @@ TEST_F(Telefono, IMessaggiStannoNelDispositivoAllaSuaScalaConLeRigheBreviIntere)
 TEST_F(Telefono, IlGraficoSiAllungaDi160ELeRigheRestanoInFondo) {
     Clic(Form1->Image2);
     Inserimento->peso->SetText("50");
-    platform::TStrings* voci = Inserimento->CheckListBox1->Items();
-    voci->SetStrings(2, Inserimento->ComponiVoce(voci->Strings(2), 2));
+    ImpostaConteggio(serata_, 2, 2);
     Clic(Inserimento->Image1);
     risultato->MenuItem3->trigger();
     QApplication::processEvents();
@@ -260,9 +258,7 @@ TEST_F(Telefono, ITestiDelGraficoNonSiToccanoAQualsiasiTasso) {
             Inserimento->RadioButton2->SetChecked(true);
             (caso.pieno ? Inserimento->RadioButton4 : Inserimento->RadioButton3)->SetChecked(true);
             Inserimento->peso->SetText(caso.peso);
-            platform::TStrings* voci = Inserimento->CheckListBox1->Items();
-            voci->SetStrings(caso.bevanda,
-                             Inserimento->ComponiVoce(voci->Strings(caso.bevanda), caso.quantita));
+            ImpostaConteggio(serata_, caso.bevanda, caso.quantita);
             Clic(Inserimento->Image1);
             risultato->MenuItem3->trigger();
             QApplication::processEvents();

@@ -22,13 +22,6 @@ namespace {
 using namespace std::chrono;
 using platform::DeviceScreen;
 
-// 23:00 on 15 December 2026, the device clock of these tests.
-const Momento Sera = sys_days(year(2026) / December / 15) + hours(23);
-
-std::string Numero(const std::string& interi, const std::string& decimali) {
-    return interi + platform::DecimalSeparator() + decimali;
-}
-
 class UnAltro : public Programma {
 protected:
     void SetUp() override {

@@ -202,16 +202,16 @@ TEST(BevometroCalc, DrinksByNumberOrPictureNameInAnyCase) {
     EXPECT_TRUE(o.uomo);
     EXPECT_FALSE(o.pieno);
     EXPECT_EQ(o.pesoTesto, "-3");
-    EXPECT_EQ(o.voci[5], "n. 2 Vino 12%vol");
-    EXPECT_EQ(o.voci[2], "n. 1.5 Birra normale 5%vol");
-    EXPECT_EQ(o.voci[14], "n. 0.5 Ready to drink forti 5%vol");
-    EXPECT_EQ(o.voci[0], "n. 0 Birra analcolica 0.5%vol");
+    EXPECT_EQ(VociDi(o.quantita, Punto)[5], "n. 2 Vino 12%vol");
+    EXPECT_EQ(VociDi(o.quantita, Punto)[2], "n. 1.5 Birra normale 5%vol");
+    EXPECT_EQ(VociDi(o.quantita, Punto)[14], "n. 0.5 Ready to drink forti 5%vol");
+    EXPECT_EQ(VociDi(o.quantita, Punto)[0], "n. 0 Birra analcolica 0.5%vol");
 
     const Opzioni predefinite = AnalizzaArgomenti({}, Punto);
     EXPECT_FALSE(predefinite.uomo);
     EXPECT_TRUE(predefinite.pieno);
     EXPECT_EQ(predefinite.pesoTesto, "75");
-    EXPECT_EQ(predefinite.voci, VociIniziali());
+    EXPECT_EQ(predefinite.quantita, Conteggi{});
 }
 
 TEST(BevometroCalc, AGlassIsCountedInTheDrinksUnitsRoundedUpToTheNextHalf) {
@@ -238,9 +238,11 @@ TEST(BevometroCalc, AGlassIsCountedInTheDrinksUnitsRoundedUpToTheNextHalf) {
     for (const auto& c : casi) {
         for (const FormatSettings& fmt : {Punto, Virgola}) {
             const Opzioni o = AnalizzaArgomenti(std::vector<std::string>{c.argomento}, fmt);
-            EXPECT_EQ(LeggiQuantita(o.voci[c.indice], fmt), LeggiQuantita(c.voce, Punto)) << c.argomento;
+            EXPECT_EQ(o.quantita[c.indice], LeggiQuantita(c.voce, Punto)) << c.argomento;
         }
-        EXPECT_EQ(AnalizzaArgomenti(std::vector<std::string>{c.argomento}, Punto).voci[c.indice], c.voce);
+        EXPECT_EQ(
+            VociDi(AnalizzaArgomenti(std::vector<std::string>{c.argomento}, Punto).quantita, Punto)[c.indice],
+            c.voce);
     }
     const Risultato bicchiere =
         InProcesso({"--json", "--uomo", "--peso", "70", "3=400cc", "vino=150cc@14,5"});

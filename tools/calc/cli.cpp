@@ -27,8 +27,6 @@ constexpr std::string_view OpzioneUltimo = "--ultimo";
 constexpr std::string_view OpzioneAdesso = "--adesso";
 constexpr std::string_view OpzioneLimite = "--limite";
 constexpr std::string_view ProvaAiuto = " (try --help)";
-// Far beyond any evening; larger counts only lead to levels that mean nothing or overflow.
-constexpr double QuantitaMassima = 1000;
 
 // A control character as an escape, so that every message stays on one line.
 void AggiungiCarattere(std::string& testo, char c) {
@@ -107,11 +105,11 @@ double QuantitaValida(std::string_view nome, std::string_view testo, const Forma
     } catch (const EConvertError&) {
         throw ErroreUso(errore);
     }
-    const double meta = quantita * 2;
-    if (!(quantita >= 0) || !std::isfinite(meta) || std::floor(meta) != meta) {
+    const double mezze = quantita / MezzaUnita;
+    if (!(quantita >= 0) || !std::isfinite(mezze) || std::floor(mezze) != mezze) {
         throw ErroreUso(errore);
     }
-    if (quantita > QuantitaMassima) {
+    if (!QuantitaAmmessa(quantita)) {
         throw ErroreUso("invalid count " + Citato(testo) + " for " + std::string(nome) +
                         ": at most 1000 is accepted");
     }
@@ -176,7 +174,7 @@ void AggiungiBevanda(Opzioni& opzioni, std::string_view argomento, std::array<bo
     viste[*indice] = true;
     const double quantita = EUnBicchiere(conteggio) ? QuantitaBicchiere(nome, *indice, conteggio)
                                                     : QuantitaValida(nome, conteggio, fmt);
-    opzioni.voci[*indice] = ComponiVoce(opzioni.voci[*indice], quantita, fmt);
+    opzioni.quantita[*indice] = quantita;
 }
 
 // The limit as given: 0.5 or 0.0, with a full stop or a comma, or 0.
@@ -625,7 +623,8 @@ int Esegui(std::span<const std::string> argomenti, const FormatSettings& fmt, st
     std::string bevuto;
     EsitoCalcolo esito;
     try {
-        esito = Calcola({opzioni.pesoTesto, opzioni.uomo, opzioni.pieno, opzioni.voci, opzioni.limite}, fmt,
+        const auto voci = VociDi(opzioni.quantita, fmt);
+        esito = Calcola({opzioni.pesoTesto, opzioni.uomo, opzioni.pieno, voci, opzioni.limite}, fmt,
                         CaricaTestoIncorporato, bevuto);
     } catch (const PesoNonValido&) {
         ScriviErrore(err,

@@ -33,7 +33,7 @@ struct Opzioni {
     bool uomo = false;
     bool pieno = true;
     std::string pesoTesto = "75";
-    std::array<std::string, NumeroBevande> voci = VociIniziali();
+    Conteggi quantita{};
     bool json = false;
     bool quando = false;
     bool ancora = false;
