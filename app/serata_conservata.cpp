@@ -31,7 +31,8 @@ void SerataConservata::Riprendi(Serata& serata, const fs::path& fileSettaggi, co
     }
     if (lettura.serata && lettura.serata->ultimoBicchiere) {
         const Momento ultimo = std::chrono::floor<std::chrono::minutes>(*lettura.serata->ultimoBicchiere);
-        const Settaggi persona = LeggiSettaggi(fileSettaggi);
+        // The entry form says why the settings file cannot be read, if it cannot.
+        const Settaggi persona = LeggiSettaggi(fileSettaggi).settaggi;
         if (AncoraSopraZero(lettura.serata->quantita, ultimo, adesso, persona.pesoTesto, persona.uomo,
                             persona.pieno)) {
             for (int i = 0; i < NumeroBevande; ++i) {
