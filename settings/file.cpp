@@ -490,8 +490,11 @@ void ScriviFile(const FileNostro& file, std::string_view testo) {
 
 void RimuoviFile(const FileNostro& file) {
     const fs::path destinazione = Destinazione(file, "remove");
-    if (::unlink(destinazione.c_str()) != 0 && errno != ENOENT) {
-        throw ErroreSettaggi(MessaggioDi(file, destinazione, "remove", ErroreDiSistema().message()));
+    if (::unlink(destinazione.c_str()) != 0) {
+        const std::error_code errore = ErroreDiSistema();
+        if (errore != std::errc::no_such_file_or_directory) {
+            throw ErroreSettaggi(MessaggioDi(file, destinazione, "remove", errore.message()));
+        }
     }
 }
 
