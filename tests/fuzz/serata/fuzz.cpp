@@ -51,15 +51,30 @@ void Scrivi(const fs::path& file, std::string_view testo) {
         .write(testo.data(), std::streamsize(testo.size()));
 }
 
-// A private folder in memory, made once.
-const fs::path& Cartella() {
-    static const fs::path cartella = [] {
+// A private folder in memory, made once and removed when the fuzzer ends.
+class CartellaPrivata {
+public:
+    CartellaPrivata() {
         const fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
         std::string modello = (base / "bevometro-fuzz-serata-XXXXXX").string();
         Verifica(::mkdtemp(modello.data()) != nullptr, "no folder to work in");
-        return fs::path(modello);
-    }();
-    return cartella;
+        percorso_ = modello;
+    }
+    CartellaPrivata(const CartellaPrivata&) = delete;
+    CartellaPrivata& operator=(const CartellaPrivata&) = delete;
+    ~CartellaPrivata() {
+        std::error_code ignorato;
+        fs::remove_all(percorso_, ignorato);
+    }
+    const fs::path& Percorso() const { return percorso_; }
+
+private:
+    fs::path percorso_;
+};
+
+const fs::path& Cartella() {
+    static const CartellaPrivata cartella;
+    return cartella.Percorso();
 }
 
 // Whatever a text holds, a start either refuses it with a reason or takes an evening it can keep: one
