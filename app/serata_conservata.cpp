@@ -41,8 +41,9 @@ void SerataConservata::Riprendi(Serata& serata, const fs::path& fileSettaggi, co
     if (lettura.serata && lettura.serata->ultimoBicchiere) {
         const Momento ultimo = std::chrono::floor<std::chrono::minutes>(*lettura.serata->ultimoBicchiere);
         // Only a weight that gives a level can tell that the evening is over: one typed wrong, special or
-        // emptied keeps it. Without a settings file the entry form counted with its default weight.
-        const Settaggi persona = LeggiSettaggi(fileSettaggi);
+        // emptied keeps it. Without a settings file the entry form counted with its default weight. The entry
+        // form says why the settings file cannot be read, if it cannot.
+        const Settaggi persona = LeggiSettaggi(fileSettaggi).settaggi;
         const std::optional<std::string> peso =
             fs::exists(fileSettaggi, errore) ? PesoNelFile(fileSettaggi) : persona.pesoTesto;
         const std::optional<Soggetto> soggetto =

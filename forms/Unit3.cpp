@@ -46,7 +46,11 @@ std::string TestoDaTabella(int numero) {
 // Without its own path the program still starts, with the defaults; the write at the end reports it.
 Settaggi SettaggiSalvati(const std::optional<std::filesystem::path>& dato) {
     try {
-        return LeggiSettaggi(FileSettaggiInUso(dato));
+        const SettaggiLetti letti = LeggiSettaggi(FileSettaggiInUso(dato));
+        if (!letti.nota.empty()) {
+            std::fprintf(stderr, "Bevometro: %s\n", letti.nota.c_str());
+        }
+        return letti.settaggi;
     } catch (const ErroreSettaggi&) {
         return Settaggi{};
     }

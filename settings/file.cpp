@@ -1,9 +1,11 @@
 #include "settings/file.h"
 
+#include "core/citazione.h"
+
 #include <atomic>
 #include <cerrno>
 #include <charconv>
-#include <cstdio>
+#include <optional>
 #include <string_view>
 #include <system_error>
 
@@ -17,18 +19,43 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* NomeProgramma = "Bevometro";
 constexpr std::string_view SuffissoTemporaneo = ".tmp";
 constexpr std::size_t Blocco = 64 * 1024;
-// Far beyond any settings file; a larger one is read as unreadable rather than exhaust memory.
-constexpr std::size_t DimensioneMassima = 64 * 1024 * 1024;
-constexpr std::string_view TroppoGrande = "larger than 64 MiB";
+constexpr std::size_t KiB = 1024;
 constexpr int TentativiTemporaneo = 100;
 // As the kernel allows in one path lookup.
 constexpr int CollegamentiMassimi = 40;
 
-std::string Messaggio(const fs::path& file, const std::string& motivo, std::string_view verbo = "write") {
-    return "cannot " + std::string(verbo) + " the settings file \"" + file.string() + "\": " + motivo;
+class CategoriaFile : public std::error_category {
+public:
+    const char* name() const noexcept override { return "bevometro file"; }
+    std::string message(int valore) const override {
+        switch (static_cast<ErroreFile>(valore)) {
+        case ErroreFile::NonRegolare:
+            return "not a regular file";
+        case ErroreFile::TroppoGrande:
+            return "too large";
+        case ErroreFile::Collegamento:
+            return "a symbolic link, which is not followed";
+        case ErroreFile::CollegamentoAltrui:
+            return "a link owned by another user, which is not followed";
+        }
+        return "unknown error";
+    }
+};
+
+// "64 KiB", "1 MiB".
+std::string TestoDimensione(std::size_t byte) {
+    if (byte % (KiB * KiB) == 0) {
+        return std::to_string(byte / (KiB * KiB)) + " MiB";
+    }
+    return byte % KiB == 0 ? std::to_string(byte / KiB) + " KiB" : std::to_string(byte) + " bytes";
+}
+
+std::string MessaggioDi(const FileNostro& file, const fs::path& percorso, std::string_view verbo,
+                        std::string_view motivo) {
+    return "cannot " + std::string(verbo) + " " + std::string(file.nome) + " " + Citato(percorso.string()) +
+           ": " + std::string(motivo);
 }
 
 class Descrittore {
@@ -59,29 +86,32 @@ struct Contenuto {
     std::optional<mode_t> modo; // empty when there is no file yet
 };
 
-// Reads the whole file; a missing file is an empty one. Returns the reason of a failure. The file is
-// opened without blocking so that a FIFO in its place cannot hang the program.
-std::optional<std::string> LeggiTutto(const fs::path& file, Contenuto& contenuto) {
-    Descrittore fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+// Reads the whole file at the name `percorso`, never what a link there names, and no more than
+// `massimo` bytes: a larger file is refused before it is read. A missing file is an empty one. The file
+// is opened without blocking so that a FIFO in its place cannot hang the program.
+std::error_code LeggiTutto(const fs::path& percorso, std::size_t massimo, Contenuto& contenuto) {
+    Descrittore fd(::open(percorso.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
     if (!fd.Valido()) {
         const std::error_code errore = ErroreDiSistema();
-        if (errore == std::errc::no_such_file_or_directory) {
-            return std::nullopt;
+        std::error_code ignorato;
+        if (errore == std::errc::too_many_symbolic_link_levels &&
+            fs::is_symlink(fs::symlink_status(percorso, ignorato))) {
+            return ErroreFile::Collegamento;
         }
-        return errore.message();
+        return errore == std::errc::no_such_file_or_directory ? std::error_code() : errore;
     }
     struct stat info {};
     if (::fstat(fd.Numero(), &info) != 0) {
-        return ErroreDiSistema().message();
+        return ErroreDiSistema();
     }
     if (S_ISDIR(info.st_mode)) {
-        return ErroreDiSistema(EISDIR).message();
+        return ErroreDiSistema(EISDIR);
     }
     if (!S_ISREG(info.st_mode)) {
-        return "not a regular file";
+        return ErroreFile::NonRegolare;
     }
-    if (static_cast<std::size_t>(info.st_size) > DimensioneMassima) {
-        return std::string(TroppoGrande);
+    if (static_cast<std::size_t>(info.st_size) > massimo) {
+        return ErroreFile::TroppoGrande;
     }
     std::string testo;
     testo.reserve(static_cast<std::size_t>(info.st_size));
@@ -95,16 +125,17 @@ std::optional<std::string> LeggiTutto(const fs::path& file, Contenuto& contenuto
             if (errno == EINTR) {
                 continue;
             }
-            return ErroreDiSistema().message();
+            return ErroreDiSistema();
+        }
+        // A file that grows while it is read stops at the bound all the same.
+        if (testo.size() + static_cast<std::size_t>(letti) > massimo) {
+            return ErroreFile::TroppoGrande;
         }
         testo.append(blocco, static_cast<std::size_t>(letti));
-        if (testo.size() > DimensioneMassima) {
-            return std::string(TroppoGrande);
-        }
     }
     contenuto.testo = std::move(testo);
     contenuto.modo = info.st_mode & 07777;
-    return std::nullopt;
+    return {};
 }
 
 fs::path CartellaDi(const fs::path& file) {
@@ -128,8 +159,12 @@ bool CollegamentoFidato(const fs::path& collegamento, const struct stat& link) {
 // cannot be followed. A relative target counts from the link's own folder.
 struct Catena {
     fs::path fine;
-    std::optional<std::string> rifiuto;
-    bool altrui = false; // the chain holds another user's link
+    std::error_code errore;
+    fs::path collegamentoAltrui;
+    uid_t proprietario = 0; // of that link
+
+    static Catena Fine(fs::path fine) { return {std::move(fine), {}, {}, 0}; }
+    static Catena Rifiuto(std::error_code errore) { return {{}, errore, {}, 0}; }
 };
 
 Catena SeguiCollegamenti(const fs::path& file) {
@@ -137,35 +172,51 @@ Catena SeguiCollegamenti(const fs::path& file) {
     for (int passo = 0; passo < CollegamentiMassimi; ++passo) {
         std::error_code errore;
         if (!fs::is_symlink(fs::symlink_status(percorso, errore))) {
-            return {percorso, std::nullopt, false};
+            return Catena::Fine(percorso);
         }
         struct stat link {};
         if (::lstat(percorso.c_str(), &link) != 0) {
-            return {{}, ErroreDiSistema().message(), false};
+            return Catena::Rifiuto(ErroreDiSistema());
         }
         if (!CollegamentoFidato(percorso, link)) {
-            return {{},
-                    "\"" + percorso.string() + "\" is a link owned by another user (uid " +
-                        std::to_string(link.st_uid) + "), not followed",
-                    true};
+            return {{}, ErroreFile::CollegamentoAltrui, percorso, link.st_uid};
         }
         const fs::path obiettivo = fs::read_symlink(percorso, errore);
         if (errore) {
-            return {{}, errore.message(), false};
+            return Catena::Rifiuto(errore);
         }
         percorso = obiettivo.is_absolute() ? obiettivo : percorso.parent_path() / obiettivo;
     }
-    return {{}, ErroreDiSistema(ELOOP).message(), false};
+    return Catena::Rifiuto(ErroreDiSistema(ELOOP));
 }
 
-// The file that writing creates or replaces, never the link that names it.
-fs::path Destinazione(const fs::path& file) {
-    Catena catena = SeguiCollegamenti(file);
-    if (catena.rifiuto) {
-        throw ErroreSettaggi(Messaggio(file, *catena.rifiuto));
+// The file that a write creates or replaces: under Segui never the link that names it, under Rifiuta
+// always the name.
+fs::path Destinazione(const FileNostro& file, std::string_view verbo) {
+    if (file.collegamenti == Collegamenti::Rifiuta) {
+        return file.percorso;
+    }
+    Catena catena = SeguiCollegamenti(file.percorso);
+    if (catena.errore == ErroreFile::CollegamentoAltrui) {
+        throw ErroreSettaggi(MessaggioDi(file, file.percorso, verbo,
+                                         Citato(catena.collegamentoAltrui.string()) +
+                                             " is a link owned by another user (uid " +
+                                             std::to_string(catena.proprietario) + "), not followed"));
+    }
+    if (catena.errore) {
+        throw ErroreSettaggi(MessaggioDi(file, file.percorso, verbo, catena.errore.message()));
     }
     return std::move(catena.fine);
 }
+
+// The file a write lands on, and how its messages call it.
+struct Bersaglio {
+    const FileNostro& file;
+    fs::path percorso;
+    std::string Messaggio(std::string_view motivo) const {
+        return MessaggioDi(file, percorso, "write", motivo);
+    }
+};
 
 std::string PrefissoTemporaneo(const fs::path& file) {
     return "." + file.filename().string() + ".";
@@ -216,8 +267,9 @@ bool CartellaRifiuta(std::error_code errore) {
            errore == std::errc::read_only_file_system;
 }
 
-Creazione CreaTemporaneo(const fs::path& file) {
+Creazione CreaTemporaneo(const Bersaglio& bersaglio) {
     static std::atomic<unsigned> contatore{0};
+    const fs::path& file = bersaglio.percorso;
     Creazione creazione;
     std::error_code errore;
     for (int tentativo = 0; tentativo < TentativiTemporaneo; ++tentativo) {
@@ -233,7 +285,7 @@ Creazione CreaTemporaneo(const fs::path& file) {
             break;
         }
     }
-    const std::string motivo = Messaggio(file, "cannot create a new file beside it: " + errore.message());
+    const std::string motivo = bersaglio.Messaggio("cannot create a new file beside it: " + errore.message());
     if (!CartellaRifiuta(errore)) {
         throw ErroreSettaggi(motivo);
     }
@@ -316,11 +368,11 @@ void SincronizzaCartella(const fs::path& file) {
 }
 
 // Where the folder refuses a new file but the file itself may be written, it is rewritten in place:
-// not atomic, but the only way left to keep the settings. The space for the new text is reserved
+// not atomic, but the only way left to keep the file. The space for the new text is reserved
 // first, so that a full disk refuses the save before the old content is touched; the new text then
 // goes over the old and the file is cut to its length.
-void RiscriviSulPosto(const fs::path& file, std::string_view testo, const std::string& rifiuto) {
-    Descrittore fd(::open(file.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC));
+void RiscriviSulPosto(const Bersaglio& bersaglio, std::string_view testo, const std::string& rifiuto) {
+    Descrittore fd(::open(bersaglio.percorso.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC));
     if (!fd.Valido()) {
         throw ErroreSettaggi(rifiuto);
     }
@@ -332,39 +384,55 @@ void RiscriviSulPosto(const fs::path& file, std::string_view testo, const std::s
     if (lunghezza > 0) {
         // It returns its error number instead of setting errno.
         if (const int numero = ::posix_fallocate(fd.Numero(), 0, lunghezza)) {
-            throw ErroreSettaggi(Messaggio(file, ErroreDiSistema(numero).message()));
+            throw ErroreSettaggi(bersaglio.Messaggio(ErroreDiSistema(numero).message()));
         }
     }
     if (const std::error_code errore = ScriviTutto(fd, testo)) {
-        throw ErroreSettaggi(Messaggio(file, errore.message()));
+        throw ErroreSettaggi(bersaglio.Messaggio(errore.message()));
     }
     if (::ftruncate(fd.Numero(), lunghezza) != 0) {
-        throw ErroreSettaggi(Messaggio(file, ErroreDiSistema().message()));
+        throw ErroreSettaggi(bersaglio.Messaggio(ErroreDiSistema().message()));
     }
     if (const std::error_code errore = SincronizzaEChiudi(fd)) {
-        throw ErroreSettaggi(Messaggio(file, errore.message()));
+        throw ErroreSettaggi(bersaglio.Messaggio(errore.message()));
     }
 }
 
-void SostituisciFile(const fs::path& file, std::string_view testo, std::optional<mode_t> modo) {
+void SostituisciFile(const Bersaglio& bersaglio, std::string_view testo, std::optional<mode_t> modo) {
+    // Line breaks written as CR LF can make a file that was just under the bound grow past it; the next
+    // start would then read nothing of it.
+    if (testo.size() > bersaglio.file.dimensioneMassima) {
+        throw ErroreSettaggi(bersaglio.Messaggio("it would grow larger than " +
+                                                 TestoDimensione(bersaglio.file.dimensioneMassima)));
+    }
+    const fs::path& file = bersaglio.percorso;
     RimuoviTemporaneiAbbandonati(file);
-    Creazione creazione = CreaTemporaneo(file);
+    Creazione creazione = CreaTemporaneo(bersaglio);
     if (creazione.fd < 0) {
         // Without a file to rewrite there is nothing left to try.
         if (!modo) {
             throw ErroreSettaggi(creazione.rifiuto);
         }
-        RiscriviSulPosto(file, testo, creazione.rifiuto);
+        RiscriviSulPosto(bersaglio, testo, creazione.rifiuto);
         return;
     }
     Temporaneo temporaneo(std::move(creazione));
     if (const std::error_code errore = temporaneo.Scrivi(testo, modo)) {
-        throw ErroreSettaggi(Messaggio(file, errore.message()));
+        throw ErroreSettaggi(bersaglio.Messaggio(errore.message()));
     }
     if (const std::error_code errore = temporaneo.RinominaIn(file)) {
-        throw ErroreSettaggi(Messaggio(file, errore.message()));
+        throw ErroreSettaggi(bersaglio.Messaggio(errore.message()));
     }
     SincronizzaCartella(file);
+}
+
+// The mode of the regular file at the name itself, to keep it; none for anything else.
+std::optional<mode_t> ModoDelNome(const fs::path& percorso) {
+    struct stat info {};
+    if (::lstat(percorso.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        return std::nullopt;
+    }
+    return info.st_mode & 07777;
 }
 
 } // namespace
@@ -373,42 +441,60 @@ std::error_code ErroreDiSistema(int numero) {
     return {numero, std::generic_category()};
 }
 
-std::optional<std::string> LeggiFile(const fs::path& file) {
-    const Catena catena = SeguiCollegamenti(file);
-    // Another user's link reads as no file, and is said, since nothing in the program would show why
-    // the settings went back to the defaults; links that loop or cannot be read are an unreadable file.
-    if (catena.altrui) {
-        std::fprintf(stderr, "%s: %s\n", NomeProgramma, Messaggio(file, *catena.rifiuto, "read").c_str());
-    }
-    if (catena.rifiuto) {
-        return std::nullopt;
+std::error_code make_error_code(ErroreFile errore) {
+    static const CategoriaFile categoria;
+    return {static_cast<int>(errore), categoria};
+}
+
+LetturaFile LeggiFile(const FileNostro& file) {
+    fs::path destinazione = file.percorso;
+    if (file.collegamenti == Collegamenti::Segui) {
+        Catena catena = SeguiCollegamenti(file.percorso);
+        if (catena.errore) {
+            return {{}, catena.errore};
+        }
+        destinazione = std::move(catena.fine);
     }
     Contenuto contenuto;
-    if (LeggiTutto(catena.fine, contenuto)) {
-        return std::nullopt;
+    std::error_code errore = LeggiTutto(destinazione, file.dimensioneMassima, contenuto);
+    if (!errore && !contenuto.modo) {
+        errore = ErroreDiSistema(ENOENT);
     }
-    return std::move(contenuto.testo);
+    return {std::move(contenuto.testo), errore};
 }
 
-void RiscriviFile(const fs::path& file, const std::function<std::string(std::string)>& componi) {
-    const fs::path destinazione = Destinazione(file);
+std::string Motivo(const FileNostro& file, std::error_code errore) {
+    if (errore == ErroreFile::TroppoGrande) {
+        return "larger than " + TestoDimensione(file.dimensioneMassima);
+    }
+    return errore.message();
+}
+
+std::string Messaggio(const FileNostro& file, std::string_view verbo, std::string_view motivo) {
+    return MessaggioDi(file, file.percorso, verbo, motivo);
+}
+
+void RiscriviFile(const FileNostro& file, const std::function<std::string(std::string)>& componi) {
+    const Bersaglio bersaglio{file, Destinazione(file, "write")};
     Contenuto attuale;
-    if (const auto motivo = LeggiTutto(destinazione, attuale)) {
-        throw ErroreSettaggi(Messaggio(destinazione, *motivo));
+    if (const std::error_code errore = LeggiTutto(bersaglio.percorso, file.dimensioneMassima, attuale)) {
+        throw ErroreSettaggi(bersaglio.Messaggio(Motivo(file, errore)));
     }
-    const std::string testo = componi(std::move(attuale.testo));
-    // Line breaks written as CR LF can make a file that was just under the limit grow past it; the next
-    // start would then read nothing of it.
-    if (testo.size() > DimensioneMassima) {
-        throw ErroreSettaggi(Messaggio(destinazione, "it would grow " + std::string(TroppoGrande)));
-    }
-    SostituisciFile(destinazione, testo, attuale.modo);
+    SostituisciFile(bersaglio, componi(std::move(attuale.testo)), attuale.modo);
 }
 
-void RimuoviFile(const fs::path& file) {
-    const fs::path destinazione = Destinazione(file);
-    if (::unlink(destinazione.c_str()) != 0 && errno != ENOENT) {
-        throw ErroreSettaggi(Messaggio(destinazione, ErroreDiSistema().message()));
+void ScriviFile(const FileNostro& file, std::string_view testo) {
+    const Bersaglio bersaglio{file, Destinazione(file, "write")};
+    SostituisciFile(bersaglio, testo, ModoDelNome(bersaglio.percorso));
+}
+
+void RimuoviFile(const FileNostro& file) {
+    const fs::path destinazione = Destinazione(file, "remove");
+    if (::unlink(destinazione.c_str()) != 0) {
+        const std::error_code errore = ErroreDiSistema();
+        if (errore != std::errc::no_such_file_or_directory) {
+            throw ErroreSettaggi(MessaggioDi(file, destinazione, "remove", errore.message()));
+        }
     }
 }
 

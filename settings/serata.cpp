@@ -1,5 +1,6 @@
 #include "settings/serata.h"
 
+#include "core/citazione.h"
 #include "settings/file.h"
 #include "settings/ini.h"
 
@@ -17,14 +18,18 @@ constexpr std::string_view Sezione = "serata";
 constexpr std::string_view PrefissoBevanda = "bevanda";
 constexpr std::string_view ChiaveUltimo = "ultimo";
 constexpr std::string_view ChiaveLimiteZero = "limitezero";
-// Far beyond any evening, as the calc tool takes it; larger counts only make meaningless levels.
-constexpr double QuantitaMassima = 1000;
 constexpr std::chrono::hours MassimoIndietroSerata{48};
+// The program writes about 300 bytes; anything much larger is not its evening, and is refused before it
+// is read, so that a huge file in its place costs the start nothing.
+constexpr std::size_t DimensioneMassima = 64 * 1024;
 
-// Thrown inside the reading only: the reason why the evening is ignored.
-struct Scarto {
-    std::string motivo;
-};
+FileNostro FileSerataNostro(const fs::path& file) {
+    return {file, "the evening's file", DimensioneMassima, Collegamenti::Rifiuta};
+}
+
+LetturaSerata Scartata(std::string motivo) {
+    return {std::nullopt, std::move(motivo)};
+}
 
 std::string Minuscole(std::string_view testo) {
     std::string minuscole(testo);
@@ -50,81 +55,74 @@ std::optional<int> IndiceDi(std::string_view chiave) {
     return std::nullopt;
 }
 
-// "2" or "2.5" as written: digits, then at most ".0" or ".5".
-double Quantita(std::string_view chiave, std::string_view testo) {
-    const std::string motivo =
-        "the count of " + std::string(chiave) + " is not a multiple of 0.5 from 0 to 1000";
+// "2" or "2.5" as written: digits, then at most ".0" or ".5"; none for anything else.
+std::optional<double> Quantita(std::string_view testo) {
     std::int64_t interi = 0;
     const auto [fine, errore] = std::from_chars(testo.data(), testo.data() + testo.size(), interi);
     if (errore != std::errc() || testo.empty() || testo.front() == '-' || interi > QuantitaMassima) {
-        throw Scarto{motivo};
+        return std::nullopt;
     }
     const std::string_view resto(fine, std::size_t(testo.data() + testo.size() - fine));
     double quantita = double(interi);
     if (resto == ".5") {
         quantita += 0.5;
     } else if (!resto.empty() && resto != ".0") {
-        throw Scarto{motivo};
+        return std::nullopt;
     }
-    if (quantita > QuantitaMassima) {
-        throw Scarto{motivo};
+    if (!QuantitaAmmessa(quantita)) {
+        return std::nullopt;
     }
     return quantita;
 }
 
-std::chrono::sys_seconds Ultimo(std::string_view testo, std::chrono::sys_seconds adesso) {
+std::optional<std::chrono::sys_seconds> Secondi(std::string_view testo) {
     std::int64_t secondi = 0;
     const auto [fine, errore] = std::from_chars(testo.data(), testo.data() + testo.size(), secondi);
     if (errore != std::errc() || fine != testo.data() + testo.size()) {
-        throw Scarto{"the last drink is not a number of seconds"};
+        return std::nullopt;
     }
-    const std::chrono::sys_seconds ultimo{std::chrono::seconds(secondi)};
-    if (ultimo > adesso) {
-        throw Scarto{"the last drink lies in the future"};
-    }
-    if (ultimo < adesso - MassimoIndietroSerata) {
-        throw Scarto{"the last drink lies more than 48 hours back"};
-    }
-    return ultimo;
+    return std::chrono::sys_seconds{std::chrono::seconds(secondi)};
 }
 
-Limite LimiteDi(std::string_view testo) {
+std::optional<Limite> LimiteDi(std::string_view testo) {
     if (testo == "0" || testo == "1") {
         return testo == "1" ? Limite::Zero : Limite::Ordinario;
     }
-    throw Scarto{"the limit is neither 0 nor 1"};
+    return std::nullopt;
 }
 
-void LeggiVoce(const IniFile::Voce& voce, SerataSalvata& serata, std::chrono::sys_seconds adesso) {
+// Takes one key into `serata`; returns why the evening is not taken, empty when it still is.
+std::string LeggiVoce(const IniFile::Voce& voce, SerataSalvata& serata, std::chrono::sys_seconds adesso) {
     const std::string chiave = Minuscole(voce.chiave);
     if (Minuscole(voce.sezione) != Sezione) {
-        throw Scarto{"the key \"" + voce.chiave + "\" lies outside the section [serata]"};
+        return "the key " + Citato(voce.chiave) + " lies outside the section [serata]";
     }
+    const std::string_view valore = Rifila(voce.valore);
     if (const std::optional<int> indice = IndiceDi(chiave)) {
-        serata.quantita[std::size_t(*indice)] = Quantita(chiave, Rifila(voce.valore));
-    } else if (chiave == ChiaveUltimo) {
-        serata.ultimoBicchiere = Ultimo(Rifila(voce.valore), adesso);
-    } else if (chiave == ChiaveLimiteZero) {
-        serata.limite = LimiteDi(Rifila(voce.valore));
-    } else {
-        throw Scarto{"unknown key \"" + voce.chiave + "\""};
-    }
-}
-
-SerataSalvata Serata(std::string_view testo, std::chrono::sys_seconds adesso) {
-    SerataSalvata serata;
-    std::set<std::string> viste;
-    for (const IniFile::Voce& voce : IniFile(testo).Voci()) {
-        if (!viste.insert(Minuscole(voce.chiave)).second) {
-            throw Scarto{"the key \"" + voce.chiave + "\" comes more than once"};
+        const std::optional<double> quantita = Quantita(valore);
+        if (!quantita) {
+            return "the count of " + chiave + " is not a multiple of 0.5 from 0 to 1000";
         }
-        LeggiVoce(voce, serata, adesso);
+        serata.quantita[std::size_t(*indice)] = *quantita;
+    } else if (chiave == ChiaveUltimo) {
+        const std::optional<std::chrono::sys_seconds> ultimo = Secondi(valore);
+        if (!ultimo) {
+            return "the last drink is not a number of seconds";
+        }
+        if (*ultimo < adesso - MassimoIndietroSerata) {
+            return "the last drink lies more than 48 hours back";
+        }
+        // A clock set back since the last drink puts it ahead of now: the counts are kept, from now.
+        serata.ultimoBicchiere = std::min(*ultimo, adesso);
+    } else if (chiave == ChiaveLimiteZero) {
+        serata.limite = LimiteDi(valore);
+        if (!serata.limite) {
+            return "the limit is neither 0 nor 1";
+        }
+    } else {
+        return "unknown key " + Citato(voce.chiave);
     }
-    const bool bevuto = std::ranges::any_of(serata.quantita, [](double quantita) { return quantita > 0; });
-    if (bevuto && !serata.ultimoBicchiere) {
-        throw Scarto{"counts without a last drink"};
-    }
-    return serata;
+    return {};
 }
 
 std::string TestoQuantita(double quantita) {
@@ -135,11 +133,27 @@ std::string TestoQuantita(double quantita) {
 } // namespace
 
 LetturaSerata SerataDaTesto(std::string_view testo, std::chrono::sys_seconds adesso) {
-    try {
-        return {Serata(testo, adesso), {}};
-    } catch (const Scarto& scarto) {
-        return {std::nullopt, scarto.motivo};
+    const std::vector<IniFile::Voce> voci = IniFile(testo).Voci();
+    // The program never writes a file without keys: only comments, a section alone or nothing at all
+    // is someone else's file.
+    if (voci.empty()) {
+        return Scartata("it holds no key of an evening");
     }
+    SerataSalvata serata;
+    std::set<std::string> viste;
+    for (const IniFile::Voce& voce : voci) {
+        if (!viste.insert(Minuscole(voce.chiave)).second) {
+            return Scartata("the key " + Citato(voce.chiave) + " comes more than once");
+        }
+        if (std::string motivo = LeggiVoce(voce, serata, adesso); !motivo.empty()) {
+            return Scartata(std::move(motivo));
+        }
+    }
+    const bool bevuto = std::ranges::any_of(serata.quantita, [](double quantita) { return quantita > 0; });
+    if (bevuto && !serata.ultimoBicchiere) {
+        return Scartata("counts without a last drink");
+    }
+    return {serata, {}};
 }
 
 std::string TestoSerata(const SerataSalvata& serata) {
@@ -158,24 +172,23 @@ std::string TestoSerata(const SerataSalvata& serata) {
 }
 
 LetturaSerata LeggiSerata(const fs::path& file, std::chrono::sys_seconds adesso) {
-    std::error_code errore;
-    if (!fs::exists(fs::symlink_status(file, errore))) {
+    const FileNostro nostro = FileSerataNostro(file);
+    const LetturaFile lettura = LeggiFile(nostro);
+    if (lettura.errore == std::errc::no_such_file_or_directory) {
         return {};
     }
-    const std::optional<std::string> testo = LeggiFile(file);
-    if (!testo) {
-        return {std::nullopt, "cannot read it"};
+    if (lettura.errore) {
+        return Scartata(Motivo(nostro, lettura.errore));
     }
-    return SerataDaTesto(*testo, adesso);
+    return SerataDaTesto(lettura.testo, adesso);
 }
 
 void ScriviSerata(const fs::path& file, const SerataSalvata& serata) {
-    const std::string testo = TestoSerata(serata);
-    RiscriviFile(file, [&](const std::string&) { return testo; });
+    ScriviFile(FileSerataNostro(file), TestoSerata(serata));
 }
 
 void RimuoviSerata(const fs::path& file) {
-    RimuoviFile(file);
+    RimuoviFile(FileSerataNostro(file));
 }
 
 } // namespace bevometro

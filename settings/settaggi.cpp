@@ -19,6 +19,20 @@ constexpr std::string_view ChiaveUomo = "uomo";
 constexpr std::string_view ChiaveVuoto = "vuoto";
 constexpr std::string_view ChiavePeso = "peso";
 constexpr std::string_view ChiaveLimiteZero = "limitezero";
+// A settings file holds a few short lines; a thousand times more still reads in a few milliseconds,
+// while a file filled by mistake or on purpose can neither stall the start nor exhaust its memory.
+constexpr std::size_t DimensioneMassima = 1024 * 1024;
+
+FileNostro FileSettaggiNostro(const fs::path& file) {
+    return {file, "the settings file", DimensioneMassima, Collegamenti::Segui};
+}
+
+// Said at the start, before the defaults are shown: another user's link is a trap to hear of, and a
+// file over the bound is one the user may have meant. Other unreadable files are said by the write at
+// the end of the run.
+bool DaDire(std::error_code errore) {
+    return errore == ErroreFile::CollegamentoAltrui || errore == ErroreFile::TroppoGrande;
+}
 
 // Blanks after '=' are not part of a flag, as the usual INI readers take it.
 bool ComeBooleano(const std::optional<std::string>& valore) {
@@ -83,25 +97,30 @@ void ScriviSettaggiInIni(IniFile& ini, const Settaggi& settaggi) {
     }
 }
 
-Settaggi LeggiSettaggi(const fs::path& file) {
-    const std::optional<std::string> testo = LeggiFile(file);
-    return testo ? SettaggiDaIni(IniFile(*testo)) : Settaggi{};
+SettaggiLetti LeggiSettaggi(const fs::path& file) {
+    const FileNostro nostro = FileSettaggiNostro(file);
+    const LetturaFile lettura = LeggiFile(nostro);
+    if (!lettura.errore) {
+        return {SettaggiDaIni(IniFile(lettura.testo)), {}};
+    }
+    return {Settaggi{},
+            DaDire(lettura.errore) ? Messaggio(nostro, "read", Motivo(nostro, lettura.errore)) : ""};
 }
 
 std::optional<std::string> PesoNelFile(const fs::path& file) {
-    const std::optional<std::string> testo = LeggiFile(file);
-    return testo ? IniFile(*testo).Valore(Sezione, ChiavePeso) : std::nullopt;
+    const LetturaFile lettura = LeggiFile(FileSettaggiNostro(file));
+    return lettura.errore ? std::nullopt : IniFile(lettura.testo).Valore(Sezione, ChiavePeso);
 }
 
 void ScriviSettaggi(const fs::path& file, const Settaggi& settaggi) {
-    RiscriviFile(file, [&](std::string attuale) {
+    const FileNostro nostro = FileSettaggiNostro(file);
+    RiscriviFile(nostro, [&](std::string attuale) {
         IniFile ini(attuale);
         std::string().swap(attuale);
         // Only a weight that would be written can add a line; one the file already holds goes back as it was.
         if (settaggi.pesoTesto.find_first_of("\r\n") != std::string::npos &&
             ini.Valore(Sezione, ChiavePeso) != settaggi.pesoTesto) {
-            throw ErroreSettaggi("cannot write the settings file \"" + file.string() +
-                                 "\": the weight text holds a line break");
+            throw ErroreSettaggi(Messaggio(nostro, "write", "the weight text holds a line break"));
         }
         ScriviSettaggiInIni(ini, settaggi);
         return ini.Testo();

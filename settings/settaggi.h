@@ -31,10 +31,18 @@ std::filesystem::path FileSettaggiPortatile(const std::filesystem::path& eseguib
 Settaggi SettaggiDaIni(const IniFile& ini);
 void ScriviSettaggiInIni(IniFile& ini, const Settaggi& settaggi);
 
+// What a start finds in the settings file, and a line to say when it cannot use what is there.
+struct SettaggiLetti {
+    Settaggi settaggi;
+    // Why the file is not read, said since nothing else would show why the settings went back to the
+    // defaults: a link owned by another user, or a file over 1 MiB. Empty otherwise; the caller says it.
+    std::string nota;
+};
+
 // Never throws for what the file holds: a missing, unreadable or non-regular file, or one larger than
-// 64 MiB, gives the defaults. Links are followed as ScriviSettaggi follows them: one owned by another
-// user reads as no file, said in one line on standard error.
-Settaggi LeggiSettaggi(const std::filesystem::path& file);
+// 1 MiB, gives the defaults. Links are followed as ScriviSettaggi follows them: one owned by another
+// user reads as no file.
+SettaggiLetti LeggiSettaggi(const std::filesystem::path& file);
 
 // The weight text as the file holds it, read as LeggiSettaggi reads it; none where the file holds none (and
 // LeggiSettaggi gives the default).
@@ -46,8 +54,8 @@ std::optional<std::string> PesoNelFile(const std::filesystem::path& file);
 // created when missing; the link itself stays. Where the folder refuses a new file but the file itself
 // is writable, the file is rewritten in place instead. Temporary files left by a writer that was
 // killed are removed by the next write. Throws ErroreSettaggi, leaving the old file as it was, when
-// the file cannot be read (or is larger than 64 MiB) or replaced, when the new text would be larger
-// than 64 MiB, when the links loop, or when the weight text holds a line break (CR or LF) and is not
+// the file cannot be read (or is larger than 1 MiB) or replaced, when the new text would be larger
+// than 1 MiB, when the links loop, or when the weight text holds a line break (CR or LF) and is not
 // the weight the file already holds: a stored weight goes back as it was written.
 void ScriviSettaggi(const std::filesystem::path& file, const Settaggi& settaggi);
 

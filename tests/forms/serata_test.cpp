@@ -249,5 +249,30 @@ TEST_F(Serata, BadContentIsIgnoredWithOneLineAndLeftForTheNextSave) {
     EXPECT_EQ(LeggiSerata().find("bevanda3=0.3"), std::string::npos) << "replaced whole";
 }
 
+// What stands at the evening's name and is not an evening is the user's: a start and a reset leave it,
+// and what a link there names, as it was.
+TEST_F(Serata, WhatIsNotAnEveningIsLeftByAStartAndAReset) {
+    const std::filesystem::path spesa = FileSerata().parent_path() / "note.txt";
+    { std::ofstream(spesa, std::ios::binary) << "latte\nuova\n"; }
+    const auto collegamento = [&] { std::filesystem::create_symlink(spesa.filename(), FileSerata()); };
+    const auto senzaChiavi = [&] {
+        std::ofstream(FileSerata(), std::ios::binary) << "; vuoto\r\n[altro]\r\n";
+    };
+    for (const std::function<void()>& prepara :
+         {std::function<void()>(collegamento), std::function<void()>(senzaChiavi)}) {
+        std::filesystem::remove(FileSerata());
+        prepara();
+        const auto tipo = std::filesystem::symlink_status(FileSerata()).type();
+        testing::internal::CaptureStderr();
+        RiavviaAlle(Alle(21, 0));
+        EXPECT_NE(testing::internal::GetCapturedStderr(), "") << "said once";
+        Clic(Inserimento->Button1);
+        EXPECT_EQ(std::filesystem::symlink_status(FileSerata()).type(), tipo);
+        EXPECT_EQ(Voci(), Iniziali());
+    }
+    std::ifstream letta(spesa, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(letta), {}), "latte\nuova\n");
+}
+
 } // namespace
 } // namespace bevometro::test

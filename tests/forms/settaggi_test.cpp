@@ -181,6 +181,23 @@ TEST_F(Settaggi, AFileThatCannotBeReplacedIsReportedAndLeftAsItWas) {
     EXPECT_TRUE(std::filesystem::exists(FileSettaggi() / "dentro"));
 }
 
+// A huge settings file is refused unread: the start shows the defaults and says why in one line; the
+// write at the end leaves the file as it was.
+TEST_F(Settaggi, AFileOverItsBoundIsSaidAtStartAndReadAsTheDefaults) {
+    ScriviFileSettaggi("[settaggi]\r\nuomo=1\r\npeso=82\r\n");
+    std::filesystem::resize_file(FileSettaggi(), 63 * 1024 * 1024);
+    testing::internal::CaptureStderr();
+    Avvia();
+    const std::string detto = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(detto, "Bevometro: cannot read the settings file \"" + FileSettaggi().string() +
+                         "\": larger than 1 MiB\n");
+    EXPECT_EQ(Inserimento->peso->Text(), "75");
+    testing::internal::CaptureStderr();
+    Termina();
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::filesystem::file_size(FileSettaggi()), 63 * 1024 * 1024);
+}
+
 TEST_F(Settaggi, TrackBarWritesTheWeightButTypingDoesNotMoveTheBar) {
     Avvia();
     Clic(Form1->Image2);

@@ -98,7 +98,7 @@ TEST(CartellaSettaggi, CreataPrivataAllaPrimaScrittura) {
 
     EXPECT_EQ(Modo(casa / ".config"), 0700u);
     EXPECT_EQ(Modo(casa / ".config/bevometro"), 0700u);
-    EXPECT_EQ(LeggiSettaggi(file), (Settaggi{true, true, "80"}));
+    EXPECT_EQ(LeggiSettaggi(file).settaggi, (Settaggi{true, true, "80"}));
     EXPECT_EQ(Contenuto(file), "[settaggi]\r\nuomo=1\r\nvuoto=0\r\npeso=80\r\n");
 }
 
@@ -141,7 +141,7 @@ TEST(CartellaSettaggi, UnPercorsoProfondoFattoSeEntraNelLimiteDelSistema) {
     ASSERT_LT(file.string().size(), std::size_t{PATH_MAX});
     PreparaCartellaSettaggi(file);
     ScriviSettaggi(file, Settaggi{true, true, "80"});
-    EXPECT_EQ(LeggiSettaggi(file), (Settaggi{true, true, "80"}));
+    EXPECT_EQ(LeggiSettaggi(file).settaggi, (Settaggi{true, true, "80"}));
     EXPECT_EQ(Modo(casa / "d"), 0700u);
     EXPECT_EQ(Modo(file.parent_path()), 0700u);
 

@@ -23,6 +23,8 @@ using test::Scrivi;
 using namespace std::string_literals;
 
 const Settaggi Predefiniti{};
+// The settings file's bound: far above any real one, small enough to read at once.
+constexpr std::size_t DimensioneMassima = 1024 * 1024;
 
 TEST(FileSettaggiPortatile, AccantoAllEseguibile) {
     EXPECT_EQ(FileSettaggiPortatile("/opt/bevometro/bin/bevometro"), "/opt/bevometro/bin/bevometro.ini");
@@ -47,7 +49,7 @@ class LetturaSettaggi : public testing::TestWithParam<CasoLettura> {};
 TEST_P(LetturaSettaggi, DalFile) {
     Cartella cartella;
     Scrivi(cartella / "bevometro.ini", GetParam().testo);
-    EXPECT_EQ(LeggiSettaggi(cartella / "bevometro.ini"), GetParam().atteso);
+    EXPECT_EQ(LeggiSettaggi(cartella / "bevometro.ini").settaggi, GetParam().atteso);
     EXPECT_EQ(Contenuto(cartella / "bevometro.ini"), GetParam().testo);
 }
 
@@ -113,47 +115,54 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(LeggiSettaggi, PredefinitiQuandoIlFileNonSiPuoLeggere) {
     Cartella cartella;
-    EXPECT_EQ(LeggiSettaggi(cartella / "bevometro.ini"), Predefiniti);
+    EXPECT_EQ(LeggiSettaggi(cartella / "bevometro.ini").settaggi, Predefiniti);
 
     std::filesystem::create_directory(cartella / "cartella.ini");
-    EXPECT_EQ(LeggiSettaggi(cartella / "cartella.ini"), Predefiniti);
+    EXPECT_EQ(LeggiSettaggi(cartella / "cartella.ini").settaggi, Predefiniti);
 
     Scrivi(cartella / "normale", "x");
-    EXPECT_EQ(LeggiSettaggi(cartella / "normale" / "bevometro.ini"), Predefiniti);
+    EXPECT_EQ(LeggiSettaggi(cartella / "normale" / "bevometro.ini").settaggi, Predefiniti);
 
     ASSERT_EQ(::mkfifo((cartella / "fifo.ini").c_str(), 0600), 0);
-    EXPECT_EQ(LeggiSettaggi(cartella / "fifo.ini"), Predefiniti);
+    EXPECT_EQ(LeggiSettaggi(cartella / "fifo.ini").settaggi, Predefiniti);
 }
 
-TEST(LeggiSettaggi, FileDiDieciMegaByte) {
+TEST(LeggiSettaggi, FileGrandeSottoIlLimite) {
     Cartella cartella;
     std::string testo = "[altro]\r\n";
-    while (testo.size() < 10 * 1024 * 1024) {
+    while (testo.size() < 900 * 1024) {
         testo += "chiave=" + std::string(100, 'v') + "\r\n";
     }
-    testo += "[settaggi]\r\nvuoto=1\r\npeso=" + std::string(1024 * 1024, '9') + "\r\n";
+    testo += "[settaggi]\r\nvuoto=1\r\npeso=" + std::string(100 * 1024, '9') + "\r\n";
     Scrivi(cartella / "bevometro.ini", testo);
-    EXPECT_EQ(LeggiSettaggi(cartella / "bevometro.ini"),
-              (Settaggi{false, false, std::string(1024 * 1024, '9')}));
+    EXPECT_EQ(LeggiSettaggi(cartella / "bevometro.ini").settaggi,
+              (Settaggi{false, false, std::string(100 * 1024, '9')}));
 
     ScriviSettaggi(cartella / "bevometro.ini", {true, true, "64"});
-    EXPECT_EQ(LeggiSettaggi(cartella / "bevometro.ini"), (Settaggi{true, true, "64"}));
-    EXPECT_TRUE(Contenuto(cartella / "bevometro.ini").starts_with(testo.substr(0, 1024 * 1024)));
+    EXPECT_EQ(LeggiSettaggi(cartella / "bevometro.ini").settaggi, (Settaggi{true, true, "64"}));
+    EXPECT_TRUE(Contenuto(cartella / "bevometro.ini").starts_with(testo.substr(0, 100 * 1024)));
 }
 
+// A file over the bound is refused before it is read, however large, and said in one line; the write
+// at the end leaves it as it was.
 TEST(LeggiSettaggi, FileOltreIlLimite) {
-    Cartella cartella;
-    const auto file = cartella / "bevometro.ini";
-    const std::string inizio = "[settaggi]\r\nuomo=1\r\n";
-    Scrivi(file, inizio);
-    std::filesystem::resize_file(file, 64 * 1024 * 1024 + 1);
-    EXPECT_EQ(LeggiSettaggi(file), Predefiniti);
-    EXPECT_THROW(ScriviSettaggi(file, Predefiniti), ErroreSettaggi);
-    EXPECT_EQ(std::filesystem::file_size(file), 64 * 1024 * 1024 + 1);
-    std::ifstream in(file, std::ios::binary);
-    std::string letto(inizio.size(), '\0');
-    in.read(letto.data(), static_cast<std::streamsize>(letto.size()));
-    EXPECT_EQ(letto, inizio);
+    for (const std::size_t dimensione : {DimensioneMassima + 1, std::size_t(63) * 1024 * 1024}) {
+        SCOPED_TRACE(dimensione);
+        Cartella cartella;
+        const auto file = cartella / "bevometro.ini";
+        const std::string inizio = "[settaggi]\r\nuomo=1\r\n";
+        Scrivi(file, inizio);
+        std::filesystem::resize_file(file, dimensione);
+        const SettaggiLetti letti = LeggiSettaggi(file);
+        EXPECT_EQ(letti.settaggi, Predefiniti);
+        EXPECT_EQ(letti.nota, "cannot read the settings file \"" + file.string() + "\": larger than 1 MiB");
+        EXPECT_THROW(ScriviSettaggi(file, Predefiniti), ErroreSettaggi);
+        EXPECT_EQ(std::filesystem::file_size(file), dimensione);
+        std::ifstream in(file, std::ios::binary);
+        std::string letto(inizio.size(), '\0');
+        in.read(letto.data(), static_cast<std::streamsize>(letto.size()));
+        EXPECT_EQ(letto, inizio);
+    }
 }
 
 struct CasoLimite {
@@ -164,11 +173,10 @@ struct CasoLimite {
 
 // The settings at the very end, so that only a file read whole gives them.
 TEST(LeggiSettaggi, FileDiEsattamenteIlLimiteLettoUnByteInPiuNo) {
-    constexpr std::size_t Limite = 64 * 1024 * 1024;
     const std::string settaggi = "[settaggi]\r\nuomo=1\r\nvuoto=1\r\npeso=82\r\n";
     const std::string riga = "chiave=" + std::string(1000, 'v') + "\r\n";
-    for (const CasoLimite& caso :
-         {CasoLimite{"al limite", Limite, true}, CasoLimite{"un byte in più", Limite + 1, false}}) {
+    for (const CasoLimite& caso : {CasoLimite{"al limite", DimensioneMassima, true},
+                                   CasoLimite{"un byte in più", DimensioneMassima + 1, false}}) {
         SCOPED_TRACE(caso.nome);
         Cartella cartella;
         const auto file = cartella / "bevometro.ini";
@@ -181,7 +189,7 @@ TEST(LeggiSettaggi, FileDiEsattamenteIlLimiteLettoUnByteInPiuNo) {
         ASSERT_EQ(testo.size(), caso.dimensione);
         Scrivi(file, testo);
         const Settaggi letti{true, false, "82"};
-        EXPECT_EQ(LeggiSettaggi(file), caso.letto ? letti : Predefiniti);
+        EXPECT_EQ(LeggiSettaggi(file).settaggi, caso.letto ? letti : Predefiniti);
         if (caso.letto) {
             EXPECT_NO_THROW(ScriviSettaggi(file, letti)) << "the same settings keep the file at the limit";
         } else {
@@ -204,7 +212,7 @@ TEST(ScriviSettaggi, AndataERitorno) {
     for (const Settaggi& settaggi : {Settaggi{false, true, "64"}, Settaggi{true, false, "200"},
                                      Settaggi{false, false, "-5"}, Settaggi{true, true, " 7x ‘kg’ "}}) {
         ScriviSettaggi(file, settaggi);
-        EXPECT_EQ(LeggiSettaggi(file), settaggi);
+        EXPECT_EQ(LeggiSettaggi(file).settaggi, settaggi);
     }
     EXPECT_EQ(Contenuto(file), "[settaggi]\r\nuomo=1\r\nvuoto=0\r\npeso= 7x ‘kg’ \r\n");
 }
@@ -215,17 +223,17 @@ TEST(ScriviSettaggi, IlLimiteSoloQuandoScelto) {
     for (const Limite limite : {Limite::Zero, Limite::Ordinario, Limite::Zero}) {
         const Settaggi settaggi{true, false, "64", limite};
         ScriviSettaggi(file, settaggi);
-        EXPECT_EQ(LeggiSettaggi(file), settaggi);
+        EXPECT_EQ(LeggiSettaggi(file).settaggi, settaggi);
     }
     EXPECT_EQ(Contenuto(file), "[settaggi]\r\nuomo=1\r\nvuoto=1\r\npeso=64\r\nlimitezero=1\r\n");
 
     const std::string senzaLimite = "[settaggi]\r\nuomo=0\r\nvuoto=0\r\npeso=75\r\n";
     Scrivi(file, senzaLimite);
-    ScriviSettaggi(file, LeggiSettaggi(file));
+    ScriviSettaggi(file, LeggiSettaggi(file).settaggi);
     EXPECT_EQ(Contenuto(file), senzaLimite) << "never chosen, never written";
 
     Scrivi(file, "[altro]\r\nx=1\r\n\r\n[settaggi]\r\nlimitezero=1\r\nuomo=1\r\n\r\n[dopo]\r\ny=2\r\n");
-    Settaggi letti = LeggiSettaggi(file);
+    Settaggi letti = LeggiSettaggi(file).settaggi;
     EXPECT_EQ(letti.limite, Limite::Zero);
     ScriviSettaggi(file, letti);
     EXPECT_EQ(Contenuto(file), "[altro]\r\nx=1\r\n\r\n[settaggi]\r\nlimitezero=1\r\nuomo=1\r\nvuoto=0\r\n"
@@ -246,7 +254,7 @@ TEST(ScriviSettaggi, LaRigaDelLimiteTornaComEraSeNonCambia) {
         const std::string testo =
             "[settaggi]\r\nuomo=0\r\nvuoto=0\r\npeso=75\r\nlimitezero=" + valore + "\r\n";
         Scrivi(file, testo);
-        const Settaggi letti = LeggiSettaggi(file);
+        const Settaggi letti = LeggiSettaggi(file).settaggi;
         ScriviSettaggi(file, letti);
         EXPECT_EQ(Contenuto(file), testo) << '"' << valore << '"';
         Settaggi cambiati = letti;
@@ -267,11 +275,11 @@ TEST(ScriviSettaggi, IlPesoCheIlFileGiaTieneTornaComEra) {
                                                                      "5")}) {
         const std::string testo = "[settaggi]\r\nuomo=0\r\nvuoto=0\r\npeso=" + peso + "\r\n";
         Scrivi(file, testo);
-        ScriviSettaggi(file, LeggiSettaggi(file));
+        ScriviSettaggi(file, LeggiSettaggi(file).settaggi);
         EXPECT_EQ(Contenuto(file), testo);
     }
     Scrivi(file, "[settaggi]\r\npeso = 65\r\n");
-    ScriviSettaggi(file, LeggiSettaggi(file));
+    ScriviSettaggi(file, LeggiSettaggi(file).settaggi);
     EXPECT_EQ(Contenuto(file), "[settaggi]\r\npeso = 65\r\nuomo=0\r\nvuoto=0\r\n");
 }
 
@@ -281,7 +289,7 @@ TEST(ScriviSettaggi, PesoVuotoTogliLaChiave) {
     Scrivi(file, "[settaggi]\r\npeso=80\r\nuomo=1\r\nvuoto=1\r\npeso=81\r\n");
     ScriviSettaggi(file, {false, true, ""});
     EXPECT_EQ(Contenuto(file), "[settaggi]\r\nuomo=0\r\nvuoto=0\r\n");
-    EXPECT_EQ(LeggiSettaggi(file).pesoTesto, "75");
+    EXPECT_EQ(LeggiSettaggi(file).settaggi.pesoTesto, "75");
 }
 
 TEST(ScriviSettaggi, IlRestoDelFileTornaComEra) {
@@ -353,7 +361,7 @@ TEST(ScriviSettaggi, SegueUnCollegamentoSimbolico) {
     std::filesystem::create_symlink("vero/bevometro.ini", cartella / "bevometro.ini");
     ScriviSettaggi(cartella / "bevometro.ini", {true, true, "70"});
     EXPECT_TRUE(std::filesystem::is_symlink(cartella / "bevometro.ini"));
-    EXPECT_EQ(LeggiSettaggi(cartella / "vero" / "bevometro.ini"), (Settaggi{true, true, "70"}));
+    EXPECT_EQ(LeggiSettaggi(cartella / "vero" / "bevometro.ini").settaggi, (Settaggi{true, true, "70"}));
 }
 
 struct Collegamento {
@@ -386,7 +394,7 @@ TEST_P(CollegamentoSenzaFile, CreaLObiettivoETieneIlCollegamento) {
         EXPECT_TRUE(std::filesystem::is_symlink(cartella / c.nome)) << c.nome;
     }
     EXPECT_EQ(Contenuto(cartella / GetParam().scritto), "[settaggi]\r\nuomo=1\r\nvuoto=0\r\npeso=70\r\n");
-    EXPECT_EQ(LeggiSettaggi(file), (Settaggi{true, true, "70"}));
+    EXPECT_EQ(LeggiSettaggi(file).settaggi, (Settaggi{true, true, "70"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -458,22 +466,20 @@ TEST_P(CollegamentoAltrui, SeguitoSoloSeDelloScrittoreODelProprietarioDellaCarte
 constexpr uid_t Altro = 65534;
 
 // Reading follows the same rule: another user's link would hand the reader settings of that user's
-// choosing. It reads as no file, and one line says why.
+// choosing. It reads as no file, and one line for the caller to say says why.
 TEST_P(CollegamentoAltrui, LettoSoloSeDelloScrittoreODelProprietarioDellaCartella) {
     const auto& caso = GetParam();
     Scrivi(casa / ".profile", "[settaggi]\r\nuomo=1\r\npeso=90\r\n");
     testing::internal::CaptureStderr();
-    const Settaggi letti = LeggiSettaggi(condivisa / "bevometro.ini");
-    const std::string detto = testing::internal::GetCapturedStderr();
+    const SettaggiLetti letti = LeggiSettaggi(condivisa / "bevometro.ini");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "the caller says it";
     if (caso.seguito) {
-        EXPECT_EQ(letti, (Settaggi{true, true, "90"}));
-        EXPECT_EQ(detto, "");
+        EXPECT_EQ(letti.settaggi, (Settaggi{true, true, "90"}));
+        EXPECT_EQ(letti.nota, "");
     } else {
-        EXPECT_EQ(letti, Predefiniti);
-        EXPECT_EQ(detto, "Bevometro: cannot read the settings file \"" +
-                             (condivisa / "bevometro.ini").string() + "\": \"" +
-                             (condivisa / "bevometro.ini").string() +
-                             "\" is a link owned by another user (uid 65534), not followed\n");
+        EXPECT_EQ(letti.settaggi, Predefiniti);
+        EXPECT_EQ(letti.nota, "cannot read the settings file \"" + (condivisa / "bevometro.ini").string() +
+                                  "\": a link owned by another user, which is not followed");
     }
 }
 
@@ -565,7 +571,7 @@ TEST(ScriviSettaggi, CartellaInSolaLetturaEDiscoPienoLascianoIlFileComEra) {
     ASSERT_EQ(::chmod(file.c_str(), 0666), 0);
     EXPECT_EQ(ScriviDaUtenteSenzaPermessi(cartella, file, {false, true, "70"}, vecchio.size()), 1);
     EXPECT_EQ(Contenuto(file), vecchio);
-    EXPECT_EQ(LeggiSettaggi(file), (Settaggi{true, false, "82"}));
+    EXPECT_EQ(LeggiSettaggi(file).settaggi, (Settaggi{true, false, "82"}));
     EXPECT_EQ(cartella.Nomi(), std::vector<std::string>{"bevometro.ini"});
 }
 
@@ -586,7 +592,7 @@ TEST(ScriviSettaggi, NonScriveUnFileCheLaProssimaPartenzaRifiuterebbe) {
     const auto file = cartella / "bevometro.ini";
     std::string vecchio = "[settaggi]\nuomo=1\n";
     const std::string commento = "; " + std::string(61, 'c') + "\n";
-    while (vecchio.size() + commento.size() < 64 * 1024 * 1024 - 1024) {
+    while (vecchio.size() + commento.size() < DimensioneMassima - 1024) {
         vecchio += commento;
     }
     Scrivi(file, vecchio);
@@ -594,10 +600,10 @@ TEST(ScriviSettaggi, NonScriveUnFileCheLaProssimaPartenzaRifiuterebbe) {
         ScriviSettaggi(file, Predefiniti);
         ADD_FAILURE() << "no error for a file that would grow past the limit";
     } catch (const ErroreSettaggi& errore) {
-        EXPECT_NE(std::string(errore.what()).find("larger than 64 MiB"), std::string::npos) << errore.what();
+        EXPECT_NE(std::string(errore.what()).find("larger than 1 MiB"), std::string::npos) << errore.what();
     }
     EXPECT_EQ(std::filesystem::file_size(file), vecchio.size());
-    EXPECT_EQ(LeggiSettaggi(file), (Settaggi{true, true, "75"}));
+    EXPECT_EQ(LeggiSettaggi(file).settaggi, (Settaggi{true, true, "75"}));
 }
 
 // Writes may fail; the caller gets a message naming the file and the reason, and the old file stays.
@@ -654,6 +660,18 @@ TEST_F(ScritturaImpossibile, UnErroreDelProgrammaConIlSuoNome) {
     } catch (const Exception& errore) {
         EXPECT_STREQ(errore.ClassName(), "ErroreSettaggi");
         EXPECT_NE(errore.Messaggio().find("manca/bevometro.ini"), std::string::npos) << errore.Messaggio();
+    }
+}
+
+// Bytes of the path that a terminal would act on reach the message escaped, on one line.
+TEST_F(ScritturaImpossibile, IlPercorsoCitatoSuUnaRiga) {
+    try {
+        ScriviSettaggi(cartella / "\x1b[2J\nmanca" / "bevometro.ini", Predefiniti);
+        ADD_FAILURE() << "no error";
+    } catch (const ErroreSettaggi& errore) {
+        EXPECT_EQ(errore.Messaggio(), "cannot write the settings file \"" + cartella.Percorso().string() +
+                                          "/\\x1b[2J\\nmanca/bevometro.ini\": cannot create a new file "
+                                          "beside it: No such file or directory");
     }
 }
 

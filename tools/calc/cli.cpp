@@ -3,6 +3,7 @@
 #include "core/ancora.h"
 #include "core/bicchiere.h"
 #include "core/calcolo.h"
+#include "core/citazione.h"
 #include "core/quando.h"
 #include "core/stima.h"
 
@@ -27,52 +28,6 @@ constexpr std::string_view OpzioneUltimo = "--ultimo";
 constexpr std::string_view OpzioneAdesso = "--adesso";
 constexpr std::string_view OpzioneLimite = "--limite";
 constexpr std::string_view ProvaAiuto = " (try --help)";
-
-// A control character as an escape, so that every message stays on one line.
-void AggiungiCarattere(std::string& testo, char c) {
-    constexpr char esadecimali[] = "0123456789abcdef";
-    const auto byte = static_cast<unsigned char>(c);
-    switch (c) {
-    case '\n':
-        testo += "\\n";
-        break;
-    case '\r':
-        testo += "\\r";
-        break;
-    case '\t':
-        testo += "\\t";
-        break;
-    default:
-        if (byte < 0x20 || byte == 0x7F) {
-            testo += "\\x";
-            testo += esadecimali[byte >> 4];
-            testo += esadecimali[byte & 0xF];
-        } else {
-            testo += c;
-        }
-    }
-}
-
-std::string SuUnaRiga(std::string_view testo) {
-    std::string riga;
-    for (const char c : testo) {
-        AggiungiCarattere(riga, c);
-    }
-    return riga;
-}
-
-// A value from the command line in double quotes, with quotes, backslashes and control characters
-// escaped.
-std::string Citato(std::string_view valore) {
-    std::string citato = "\"";
-    for (const char c : valore) {
-        if (c == '"' || c == '\\') {
-            citato += '\\';
-        }
-        AggiungiCarattere(citato, c);
-    }
-    return citato + "\"";
-}
 
 void ScriviErrore(std::ostream& err, std::string_view messaggio, std::string_view coda = {}) {
     err << NomeProgramma << ": " << SuUnaRiga(messaggio) << coda << '\n';
