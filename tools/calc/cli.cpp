@@ -5,13 +5,13 @@
 #include "core/calcolo.h"
 #include "core/quando.h"
 #include "core/stima.h"
+#include "orologio/orologio.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <clocale>
 #include <cmath>
-#include <ctime>
 #include <optional>
 #include <sstream>
 #include <system_error>
@@ -562,12 +562,6 @@ int Consegna(const std::ostringstream& testo, std::ostream& out, std::ostream& e
     return EsitoErroreScrittura;
 }
 
-std::tm LetturaDiSistema(std::time_t istante) {
-    std::tm locale{};
-    localtime_r(&istante, &locale);
-    return locale;
-}
-
 // Now: the moment of --adesso, or the system clock.
 Momento AdessoDa(const Opzioni& opzioni, Momento sistema, const FusoOrario& fuso) {
     if (!opzioni.adesso) {
@@ -597,17 +591,14 @@ std::optional<Momenti> MomentiDa(const Opzioni& opzioni, Momento adesso, const F
 int Esegui(std::span<const std::string> argomenti, const FormatSettings& fmt, std::ostream& out,
            std::ostream& err, std::optional<Momento> orologio, std::optional<FusoOrario> fuso) {
     Opzioni opzioni;
-    const FusoOrario fusoUsato = fuso.value_or(FusoOrario(LetturaDiSistema));
+    const FusoOrario& fusoUsato = fuso ? *fuso : FusoLocale();
     Momento adesso{};
     std::optional<Momenti> ore;
     std::ostringstream testo;
     try {
         opzioni = AnalizzaArgomenti(argomenti, fmt);
         if (!opzioni.aiuto && !opzioni.versione) {
-            adesso = AdessoDa(
-                opzioni,
-                orologio.value_or(std::chrono::floor<std::chrono::minutes>(std::chrono::system_clock::now())),
-                fusoUsato);
+            adesso = AdessoDa(opzioni, orologio ? *orologio : OrologioDiSistema(), fusoUsato);
             ore = MomentiDa(opzioni, adesso, fusoUsato);
         }
     } catch (const ErroreUso& e) {
