@@ -11,6 +11,7 @@
 #include "resources/version.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QResource>
 #include <QSocketNotifier>
 
@@ -189,15 +190,35 @@ std::string DisplayRichiesto() {
     return richiesto;
 }
 
+void DisplayNonAperto() {
+    std::fprintf(stderr, "%s: cannot open the display (%s)\n", TitoloApplicazione,
+                 DisplayRichiesto().c_str());
+    std::fflush(stderr);
+}
+
 // Qt ends a start whose display cannot be opened with a fatal message and an abort: a core dump and
-// advice to reinstall. While the display is opened, Qt's messages are held back; a fatal one ends the
-// start with one line and exit code 1 instead, and the others are passed on once the display is open.
+// advice to reinstall. A platform that starts but finds no screen (a framebuffer that is not there)
+// aborts the same way at the first window. While the display is opened, Qt's messages are held back; a
+// fatal one, or no screen, ends the start with one line and exit code 1 instead, and the others are
+// passed on once the display is open.
 class AperturaDisplay {
 public:
     AperturaDisplay()
         : precedente_(qInstallMessageHandler(Trattieni)) {}
     AperturaDisplay(const AperturaDisplay&) = delete;
     AperturaDisplay& operator=(const AperturaDisplay&) = delete;
+
+    // Whether the platform has a screen for the window; when not, says so in the one line, and the
+    // messages held back, which tell the same in Qt's words, are dropped.
+    bool HaUnoSchermo() {
+        if (QGuiApplication::primaryScreen() != nullptr) {
+            return true;
+        }
+        trattenuti.clear();
+        DisplayNonAperto();
+        return false;
+    }
+
     ~AperturaDisplay() {
         qInstallMessageHandler(precedente_);
         for (const Trattenuto& messaggio : trattenuti) {
@@ -216,9 +237,7 @@ private:
 
     static void Trattieni(QtMsgType tipo, const QMessageLogContext& contesto, const QString& testo) {
         if (tipo == QtFatalMsg) {
-            std::fprintf(stderr, "%s: cannot open the display (%s)\n", TitoloApplicazione,
-                         DisplayRichiesto().c_str());
-            std::fflush(stderr);
+            DisplayNonAperto();
             std::_Exit(EsitoSenzaDisplay);
         }
         trattenuti.push_back({tipo, contesto.category ? contesto.category : "", testo});
@@ -284,8 +303,11 @@ Preparazione PreparaBevometro(Serata& serata, const OpzioniAvvio& opzioni) {
     Application->SetTitle(TitoloApplicazione);
     RegisterResource("MAINICON", "ICO", IconaIncorporata());
     {
-        const AperturaDisplay apertura;
+        AperturaDisplay apertura;
         Application->Initialize();
+        if (!apertura.HaUnoSchermo()) {
+            return {.pronto = false, .esito = EsitoSenzaDisplay};
+        }
     }
     QCoreApplication::setApplicationVersion(LeggiRecordVersione().versioneProdotto);
     // Shells match the window to its desktop entry by this name (the Wayland app id).
