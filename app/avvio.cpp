@@ -190,10 +190,13 @@ std::string DisplayRichiesto() {
     return richiesto;
 }
 
-void DisplayNonAperto() {
+// Ends the process at once, as Qt's abort would, but with one line and exit code 1: what Qt has built so
+// far is not taken down.
+[[noreturn]] void DisplayNonAperto() {
     std::fprintf(stderr, "%s: cannot open the display (%s)\n", TitoloApplicazione,
                  DisplayRichiesto().c_str());
     std::fflush(stderr);
+    std::_Exit(EsitoSenzaDisplay);
 }
 
 // Qt ends a start whose display cannot be opened with a fatal message and an abort: a core dump and
@@ -208,15 +211,12 @@ public:
     AperturaDisplay(const AperturaDisplay&) = delete;
     AperturaDisplay& operator=(const AperturaDisplay&) = delete;
 
-    // Whether the platform has a screen for the window; when not, says so in the one line, and the
-    // messages held back, which tell the same in Qt's words, are dropped.
-    bool HaUnoSchermo() {
-        if (QGuiApplication::primaryScreen() != nullptr) {
-            return true;
+    // A platform with no screen for the window ends the start; the messages held back, which tell the
+    // same in Qt's words, are dropped.
+    static void RichiediUnoSchermo() {
+        if (QGuiApplication::primaryScreen() == nullptr) {
+            DisplayNonAperto();
         }
-        trattenuti.clear();
-        DisplayNonAperto();
-        return false;
     }
 
     ~AperturaDisplay() {
@@ -238,7 +238,6 @@ private:
     static void Trattieni(QtMsgType tipo, const QMessageLogContext& contesto, const QString& testo) {
         if (tipo == QtFatalMsg) {
             DisplayNonAperto();
-            std::_Exit(EsitoSenzaDisplay);
         }
         trattenuti.push_back({tipo, contesto.category ? contesto.category : "", testo});
     }
@@ -303,11 +302,9 @@ Preparazione PreparaBevometro(Serata& serata, const OpzioniAvvio& opzioni) {
     Application->SetTitle(TitoloApplicazione);
     RegisterResource("MAINICON", "ICO", IconaIncorporata());
     {
-        AperturaDisplay apertura;
+        const AperturaDisplay apertura;
         Application->Initialize();
-        if (!apertura.HaUnoSchermo()) {
-            return {.pronto = false, .esito = EsitoSenzaDisplay};
-        }
+        AperturaDisplay::RichiediUnoSchermo();
     }
     QCoreApplication::setApplicationVersion(LeggiRecordVersione().versioneProdotto);
     // Shells match the window to its desktop entry by this name (the Wayland app id).
