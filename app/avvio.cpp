@@ -11,6 +11,7 @@
 #include "resources/version.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QResource>
 #include <QSocketNotifier>
 
@@ -188,15 +189,35 @@ std::string DisplayRichiesto() {
     return richiesto;
 }
 
+// Ends the process at once, as Qt's abort would, but with one line and exit code 1: what Qt has built so
+// far is not taken down.
+[[noreturn]] void DisplayNonAperto() {
+    std::fprintf(stderr, "%s: cannot open the display (%s)\n", TitoloApplicazione,
+                 DisplayRichiesto().c_str());
+    std::fflush(stderr);
+    std::_Exit(EsitoSenzaDisplay);
+}
+
 // Qt ends a start whose display cannot be opened with a fatal message and an abort: a core dump and
-// advice to reinstall. While the display is opened, Qt's messages are held back; a fatal one ends the
-// start with one line and exit code 1 instead, and the others are passed on once the display is open.
+// advice to reinstall. A platform that starts but finds no screen (a framebuffer that is not there)
+// aborts the same way at the first window. While the display is opened, Qt's messages are held back; a
+// fatal one, or no screen, ends the start with one line and exit code 1 instead, and the others are
+// passed on once the display is open.
 class AperturaDisplay {
 public:
     AperturaDisplay()
         : precedente_(qInstallMessageHandler(Trattieni)) {}
     AperturaDisplay(const AperturaDisplay&) = delete;
     AperturaDisplay& operator=(const AperturaDisplay&) = delete;
+
+    // A platform with no screen for the window ends the start; the messages held back, which tell the
+    // same in Qt's words, are dropped.
+    static void RichiediUnoSchermo() {
+        if (QGuiApplication::primaryScreen() == nullptr) {
+            DisplayNonAperto();
+        }
+    }
+
     ~AperturaDisplay() {
         qInstallMessageHandler(precedente_);
         for (const Trattenuto& messaggio : trattenuti) {
@@ -215,10 +236,7 @@ private:
 
     static void Trattieni(QtMsgType tipo, const QMessageLogContext& contesto, const QString& testo) {
         if (tipo == QtFatalMsg) {
-            std::fprintf(stderr, "%s: cannot open the display (%s)\n", TitoloApplicazione,
-                         DisplayRichiesto().c_str());
-            std::fflush(stderr);
-            std::_Exit(EsitoSenzaDisplay);
+            DisplayNonAperto();
         }
         trattenuti.push_back({tipo, contesto.category ? contesto.category : "", testo});
     }
@@ -285,6 +303,7 @@ Preparazione PreparaBevometro(Serata& serata, const OpzioniAvvio& opzioni) {
     {
         const AperturaDisplay apertura;
         Application->Initialize();
+        AperturaDisplay::RichiediUnoSchermo();
     }
     QCoreApplication::setApplicationVersion(LeggiRecordVersione().versioneProdotto);
     // Shells match the window to its desktop entry by this name (the Wayland app id).

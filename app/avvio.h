@@ -2,7 +2,7 @@
 
 #include "app/serata_conservata.h"
 #include "core/serata.h"
-#include "forms/orologio.h"
+#include "orologio/orologio.h"
 
 #include <filesystem>
 #include <memory>
@@ -42,8 +42,9 @@ struct OpzioniAvvio {
 // When another instance is running, restores and raises its window and the process ends with exit code
 // 0, having created no form. When another instance runs but does not answer for 2 seconds, when another
 // start holds the start lock for 20 seconds (saying once, after a second, that it waits), when the start
-// lock cannot be taken, or when there is no display to open a window on or it cannot be opened, says so
-// in one line on standard error and the process ends with exit code 1.
+// lock cannot be taken, or when there is no display to open a window on or it cannot be opened (the
+// platform does not start or shows no screen), says so in one line on standard error and the process
+// ends with exit code 1.
 Preparazione PreparaBevometro(Serata& serata, const OpzioniAvvio& opzioni = {});
 
 // The session ending (SIGTERM, SIGHUP) or Ctrl+C closes the program as its close button does, so that

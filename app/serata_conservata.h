@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/serata.h"
-#include "forms/orologio.h"
+#include "orologio/orologio.h"
 #include "settings/serata.h"
 
 #include <condition_variable>

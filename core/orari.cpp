@@ -57,7 +57,8 @@ FusoOrario::FusoOrario(Lettura lettura)
     : lettura_(std::move(lettura)) {}
 
 OraLocale FusoOrario::Locale(Momento momento) const {
-    return MomentoLocale(lettura_(std::chrono::system_clock::to_time_t(momento)));
+    // Through seconds, not the system clock's nanoseconds: a moment far from now must not overflow.
+    return MomentoLocale(lettura_(std::chrono::sys_seconds(momento).time_since_epoch().count()));
 }
 
 minutes FusoOrario::Scarto(Momento momento) const {
@@ -158,19 +159,21 @@ std::optional<OraLocale> LeggiDataOra(std::string_view testo) {
     return local_days(data) + *ora;
 }
 
-Momento OraPassata(minutes ora, Momento adesso, const FusoOrario& fuso) {
-    const local_days oggi = floor<days>(fuso.Locale(adesso));
-    std::optional<Momento> scelto;
-    // Yesterday's reading may still lie after `adesso` when the clock was set back since: then the day
-    // before.
-    for (local_days giorno = oggi; !scelto; giorno -= days(1)) {
-        for (const Momento m : fuso.Candidati(giorno + ora)) {
-            if (m <= adesso && (!scelto || m > *scelto)) {
-                scelto = m;
+std::optional<Momento> OraPassata(minutes ora, Momento adesso, const FusoOrario& fuso) {
+    const OraLocale locale = fuso.Locale(adesso);
+    // Today's reading may still lie ahead, or yesterday's too when the clock was set back since: then
+    // the day before.
+    for (local_days giorno = floor<days>(locale);; giorno -= days(1)) {
+        const std::vector<Momento> istanti = fuso.Istanti(giorno + ora);
+        if (istanti.empty() && giorno + ora < locale) {
+            return std::nullopt;
+        }
+        for (auto istante = istanti.rbegin(); istante != istanti.rend(); ++istante) {
+            if (*istante <= adesso) {
+                return *istante;
             }
         }
     }
-    return *scelto;
 }
 
 Momento SpostaUltimo(Momento ultimo, int passi, Momento adesso, const FusoOrario& fuso) {

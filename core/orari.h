@@ -68,9 +68,9 @@ std::optional<std::chrono::minutes> LeggiOra(std::string_view testo);
 // else.
 std::optional<OraLocale> LeggiDataOra(std::string_view testo);
 
-// The latest instant, not after `adesso`, at which the clock reads `ora` (today or yesterday). A time the
-// clock skipped counts as read before or after the change, whichever is later and not after `adesso`.
-Momento OraPassata(std::chrono::minutes ora, Momento adesso, const FusoOrario& fuso);
+// The latest instant, not after `adesso`, at which the clock read `ora` (today or yesterday). None when
+// the clock skipped `ora` on the last day it went by, even where the day before read it.
+std::optional<Momento> OraPassata(std::chrono::minutes ora, Momento adesso, const FusoOrario& fuso);
 
 // `ultimo` moved by `passi` quarters of the clock (negative: earlier): the first step goes to the
 // neighbouring quarter hour in that direction (23:29 to 23:15 or 23:30), the others by 15 minutes; never

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/serata.h"
-#include "forms/orologio.h"
+#include "orologio/orologio.h"
 #include "platform/components/forms.h"
 #include "platform/components/list_box.h"
 

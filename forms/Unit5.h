@@ -2,7 +2,7 @@
 
 #include "core/quando.h"
 #include "core/serata.h"
-#include "forms/orologio.h"
+#include "orologio/orologio.h"
 #include "platform/components/forms.h"
 
 #include <optional>

@@ -3,7 +3,7 @@
 #include "core/calcolo.h"
 #include "core/orari.h"
 #include "core/serata.h"
-#include "forms/orologio.h"
+#include "orologio/orologio.h"
 #include "platform/components/forms.h"
 #include "platform/components/list_box.h"
 

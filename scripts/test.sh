@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 bash scripts/deps.sh test
 
 echo "== formatting"
-find core settings platform resources forms app tools bench tests \
+find core orologio settings platform resources forms app tools bench tests \
     \( -name '*.cpp' -o -name '*.h' \) -print0 | xargs -0 -r clang-format --dry-run --Werror
 
 echo "== layers"

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -219,16 +220,47 @@ TEST(FusoOrario, TheInstantsOfAReadingOfTheClock) {
               std::vector<Momento>{ARoma(2027, 3, 28, 1, 30)});
 }
 
-TEST(OraPassata, TheLatestSuchTimeOfRomesClockNotAfterNow) {
-    const local_days autunno = local_days(year(2027) / October / 31);
-    const Momento dopoIlCambio = Roma.Istanti(autunno + minutes(150)).back();
-    EXPECT_EQ(OraPassata(minutes(150), dopoIlCambio, Roma), dopoIlCambio) << "02:30 the second time";
-    EXPECT_EQ(OraPassata(minutes(150), dopoIlCambio - minutes(1), Roma),
-              Roma.Istanti(autunno + minutes(150)).front());
-    EXPECT_EQ(OraPassata(hours(1), ARoma(2027, 3, 28, 3, 10), Roma), ARoma(2027, 3, 28, 1, 0));
-    EXPECT_EQ(OraPassata(minutes(150), ARoma(2027, 3, 28, 3, 10), Roma), ARoma(2027, 3, 28, 1, 30))
-        << "a time the clock skipped: as read before or after the change, the latest not after now";
-    EXPECT_EQ(OraPassata(minutes(150), ARoma(2027, 3, 28, 3, 40), Roma), ARoma(2027, 3, 28, 3, 30));
+// The hours beside each change of Rome's clock, both ways: the latest moment at which the clock read the
+// time, and none for a time it skipped the last day it went by.
+TEST(OraPassata, TheLatestMomentRomesClockReadTheTimeNotAfterNow) {
+    const auto ora = [](int ore, int minuti) { return hours(ore) + minutes(minuti); };
+    const std::optional<Momento> saltata;
+    const Momento secondaVolta = ARoma(2026, 10, 25, 2, 30) + hours(1);
+    const struct {
+        minutes ora;
+        Momento adesso;
+        std::optional<Momento> atteso;
+        const char* caso;
+    } casi[] = {
+        {ora(0, 15), ARoma(2027, 3, 28, 0, 5), ARoma(2027, 3, 27, 0, 15),
+         "spring: later today, so yesterday"},
+        {ora(23, 30), ARoma(2027, 3, 28, 0, 10), ARoma(2027, 3, 27, 23, 30), "spring: last night"},
+        {ora(1, 30), ARoma(2027, 3, 28, 1, 45), ARoma(2027, 3, 28, 1, 30), "spring: before the change"},
+        {ora(2, 30), ARoma(2027, 3, 28, 1, 45), ARoma(2027, 3, 27, 2, 30), "spring: skipped, not yet"},
+        {ora(1, 0), ARoma(2027, 3, 28, 3, 10), ARoma(2027, 3, 28, 1, 0), "spring: across the change"},
+        {ora(2, 30), ARoma(2027, 3, 28, 3, 10), saltata, "spring: skipped just now"},
+        {ora(2, 30), ARoma(2027, 3, 28, 3, 40), saltata, "spring: skipped, an hour on"},
+        {ora(3, 0), ARoma(2027, 3, 28, 3, 0), ARoma(2027, 3, 28, 3, 0), "spring: the first minute after"},
+        {ora(3, 30), ARoma(2027, 3, 28, 3, 10), ARoma(2027, 3, 27, 3, 30), "spring: later today"},
+        {ora(14, 31), ARoma(2027, 3, 28, 18, 31), ARoma(2027, 3, 28, 14, 31), "spring: the afternoon"},
+        {ora(2, 30), ARoma(2027, 3, 29, 1, 0), saltata, "spring: skipped yesterday"},
+        {ora(2, 30), ARoma(2027, 3, 29, 2, 30), ARoma(2027, 3, 29, 2, 30), "spring: the next night"},
+        {ora(14, 31), ARoma(2026, 10, 24, 18, 31), ARoma(2026, 10, 24, 14, 31), "autumn: the day before"},
+        {ora(23, 30), ARoma(2026, 10, 25, 0, 10), ARoma(2026, 10, 24, 23, 30), "autumn: last night"},
+        {ora(0, 30), ARoma(2026, 10, 25, 1, 45), ARoma(2026, 10, 25, 0, 30), "autumn: before the change"},
+        {ora(2, 30), ARoma(2026, 10, 25, 2, 15), ARoma(2026, 10, 24, 2, 30),
+         "autumn: later in the first hour"},
+        {ora(2, 30), secondaVolta - minutes(1), ARoma(2026, 10, 25, 2, 30), "autumn: the first time"},
+        {ora(2, 30), secondaVolta, secondaVolta, "autumn: the second time"},
+        {ora(2, 30), ARoma(2026, 10, 25, 4, 0), secondaVolta, "autumn: the later of the two"},
+        {ora(3, 0), secondaVolta, ARoma(2026, 10, 24, 3, 0), "autumn: after the repeated hour"},
+        {ora(1, 30), ARoma(2026, 10, 25, 4, 0), ARoma(2026, 10, 25, 1, 30), "autumn: across the change"},
+        {ora(14, 31), ARoma(2026, 10, 25, 18, 31), ARoma(2026, 10, 25, 14, 31), "autumn: the afternoon"},
+    };
+    for (const auto& c : casi) {
+        const std::optional<Momento> letta = OraPassata(c.ora, c.adesso, Roma);
+        EXPECT_EQ(letta, c.atteso) << c.caso << ": " << (letta ? TestoIso(*letta, Roma) : "none");
+    }
 }
 
 // Moving the last drink on the autumn night goes forward in time, never back across the repeated hour.

@@ -420,8 +420,9 @@ QString DisplaySenzaServer() {
     }
 }
 
-// A display named but not there ends the start with one line naming it, not with Qt's abort; a
-// running copy is still found first, needing no display.
+// A display named but not there, or a platform that cannot start (one that is not installed, a
+// framebuffer that is not there), ends the start with one line naming it, not with Qt's abort; a running
+// copy is still found first, needing no display.
 TEST_F(Avvio, ADisplayThatCannotBeOpenedIsNamedInOneLineAndTheStatusIsOne) {
     const QString spento = DisplaySenzaServer();
     const QString display = QStringLiteral("DISPLAY");
@@ -437,6 +438,9 @@ TEST_F(Avvio, ADisplayThatCannotBeOpenedIsNamedInOneLineAndTheStatusIsOne) {
          "WAYLAND_DISPLAY=\"bogus\", DISPLAY=\"bo\\x0agus\""},
         {{{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb")}, {display, spento}},
          "DISPLAY=\"" + spento.toStdString() + "\", QT_QPA_PLATFORM=\"xcb\""},
+        {{{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("nessuna")}}, "QT_QPA_PLATFORM=\"nessuna\""},
+        {{{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("linuxfb:fb=/nonexistent")}},
+         "QT_QPA_PLATFORM=\"linuxfb:fb=/nonexistent\""},
     };
     const Copia copia;
     for (const auto& caso : casi) {

@@ -4,7 +4,7 @@
 
 #include "core/catalogo.h"
 #include "forms/Unit7.h"
-#include "forms/orologio.h"
+#include "orologio/orologio.h"
 #include "platform/screen/device_screen.h"
 
 #include <QAccessible>

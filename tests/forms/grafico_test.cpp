@@ -8,7 +8,7 @@
 
 #include "forms/Unit5.h"
 #include "forms/formato.h"
-#include "forms/orologio.h"
+#include "orologio/orologio.h"
 #include "platform/screen/device_screen.h"
 #include "platform/system/system.h"
 

@@ -1,6 +1,6 @@
 #include "tests/forms/programma.h"
 
-#include "forms/orologio.h"
+#include "orologio/orologio.h"
 #include "platform/screen/device_screen.h"
 #include "platform/system/handles.h"
 #include "platform/system/system.h"

@@ -5,7 +5,7 @@
 #include "forms/Unit2.h"
 #include "forms/Unit3.h"
 #include "forms/Unit4.h"
-#include "forms/orologio.h"
+#include "orologio/orologio.h"
 #include "platform/components/forms.h"
 
 #include <QImage>

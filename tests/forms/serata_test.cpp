@@ -3,7 +3,7 @@
 #include "core/catalogo.h"
 #include "forms/Unit5.h"
 #include "forms/Unit7.h"
-#include "forms/orologio.h"
+#include "orologio/orologio.h"
 #include "settings/posizione.h"
 
 #include <QApplication>

@@ -664,6 +664,83 @@ TEST(BevometroCalc, ClockTimesAcrossTheChangesOfTheClock) {
         "--help)\n");
 }
 
+// --ultimo in the hours beside each change of Rome's clock, both ways: the latest moment at which the
+// clock read the time; a time it skipped the last day it went by is bad input.
+TEST(BevometroCalc, TheLastDrinkBesideTheChangesOfTheClock) {
+    const std::vector<std::string> donna = {"--donna", "--pieno", "--peso", "50", "3=2", "--quando"};
+    const std::string subito = "Sotto 0.5 g/L: subito\nA 0.0 g/L: subito\n";
+    const struct {
+        std::string ultimo;
+        std::string adesso;
+        std::string giorno;
+        std::string righe;
+    } casi[] = {
+        {"00:15", "2027-03-28T00:05", "ieri ", subito},
+        {"01:30", "2027-03-28T01:45", "", "Sotto 0.5 g/L: alle 05:00\nA 0.0 g/L: alle 10:00\n"},
+        {"02:30", "2027-03-28T01:45", "ieri ", subito},
+        {"03:00", "2027-03-28T03:10", "", "Sotto 0.5 g/L: alle 05:30\nA 0.0 g/L: alle 10:30\n"},
+        {"14:31", "2027-03-28T18:31", "", "Sotto 0.5 g/L: subito\nA 0.0 g/L: alle 22:01\n"},
+        {"14:31", "2026-10-24T18:31", "", "Sotto 0.5 g/L: subito\nA 0.0 g/L: alle 22:01\n"},
+        {"00:30", "2026-10-25T01:45", "", "Sotto 0.5 g/L: alle 02:00\nA 0.0 g/L: alle 07:00\n"},
+        {"02:30", "2026-10-25T02:15", "ieri ", subito},
+        {"02:30", "2026-10-25T04:00", "", "Sotto 0.5 g/L: alle 05:00\nA 0.0 g/L: alle 10:00\n"},
+    };
+    for (const auto& c : casi) {
+        std::vector<std::string> argomenti = donna;
+        argomenti.insert(argomenti.end(), {"--ultimo", c.ultimo, "--adesso", c.adesso});
+        const Risultato r = InProcesso(argomenti, Punto, Sera, test::FusoRoma());
+        EXPECT_EQ(r.stato, 0) << r.err;
+        EXPECT_NE(r.out.find("\nTasso stimato: 0.580 g/L\n" + c.righe), std::string::npos)
+            << c.ultimo << " at " << c.adesso << '\n'
+            << r.out;
+        EXPECT_NE(r.out.find("\nUltimo bicchiere " + c.giorno + "alle " + c.ultimo + ","), std::string::npos)
+            << c.ultimo << " at " << c.adesso << '\n'
+            << r.out;
+    }
+    for (const std::string adesso : {"2027-03-28T03:10", "2027-03-28T23:59", "2027-03-29T02:29"}) {
+        const Risultato saltata =
+            InProcesso({"--quando", "--ultimo", "02:30", "--adesso", adesso}, Punto, Sera, test::FusoRoma());
+        EXPECT_EQ(saltata.stato, 2) << adesso;
+        EXPECT_EQ(saltata.out, "");
+        EXPECT_EQ(saltata.err,
+                  "bevometro-calc: invalid time \"02:30\" for --ultimo: the clock skipped it when "
+                  "it was last set forward (try --help)\n")
+            << adesso;
+    }
+}
+
+// --adesso stands in for the system clock only where the system clock could stand: up to its last minute
+// it answers, past it (or before its first) it is bad input.
+TEST(BevometroCalc, NowWithinTheYearsOfTheSystemClock) {
+    const std::vector<std::string> donna = {"--donna", "--pieno", "--peso", "50", "3=2", "--quando"};
+    const struct {
+        std::string ultimo;
+        std::string adesso;
+        std::string righe;
+    } ai_margini[] = {
+        {"23:00", "2262-04-11T23:30", "Sotto 0.5 g/L: domani alle 01:30\nA 0.0 g/L: domani alle 06:30\n"},
+        {"00:15", "1677-09-21T00:20", "Sotto 0.5 g/L: alle 02:45\nA 0.0 g/L: alle 07:45\n"},
+    };
+    for (const auto& c : ai_margini) {
+        std::vector<std::string> argomenti = donna;
+        argomenti.insert(argomenti.end(), {"--ultimo", c.ultimo, "--adesso", c.adesso});
+        const Risultato r = InProcesso(argomenti, Punto, Sera);
+        EXPECT_EQ(r.stato, 0) << r.err;
+        EXPECT_NE(r.out.find("\nTasso stimato: 0.580 g/L\n" + c.righe), std::string::npos)
+            << c.adesso << r.out;
+    }
+    for (const std::string adesso : {"2262-04-11T23:48", "2262-04-12T00:00", "9999-12-31T23:59",
+                                     "1677-09-21T00:12", "0000-01-01T00:00"}) {
+        const Risultato r = InProcesso({"--ancora", "--adesso", adesso}, Punto, Sera);
+        EXPECT_EQ(r.stato, 2) << adesso;
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err,
+                  "bevometro-calc: invalid time \"" + adesso +
+                      "\" for --adesso: the system clock holds only 1677-09-21T00:13 to 2262-04-11T23:47 "
+                      "(try --help)\n");
+    }
+}
+
 TEST(BevometroCalc, QuandoLeavesBadInputAsItWas) {
     for (const std::vector<std::string>& argomenti :
          std::vector<std::vector<std::string>>{{"--peso", "abc"}, {"vino=0.3"}, {"--maschio"}, {"75"}}) {

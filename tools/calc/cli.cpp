@@ -6,13 +6,13 @@
 #include "core/citazione.h"
 #include "core/quando.h"
 #include "core/stima.h"
+#include "orologio/orologio.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <clocale>
 #include <cmath>
-#include <ctime>
 #include <optional>
 #include <sstream>
 #include <system_error>
@@ -339,12 +339,13 @@ std::string Uso() {
         "                    new, young and professional drivers)\n"
         "  --ancora          after the plain result (and --quando), the level after one more unit of\n"
         "                    each drink taken now and, over the driver's limit, when it is under it again\n"
-        "  --ultimo HH:MM    the last drink, the latest such time of the clock not after now: --quando\n"
-        "                    tells clock times, --json fills ora_sotto_limite and ora_a_zero; needs one of\n"
-        "                    the two\n"
+        "  --ultimo HH:MM    the last drink, the latest moment not after now at which the clock read\n"
+        "                    HH:MM (a time the clock skipped when it was last set forward is bad input):\n"
+        "                    --quando tells clock times, --json fills ora_sotto_limite and ora_a_zero;\n"
+        "                    needs one of the two\n"
         "  --adesso TIME     now in place of the system clock, with --ultimo or --ancora: HH:MM today or\n"
         "                    YYYY-MM-DDTHH:MM, local time (a time the clock shows twice is the first, one\n"
-        "                    it skips is bad input)\n"
+        "                    it skips or the system clock cannot hold is bad input)\n"
         "  -h, --help        this text, whatever else is given\n"
         "  --version         the version, whatever else is given but help\n"
         "  DRINK=COUNT       DRINK is a number 1 to 15 or a name below (any case); COUNT is a\n"
@@ -415,7 +416,9 @@ constexpr Opzione TabellaOpzioni[] = {
     {OpzionePeso, "the weight in whole kilograms", OpzionePeso,
      [](Opzioni& o, std::string_view v) { o.pesoTesto = v; }},
     {OpzioneUltimo, ValoreOra, OpzioneUltimo,
-     [](Opzioni& o, std::string_view v) { o.ultimo = OraValida(OpzioneUltimo, v); }},
+     [](Opzioni& o, std::string_view v) {
+         o.ultimo = Ultimo{std::string(v), OraValida(OpzioneUltimo, v)};
+     }},
     {OpzioneAdesso, "the time HH:MM or YYYY-MM-DDTHH:MM", OpzioneAdesso,
      [](Opzioni& o, std::string_view v) { o.adesso = AdessoValido(v); }},
     {OpzioneLimite, "0.5 or 0.0", OpzioneLimite,
@@ -515,12 +518,6 @@ int Consegna(const std::ostringstream& testo, std::ostream& out, std::ostream& e
     return EsitoErroreScrittura;
 }
 
-std::tm LetturaDiSistema(std::time_t istante) {
-    std::tm locale{};
-    localtime_r(&istante, &locale);
-    return locale;
-}
-
 // Now: the moment of --adesso, or the system clock.
 Momento AdessoDa(const Opzioni& opzioni, Momento sistema, const FusoOrario& fuso) {
     if (!opzioni.adesso) {
@@ -529,6 +526,13 @@ Momento AdessoDa(const Opzioni& opzioni, Momento sistema, const FusoOrario& fuso
     const OraLocale ora =
         opzioni.adesso->giorno.value_or(std::chrono::floor<std::chrono::days>(fuso.Locale(sistema))) +
         opzioni.adesso->ora;
+    const std::vector<Momento> candidati = fuso.Candidati(ora);
+    if (candidati.front() < PrimoMomentoDiSistema || candidati.back() > UltimoMomentoDiSistema) {
+        throw ErroreUso("invalid time " + Citato(opzioni.adesso->testo) + " for " +
+                        std::string(OpzioneAdesso) + ": the system clock holds only " +
+                        TestoIso(PrimoMomentoDiSistema, fuso) + " to " +
+                        TestoIso(UltimoMomentoDiSistema, fuso));
+    }
     const std::vector<Momento> istanti = fuso.Istanti(ora);
     if (istanti.empty()) {
         throw ErroreUso("invalid time " + Citato(opzioni.adesso->testo) + " for " +
@@ -542,7 +546,12 @@ std::optional<Momenti> MomentiDa(const Opzioni& opzioni, Momento adesso, const F
     if (!opzioni.ultimo) {
         return std::nullopt;
     }
-    return Momenti{OraPassata(*opzioni.ultimo, adesso, fuso), adesso, fuso};
+    const std::optional<Momento> ultimo = OraPassata(opzioni.ultimo->ora, adesso, fuso);
+    if (!ultimo) {
+        throw ErroreUso("invalid time " + Citato(opzioni.ultimo->testo) + " for " +
+                        std::string(OpzioneUltimo) + ": the clock skipped it when it was last set forward");
+    }
+    return Momenti{*ultimo, adesso, fuso};
 }
 
 } // namespace
@@ -550,17 +559,14 @@ std::optional<Momenti> MomentiDa(const Opzioni& opzioni, Momento adesso, const F
 int Esegui(std::span<const std::string> argomenti, const FormatSettings& fmt, std::ostream& out,
            std::ostream& err, std::optional<Momento> orologio, std::optional<FusoOrario> fuso) {
     Opzioni opzioni;
-    const FusoOrario fusoUsato = fuso.value_or(FusoOrario(LetturaDiSistema));
+    const FusoOrario& fusoUsato = fuso ? *fuso : FusoLocale();
     Momento adesso{};
     std::optional<Momenti> ore;
     std::ostringstream testo;
     try {
         opzioni = AnalizzaArgomenti(argomenti, fmt);
         if (!opzioni.aiuto && !opzioni.versione) {
-            adesso = AdessoDa(
-                opzioni,
-                orologio.value_or(std::chrono::floor<std::chrono::minutes>(std::chrono::system_clock::now())),
-                fusoUsato);
+            adesso = AdessoDa(opzioni, orologio ? *orologio : OrologioDiSistema(), fusoUsato);
             ore = MomentiDa(opzioni, adesso, fusoUsato);
         }
     } catch (const ErroreUso& e) {

@@ -29,6 +29,12 @@ struct Adesso {
     std::chrono::minutes ora{};
 };
 
+// The last drink's time of day, as given.
+struct Ultimo {
+    std::string testo;
+    std::chrono::minutes ora{};
+};
+
 struct Opzioni {
     bool uomo = false;
     bool pieno = true;
@@ -41,7 +47,7 @@ struct Opzioni {
     bool aiuto = false;
     bool versione = false;
     // The last drink's time of day, and now in place of the system clock.
-    std::optional<std::chrono::minutes> ultimo;
+    std::optional<Ultimo> ultimo;
     std::optional<Adesso> adesso;
 };
 

@@ -9,7 +9,7 @@
 #include "forms/Unit5.h"
 #include "forms/Unit6.h"
 #include "forms/Unit7.h"
-#include "forms/orologio.h"
+#include "orologio/orologio.h"
 #include "platform/screen/device_screen.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "forms/orologio.h"
+#include "orologio/orologio.h"
 
 #include <ctime>
 
