@@ -27,6 +27,10 @@ planted=() expected=()
 # TARGET). With WHAT, the check must say WHAT on a line about FILE: "FILE: ..." or, for a file that is
 # not C or C++, "FOLDER/: ..." of its top folder.
 plant() {
+    if [ -e "$scratch/$1" ] || [ -L "$scratch/$1" ]; then
+        echo "check-layers: $1 is a file of the tree; plant another name" >&2
+        exit 1
+    fi
     mkdir -p "$(dirname "$scratch/$1")"
     if [[ $2 == "-> "* ]]; then
         ln -s "${2#-> }" "$scratch/$1"
@@ -95,9 +99,9 @@ plant settings/qt_tramite_core.h '#include "core/qt_modulo.h"' "(Qt)"
 plant core/nuovo_in_forms.h '#include "forms/Nuovo.hpp"' "reaches forms/Nuovo.hpp"
 plant forms/Nuovo.hpp '#pragma once'
 plant core/settaggi.cpp '#include "settings/settaggi.h"' "reaches settings/settaggi.h"
-plant core/sveglia.h '#include "orologio/sveglia.h"' "reaches orologio/sveglia.h"
-plant orologio/sveglia.h '#pragma once'
-plant orologio/forms.h '#include "forms/Unit3.h"' "reaches forms/Unit3.h"
+plant core/orologio_piantato.h '#include "orologio/piantato.h"' "reaches orologio/piantato.h"
+plant orologio/piantato.h '#pragma once'
+plant orologio/piantato_forms.h '#include "forms/Unit3.h"' "reaches forms/Unit3.h"
 plant settings/sistema.h '#include "platform/system/system.h"' "reaches platform/system/system.h"
 plant platform/system/componenti.h '#include "platform/components/forms.h"' "reaches platform/components/forms.h"
 plant platform/system/relativo.h '#include "../components/forms.h"' "reaches platform/components/forms.h"
@@ -130,10 +134,10 @@ plant settings/piantato.h '# include <core/conversioni.h>'
 plant forms/piantato.h '#include "platform/components/forms.h"'
 plant forms/qt.h '#include <QString>'
 plant tests/piantato.h '#include "app/avvio.h"'
-plant orologio/piantato.cpp '#include "core/conversioni.h"'
-plant orologio/sveglia.h '#pragma once'
+plant orologio/piantato.h '#pragma once'
+plant orologio/piantato_core.cpp '#include "core/conversioni.h"'
 for layer in app forms tools/calc; do
-    plant "$layer/sveglia.h" '#include "orologio/sveglia.h"'
+    plant "$layer/orologio_piantato.h" '#include "orologio/piantato.h"'
 done
 if ! check "${planted[@]}"; then
     echo "check-layers: harmless includes do not pass:" >&2
