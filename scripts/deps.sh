@@ -15,6 +15,8 @@ if [ "${1:-}" = test ]; then
         clang libclang-rt-14-dev clang-format
         qt6-base-private-dev libgtest-dev libgmock-dev libbenchmark-dev libx11-dev libxdamage-dev xvfb x11-utils
         locales
+        # The layer check reads compile_commands.json.
+        jq
         dpkg-dev file lintian desktop-file-utils appstream
         weston
     )
