@@ -317,7 +317,10 @@ Preparazione PreparaBevometro(Serata& serata, const OpzioniAvvio& opzioni) {
     guida->SetCaption(didascalia);
     guida->Memo1->SetText(didascalia + "\r\n" + guida->Memo1->Text());
     const Orologio orologio = opzioni.orologio ? opzioni.orologio : Orologio(OrologioDiSistema);
-    std::shared_ptr<SerataConservata> conservata = ConservaSerata(serata, opzioni.fileSettaggiDato, orologio);
+    const AvvisiSerata avvisi{[] { Inserimento->SerataCancellata(); },
+                              [](const std::string& motivo) { Inserimento->SerataNonCancellata(motivo); }};
+    std::shared_ptr<SerataConservata> conservata =
+        ConservaSerata(serata, opzioni.fileSettaggiDato, orologio, avvisi);
     Application->CreateForm(Inserimento, serata, orologio, opzioni.fileSettaggiDato);
     Application->CreateForm(risultato, serata, orologio);
     return {.pronto = true, .esito = 0, .conservata = std::move(conservata)};

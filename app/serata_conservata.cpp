@@ -49,10 +49,7 @@ void SerataConservata::Riprendi(Serata& serata, const fs::path& fileSettaggi, co
         const std::optional<Soggetto> soggetto =
             peso ? SoggettoConLivello(*peso, persona.uomo, persona.pieno) : std::nullopt;
         if (!soggetto || !SerataFinita(*soggetto, lettura.serata->quantita, ultimo, adesso)) {
-            for (int i = 0; i < NumeroBevande; ++i) {
-                serata.ImpostaQuantita(i, lettura.serata->quantita[std::size_t(i)]);
-            }
-            serata.SegnaBicchiere(ultimo);
+            serata.Riprendi(lettura.serata->quantita, ultimo);
             if (lettura.serata->limite) {
                 serata.ImpostaLimite(lettura.serata->limite);
             }
@@ -65,17 +62,24 @@ void SerataConservata::Riprendi(Serata& serata, const fs::path& fileSettaggi, co
     Esegui(std::nullopt);
 }
 
-void SerataConservata::Conserva(const Serata& serata) {
+bool SerataConservata::Conserva(const Serata& serata) {
     const bool bevuto = serata.Bevuto();
     if (!bevuto && !inCorso_) {
-        return;
+        return false;
     }
     inCorso_ = bevuto;
     if (!bevuto) {
         Affida(std::nullopt);
-        return;
+        return true;
     }
     Affida(Salvata(serata));
+    return false;
+}
+
+std::string SerataConservata::MotivoRimozioneMancata() {
+    Attendi();
+    const std::lock_guard lock(mutex_);
+    return rimozioneMancata_;
 }
 
 SerataSalvata SerataConservata::Salvata(const Serata& serata) {
@@ -124,15 +128,21 @@ void SerataConservata::Scrivi() {
 }
 
 void SerataConservata::Esegui(const Compito& compito) {
+    std::string mancata;
     try {
-        if (!compito) {
+        if (compito) {
+            PreparaCartellaSettaggi(file_);
+            ScriviSerata(file_, *compito);
+        } else {
             RimuoviSerata(file_);
-            return;
         }
-        PreparaCartellaSettaggi(file_);
-        ScriviSerata(file_, *compito);
     } catch (const ErroreSettaggi& e) {
         Segnala(e.what());
+        mancata = compito ? "" : e.what();
+    }
+    if (!compito) {
+        const std::lock_guard lock(mutex_);
+        rimozioneMancata_ = std::move(mancata);
     }
 }
 
@@ -143,22 +153,35 @@ void SerataConservata::Segnala(const std::string& messaggio) {
     }
 }
 
-std::shared_ptr<SerataConservata>
-ConservaSerata(Serata& serata, const std::optional<fs::path>& fileSettaggiDato, const Orologio& orologio) {
+std::shared_ptr<SerataConservata> ConservaSerata(Serata& serata,
+                                                 const std::optional<fs::path>& fileSettaggiDato,
+                                                 const Orologio& orologio, const AvvisiSerata& avvisi) {
     fs::path fileSettaggi;
     fs::path fileSerata;
     try {
         fileSettaggi = FileSettaggiInUso(fileSettaggiDato);
         fileSerata = FileSerataInUso(fileSettaggiDato);
-    } catch (const ErroreSettaggi&) {
-        // Without a place for its files the program still counts; the settings' write at the end says why.
+    } catch (const ErroreSettaggi& e) {
+        // Without a place for its files the program still counts, but nothing of the evening will be there
+        // at the next start: said now, not when it is too late.
+        std::fprintf(stderr, "Bevometro: the evening will not be kept: %s\n", e.what());
         return nullptr;
     }
     // The evening taken up must not be handed to an earlier keeper as a change.
     serata.Osserva(nullptr);
     auto conservata = std::make_shared<SerataConservata>(std::move(fileSerata));
     conservata->Riprendi(serata, fileSettaggi, orologio);
-    serata.Osserva([conservata, &serata] { conservata->Conserva(serata); });
+    serata.Osserva([conservata, &serata, avvisi] {
+        if (!conservata->Conserva(serata)) {
+            return;
+        }
+        // Only a file that is really gone may be said to be gone.
+        if (const std::string motivo = conservata->MotivoRimozioneMancata(); motivo.empty()) {
+            avvisi.cancellata();
+        } else {
+            avvisi.nonCancellata(motivo);
+        }
+    });
     return conservata;
 }
 

@@ -35,9 +35,12 @@ public:
     void Riprendi(Serata& serata, const std::filesystem::path& fileSettaggi, const Orologio& orologio);
 
     // Hands over what `serata` holds to be written, or the file to be removed once no drink is counted
-    // any more; returns at once. Nothing at all while no drink has been counted, so that a user who never
-    // counts never gets the file.
-    void Conserva(const Serata& serata);
+    // any more; returns at once, true when it handed over a removal. Nothing at all while no drink has
+    // been counted, so that a user who never counts never gets the file.
+    bool Conserva(const Serata& serata);
+
+    // Once every change handed over is done: why the last removal failed; empty when it did not.
+    std::string MotivoRimozioneMancata();
 
     // Returns once every change handed over so far is on disk, or has failed.
     void Attendi();
@@ -64,14 +67,22 @@ private:
     bool occupato_ = false;
     bool fine_ = false;
     bool segnalato_ = false;
+    std::string rimozioneMancata_;
     std::thread scrittore_;
+};
+
+// What becomes of the evening's file once no drink is counted any more: gone, or still there and why.
+struct AvvisiSerata {
+    std::function<void()> cancellata = [] {};
+    std::function<void(const std::string& motivo)> nonCancellata = [](const std::string&) {};
 };
 
 // Takes up the evening kept for the settings file given (or the program's own) and keeps every change of
 // `serata` from now on, for as long as `serata` lives; none when the system cannot tell where the file
-// goes.
+// goes, which is said once on standard error. A change that ends the evening waits for its file to go
+// and tells `avvisi` what became of it.
 std::shared_ptr<SerataConservata> ConservaSerata(Serata& serata,
                                                  const std::optional<std::filesystem::path>& fileSettaggiDato,
-                                                 const Orologio& orologio);
+                                                 const Orologio& orologio, const AvvisiSerata& avvisi = {});
 
 } // namespace bevometro

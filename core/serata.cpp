@@ -36,6 +36,15 @@ void Serata::Azzera() {
     Cambiata();
 }
 
+void Serata::Riprendi(const Conteggi& quantita, std::optional<Momento> ultimo) {
+    if (!std::ranges::all_of(quantita, QuantitaAmmessa)) {
+        throw std::invalid_argument("a count outside the counts the program keeps");
+    }
+    quantita_ = quantita;
+    ultimo_ = ultimo;
+    Cambiata();
+}
+
 Limite Serata::LimiteScelto() const {
     return limite_.value_or(Limite::Ordinario);
 }

@@ -32,6 +32,9 @@ public:
     bool Bevuto() const;
     // Every count back to zero and no last drink: the evening is over.
     void Azzera();
+    // An evening that goes on: its counts and its last drink, at once. std::invalid_argument for a
+    // count that QuantitaAmmessa refuses.
+    void Riprendi(const Conteggi& quantita, std::optional<Momento> ultimo);
 
     // The last drink as recorded: a count went up, or the user moved it; none after a reset.
     std::optional<Momento> BicchiereSegnato() const;

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 
@@ -35,6 +36,11 @@ constexpr int PassoFrecce = 16;
 constexpr int LunghezzaBufferTesto = 800;
 constexpr FacceBottone FacceCalcola{u"CALC", u"CALC_UP"};
 constexpr std::string_view NessunaBevanda = "Scegli prima una bevanda nella lista";
+constexpr std::string_view SerataRipresa = "serata ripresa: ultimo bicchiere ";
+constexpr std::string_view SerataAzzerataAnnulla = "serata azzerata: annulla";
+constexpr std::string_view SerataNonCancellataTesto = "La serata non è stata cancellata: ";
+constexpr int AltezzaAvviso = 20;
+constexpr std::chrono::seconds DurataAvviso{10};
 
 std::string TestoDaTabella(int numero) {
     std::array<char16_t, LunghezzaBufferTesto> buffer{};
@@ -163,6 +169,16 @@ TInserimento::TInserimento(Serata& serata, Orologio orologio,
     MenuItem4->SetCaption("bicchiere");
     MenuItem4->OnClick = [this](TObject* sender) { MenuItem4Click(sender); };
 
+    Button2 = new TButton(this);
+    Button2->SetBounds(0, 170, 186, AltezzaAvviso);
+    Button2->SetVisible(false);
+    Button2->SetAccessibleName("avviso");
+    Button2->OnClick = [this](TObject* sender) { Button2Click(sender); };
+    scadenzaAvviso_ = new QTimer(this);
+    scadenzaAvviso_->setSingleShot(true);
+    scadenzaAvviso_->setInterval(DurataAvviso);
+    QObject::connect(scadenzaAvviso_, &QTimer::timeout, [this] { NascondiAvviso(); });
+
     QWidget::setTabOrder(GroupBox1, GroupBox2);
     QWidget::setTabOrder(GroupBox2, peso);
     QWidget::setTabOrder(peso, TrackBar1);
@@ -220,6 +236,11 @@ void TInserimento::FormCreate(TObject*) {
         Image1->SetTop(Image1->Top() + spazio);
     }
     TrackBar1->SetLeft(UpDown1->Left() + PassoFrecce);
+    Button2->SetBounds(CheckListBox1->Left(), CheckListBox1->Top() + CheckListBox1->Height() - AltezzaAvviso,
+                       CheckListBox1->Width(), AltezzaAvviso);
+    if (serata_.Bevuto()) {
+        MostraSerataRipresa();
+    }
 }
 
 void TInserimento::FormDestroy(TObject*) {
@@ -290,8 +311,34 @@ void TInserimento::MenuItem4Click(TObject*) {
 }
 
 void TInserimento::Button1Click(TObject*) {
+    NascondiAvviso();
+    if (serata_.Bevuto()) {
+        azzerata_ = SerataAzzerata{serata_.Quantita(), serata_.BicchiereSegnato()};
+    }
     serata_.Azzera();
     MostraConteggi();
+}
+
+void TInserimento::Button2Click(TObject*) {
+    if (azzerata_) {
+        serata_.Riprendi(azzerata_->quantita, azzerata_->ultimo);
+        MostraConteggi();
+    }
+    NascondiAvviso();
+    CheckListBox1->SetFocus();
+}
+
+void TInserimento::SerataCancellata() {
+    if (azzerata_) {
+        MostraAvviso(std::string(SerataAzzerataAnnulla));
+    }
+}
+
+void TInserimento::SerataNonCancellata(const std::string& motivo) {
+    if (azzerata_) {
+        azzerata_.reset();
+        ShowMessage(std::string(SerataNonCancellataTesto) + motivo);
+    }
 }
 
 void TInserimento::UpDown1Click(TObject*, TUDBtnType Button) {
@@ -337,6 +384,31 @@ void TInserimento::MostraConteggio(int indice) {
     CheckListBox1->Items()->SetStrings(
         indice,
         bevometro::ComponiVoce(Catalogo.at(bevanda).voceIniziale, serata_.Quantita()[bevanda], Formato()));
+}
+
+void TInserimento::MostraAvviso(const std::string& testo) {
+    Button2->SetCaption(testo);
+    Button2->SetAccessibleName(testo);
+    Button2->SetVisible(true);
+    scadenzaAvviso_->start();
+}
+
+void TInserimento::NascondiAvviso() {
+    scadenzaAvviso_->stop();
+    Button2->SetVisible(false);
+    azzerata_.reset();
+}
+
+// An evening taken up at start says so, with the first drink counted in sight.
+void TInserimento::MostraSerataRipresa() {
+    if (const std::optional<Momento> ultimo = serata_.BicchiereSegnato()) {
+        const Momento adesso = orologio_();
+        MostraAvviso(std::string(SerataRipresa) + GiornoPassato(*ultimo, adesso, FusoLocale()) + "alle " +
+                     TestoOra(*ultimo, FusoLocale()));
+    }
+    const auto& quantita = serata_.Quantita();
+    const auto prima = std::ranges::find_if(quantita, [](double q) { return q > 0; });
+    CheckListBox1->SetTopIndex(int(prima - quantita.begin()));
 }
 
 void TInserimento::MostraConteggi() {

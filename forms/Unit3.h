@@ -5,6 +5,8 @@
 #include "platform/components/forms.h"
 #include "platform/components/list_box.h"
 
+#include <QTimer>
+
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -37,6 +39,9 @@ public:
     platform::TMenuItem* MenuItem2;
     platform::TMenuItem* MenuItem3;
     platform::TMenuItem* MenuItem4;
+    // One line over the foot of the list, shown only when there is something to say: a kept evening taken
+    // up at start, or a reset that a tap undoes for a while.
+    platform::TButton* Button2;
 
     void FormCreate(platform::TObject* Sender);
     void FormDestroy(platform::TObject* Sender);
@@ -56,6 +61,11 @@ public:
     void CheckListBox1DrawItem(platform::TControl* Control, int Index, const platform::TRect& ARect,
                                platform::TOwnerDrawState State);
     void CheckListBox1MeasureItem(platform::TControl* Control, int Index, int& AHeight);
+    void Button2Click(platform::TObject* Sender);
+
+    // What became of the evening's file once the counts went back to zero: gone, or still there and why.
+    void SerataCancellata();
+    void SerataNonCancellata(const std::string& motivo);
 
     // The list shows the evening's counts as they are now.
     void MostraConteggi();
@@ -65,6 +75,9 @@ private:
     void ContaBicchiere(int indice, double unita);
     void MostraConteggio(int indice);
     void MostraLimite();
+    void MostraAvviso(const std::string& testo);
+    void NascondiAvviso();
+    void MostraSerataRipresa();
 
     // The weight as the settings file holds it, and as the edit shows it. The edit cannot hold every
     // byte (text that is not UTF-8, control characters, more than 32767 characters): a weight the user
@@ -73,6 +86,14 @@ private:
         std::string nelFile;
         std::string mostrato;
     };
+
+    // The evening as it was before a reset, while the reset can still be undone.
+    struct SerataAzzerata {
+        Conteggi quantita;
+        std::optional<Momento> ultimo;
+    };
+    std::optional<SerataAzzerata> azzerata_;
+    QTimer* scadenzaAvviso_;
 
     Serata& serata_;
     Orologio orologio_;

@@ -210,6 +210,12 @@ void TListBox::SetItemIndex(int index) {
     }
 }
 
+void TListBox::SetTopIndex(int index) {
+    if (index >= 0 && index < EntryCount()) {
+        List()->scrollToItem(List()->item(index), QAbstractItemView::PositionAtTop);
+    }
+}
+
 void TListBox::SetStyle(TListBoxStyle style) {
     style_ = style;
     if (view_) {

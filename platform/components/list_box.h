@@ -47,6 +47,8 @@ public:
     // -1 when no entry is selected.
     int ItemIndex() const;
     void SetItemIndex(int index);
+    // Scrolls the entry at `index` to the top of the list, as far as the list scrolls.
+    void SetTopIndex(int index);
     TListBoxStyle Style() const { return style_; }
     void SetStyle(TListBoxStyle style);
     int ItemHeight() const { return itemHeight_; }

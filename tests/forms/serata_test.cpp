@@ -7,6 +7,7 @@
 #include "settings/posizione.h"
 
 #include <QApplication>
+#include <QListWidget>
 
 #include <csignal>
 
@@ -272,6 +273,76 @@ TEST_F(Serata, WhatIsNotAnEveningIsLeftByAStartAndAReset) {
     }
     std::ifstream letta(spesa, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(letta), {}), "latte\nuova\n");
+}
+
+// The arrows stop at the largest count and say why; the largest count comes back whole.
+TEST_F(Serata, TheLargestCountIsSaidAndComesBack) {
+    RiavviaAlle(Alle(21, 0));
+    ImpostaConteggio(serata_, 2, 999.5);
+    Conta(2, 1);
+    EXPECT_EQ(Voci()[2], "n. 1000 Birra normale 5%vol");
+    EXPECT_EQ(RispondiAlMessaggio([] { Clic(Inserimento->UpDown1->Button(platform::btNext)); }),
+              "Si contano al massimo 1000 unità per bevanda");
+    EXPECT_EQ(Voci()[2], "n. 1000 Birra normale 5%vol");
+    RiavviaAlle(Alle(21, 30));
+    EXPECT_EQ(Voci()[2], "n. 1000 Birra normale 5%vol");
+}
+
+// A clock set back after the last drink puts that drink in the future: it counts as taken now.
+TEST_F(Serata, ALastDrinkAfterNowCountsAsNow) {
+    RiavviaAlle(Alle(22, 0));
+    Conta(2, 4);
+    const std::vector<std::string> contate = Voci();
+    RiavviaAlle(Alle(21, 0));
+    EXPECT_EQ(Voci(), contate);
+    EXPECT_EQ(UltimoBicchiereDetto(), "Ultimo bicchiere alle 21:00");
+}
+
+// The evening taken up at start says so in one line, with the first drink counted at the top of the list.
+TEST_F(Serata, AnEveningTakenUpSaysSoWithItsDrinksInSight) {
+    RiavviaAlle(Alle(21, 0));
+    EXPECT_FALSE(Inserimento->Button2->isVisible()) << "nothing to say on a first evening";
+    adesso = Alle(21, 30);
+    Conta(12, 8);
+    RiavviaAlle(Alle(23, 0));
+    EXPECT_TRUE(Inserimento->Button2->isVisible());
+    EXPECT_EQ(Inserimento->Button2->Caption(), "serata ripresa: ultimo bicchiere alle 21:30");
+    EXPECT_EQ(Inserimento->Button2->accessibleName().toStdString(), Inserimento->Button2->Caption());
+    QListWidget* lista = Inserimento->CheckListBox1->List();
+    EXPECT_TRUE(lista->viewport()->rect().contains(lista->visualItemRect(lista->item(12))));
+    RiavviaAlle(Alle(0, 15, 16));
+    EXPECT_EQ(Inserimento->Button2->Caption(), "serata ripresa: ultimo bicchiere ieri alle 21:30");
+}
+
+// A reset is said once its file is gone, and one tap on that line brings the evening back.
+TEST_F(Serata, AResetIsSaidWhenItsFileIsGoneAndCanBeUndone) {
+    RiavviaAlle(Alle(21, 0));
+    Conta(2, 4);
+    const std::vector<std::string> contate = Voci();
+    Clic(Inserimento->Button1);
+    EXPECT_FALSE(std::filesystem::exists(FileSerata())) << "said only once it is gone";
+    EXPECT_TRUE(Inserimento->Button2->isVisible());
+    EXPECT_EQ(Inserimento->Button2->Caption(), "serata azzerata: annulla");
+    EXPECT_EQ(Voci(), Iniziali());
+    Clic(Inserimento->Button2);
+    EXPECT_EQ(Voci(), contate);
+    EXPECT_FALSE(Inserimento->Button2->isVisible());
+    EXPECT_EQ(UltimoBicchiereDetto(), "Ultimo bicchiere alle 21:00");
+    RiavviaAlle(Alle(21, 30));
+    EXPECT_EQ(Voci(), contate) << "kept again";
+}
+
+// An evening whose file cannot be removed would come back at the next start: the reset says so.
+TEST_F(Serata, AResetThatCannotRemoveTheFileSaysSo) {
+    RiavviaAlle(Alle(21, 0));
+    Conta(2, 4);
+    AttendiSerata();
+    std::filesystem::remove(FileSerata());
+    std::filesystem::create_directories(FileSerata() / "dentro");
+    const std::string detto = RispondiAlMessaggio([] { Clic(Inserimento->Button1); });
+    EXPECT_EQ(detto.rfind("La serata non è stata cancellata: ", 0), 0u) << detto;
+    EXPECT_FALSE(Inserimento->Button2->isVisible()) << "nothing to undo: nothing is said to be gone";
+    std::filesystem::remove_all(FileSerata());
 }
 
 } // namespace

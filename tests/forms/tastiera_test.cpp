@@ -1,6 +1,7 @@
 #include "tests/forms/programma.h"
 
 #include "platform/screen/device_screen.h"
+#include "settings/posizione.h"
 
 #include <QApplication>
 #include <QMenuBar>
@@ -10,6 +11,7 @@
 #include <QTest>
 #include <QWheelEvent>
 
+#include <filesystem>
 #include <functional>
 
 namespace bevometro::test {
@@ -31,6 +33,13 @@ protected:
         Avvia();
         DeviceScreen::Instance()->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(DeviceScreen::Instance()));
+    }
+
+    // Started again as on a first evening: no list scrolled to the drinks that an earlier start counted.
+    void RiavviaSenzaSerata() {
+        Termina();
+        std::filesystem::remove(SerataAccanto(FileSettaggi()));
+        AvviaAttivo();
     }
 
     static QWidget* Fuoco() { return QApplication::focusWidget(); }
@@ -611,8 +620,7 @@ TEST_F(Tastiera, TheRingStaysPutWhileTheContentOfAMemoOrTheListScrolls) {
     for (const AreaCheScorre& area : AreeCheScorrono()) {
         for (const Scorrimento& modo : modi) {
             SCOPED_TRACE(std::string(area.controllo) + ", " + modo.come);
-            Termina();
-            AvviaAttivo();
+            RiavviaSenzaSerata();
             area.apri();
             QAbstractScrollArea* controllo = area.trova();
             TabFino(controllo);
@@ -641,8 +649,7 @@ TEST_F(Tastiera, TheRingStaysPutWhileTheContentOfAMemoOrTheListScrolls) {
 TEST_F(Tastiera, OneEventThatScrollsTwiceLeavesNoRingInsideTheContent) {
     for (const AreaCheScorre& area : AreeCheScorrono()) {
         SCOPED_TRACE(area.controllo);
-        Termina();
-        AvviaAttivo();
+        RiavviaSenzaSerata();
         area.apri();
         QAbstractScrollArea* controllo = area.trova();
         TabFino(controllo);
