@@ -3,10 +3,13 @@
 #include "app/avvio.h"
 #include "platform/screen/device_screen.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <qpa/qwindowsysteminterface.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -78,6 +81,34 @@ Messaggio RispondiAlMessaggio(const std::function<void()>& azione, const std::fu
     azione();
     QApplication::processEvents();
     return messaggio;
+}
+
+std::vector<std::string> AperturaDelMessaggio(const std::function<void()>& apri, int volte, int larghezza) {
+    std::vector<std::string> sbagli;
+    QWidget* display = platform::DeviceScreen::Instance()->Display();
+    const QRect schermo(display->mapToGlobal(QPoint(0, 0)), display->size());
+    for (int volta = 0; volta < volte; ++volta) {
+        RispondiAlMessaggio(apri, [&] {
+            QWidget* box = QApplication::activeModalWidget();
+            const int host = box->screen()->geometry().width();
+            const int risposte[] = {0, host / 2, host};
+            if (const int tardiva = risposte[volta % 3]; tardiva > 0) {
+                QWindowSystemInterface::handleGeometryChange<QWindowSystemInterface::SynchronousDelivery>(
+                    box->windowHandle(),
+                    QRect(box->windowHandle()->geometry().topLeft(), QSize(tardiva, 132)));
+            }
+            QTest::qWait(20);
+            auto* ok = qobject_cast<QMessageBox*>(box)->button(QMessageBox::Ok);
+            const QRect posto(box->mapToGlobal(QPoint(0, 0)), box->size());
+            const QRect postoOk(ok->mapToGlobal(QPoint(0, 0)), ok->size());
+            if (!schermo.contains(posto) || !schermo.contains(postoOk) || posto.width() > larghezza) {
+                sbagli.push_back(std::to_string(volta) + ": " + std::to_string(posto.width()) + "x" +
+                                 std::to_string(posto.height()) + " at " + std::to_string(posto.x()) + "," +
+                                 std::to_string(posto.y()));
+            }
+        });
+    }
+    return sbagli;
 }
 
 std::vector<platform::TForm*> FormeVisibili() {

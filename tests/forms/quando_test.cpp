@@ -2,16 +2,20 @@
 
 #include "forms/orologio.h"
 #include "platform/screen/device_screen.h"
+#include "platform/system/device_metrics.h"
 #include "platform/system/system.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QMenuBar>
+#include <QTest>
 
 namespace bevometro::test {
 namespace {
 
 using platform::DeviceScreen;
+
+constexpr QSize Dispositivo(platform::device::ScreenWidth, platform::device::DesignedScreenHeight);
 
 // A number as the device writes it: Numero("0", "580") is "0,580" under a comma.
 std::string Numero(const std::string& interi, const std::string& decimali) {
@@ -147,6 +151,26 @@ TEST_F(Quando, ALevelShownAsTheLimitButAboveItIsNeverAtOnce) {
     const std::vector<std::string> righe = ChiediQuando();
     ASSERT_EQ(righe.size(), 5u);
     EXPECT_EQ(righe[1], "Sotto " + Numero("0", "5") + " g/L: domani alle 00:50");
+}
+
+// Opened by a tap on "quando" 30 times at 1x and at 2x, the box stays within the device, however late the
+// window system answers with the sizes the box took on its way there.
+TEST_F(Quando, TheBoxFitsTheDeviceAtEveryOpeningByTapAtEveryZoom) {
+    Calcola(false, true, "50", 2, 2);
+    const auto tocca = [] {
+        QMenuBar* barra = DeviceScreen::Instance()->MenuBar();
+        QTest::mouseClick(barra, Qt::LeftButton, {}, barra->actionGeometry(risultato->MenuItem2).center());
+    };
+    for (const int zoom : {1, 2}) {
+        SCOPED_TRACE(zoom);
+        DeviceScreen::Instance()->resize(Dispositivo * zoom);
+        QApplication::processEvents();
+        // The box keeps a margin of 8 device pixels on each side.
+        const int larghezza = DeviceScreen::Instance()->Display()->width() - 2 * 8 * zoom;
+        EXPECT_EQ(AperturaDelMessaggio(tocca, 30, larghezza), std::vector<std::string>{});
+    }
+    DeviceScreen::Instance()->resize(Dispositivo);
+    QApplication::processEvents();
 }
 
 } // namespace

@@ -209,6 +209,19 @@ TEST_F(Telefono, IMessaggiStannoNelDispositivoAllaSuaScalaConLeRigheBreviIntere)
     }
 }
 
+TEST_F(Telefono, IlQuandoStaNelDispositivoAOgniAperturaPerTocco) {
+    Clic(Form1->Image2);
+    platform::TStrings* voci = Inserimento->CheckListBox1->Items();
+    voci->SetStrings(2, Inserimento->ComponiVoce(voci->Strings(2), 2));
+    Clic(Inserimento->Image1);
+    const auto tocca = [] {
+        QMenuBar* barra = Schermo()->MenuBar();
+        QTest::mouseClick(barra, Qt::LeftButton, {}, barra->actionGeometry(risultato->MenuItem2).center());
+    };
+    EXPECT_EQ(AperturaDelMessaggio(tocca, 30, Schermo()->Display()->width() - 2 * Ingrandito(8)),
+              std::vector<std::string>{});
+}
+
 // The chart, made on the taller screen, takes all the height the lines under it leave.
 TEST_F(Telefono, IlGraficoSiAllungaDi160ELeRigheRestanoInFondo) {
     Clic(Form1->Image2);
