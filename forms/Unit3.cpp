@@ -12,10 +12,7 @@
 #include "settings/posizione.h"
 #include "settings/settaggi.h"
 
-#include <QString>
-
 #include <algorithm>
-#include <array>
 #include <cstdio>
 #include <memory>
 
@@ -32,17 +29,9 @@ namespace {
 constexpr TColor GialloChiaro = 15400959;
 constexpr int PassoFrecce = 16;
 constexpr double MezzaUnita = 0.5;
-// Enough for the longest effect text of the string table.
-constexpr int LunghezzaBufferTesto = 800;
 constexpr FacceBottone FacceCalcola{u"CALC", u"CALC_UP"};
 constexpr std::string_view NessunaBevanda = "Scegli prima una bevanda nella lista";
-
-std::string TestoDaTabella(int numero) {
-    std::array<char16_t, LunghezzaBufferTesto> buffer{};
-    const int copiati =
-        LoadStringW(HInstance(), static_cast<UINT>(numero), buffer.data(), int(buffer.size()));
-    return QString::fromUtf16(buffer.data(), copiati).toStdString();
-}
+constexpr const char* ComeSiConta = "+ e − contano: mezza unità in più o in meno a ogni tocco";
 
 // Without its own path the program still starts, with the defaults; the write at the end reports it.
 Settaggi SettaggiSalvati(const std::optional<std::filesystem::path>& dato) {
@@ -131,6 +120,7 @@ TInserimento::TInserimento(Serata& serata, Orologio orologio,
     CheckListBox1->SetStyle(lbOwnerDrawFixed);
     CheckListBox1->SetItemHeight(0);
     CheckListBox1->SetAccessibleName("bevande");
+    CheckListBox1->SetAccessibleDescription(ComeSiConta);
     for (const std::string& voce : VociIniziali()) {
         CheckListBox1->Items()->Add(voce);
     }
@@ -278,9 +268,10 @@ void TInserimento::MenuItem4Click(TObject*) {
     if (!misura) {
         Application->CreateForm(misura);
     }
+    // The focus is on the drink's row before its count changes, so that the new count is heard there.
     misura->Chiedi(indice, [this, indice](double unita) {
-        ContaBicchiere(indice, LeggiQuantita(CheckListBox1->Items()->Strings(indice)) + unita);
         CheckListBox1->SetFocus();
+        ContaBicchiere(indice, LeggiQuantita(CheckListBox1->Items()->Strings(indice)) + unita);
     });
 }
 

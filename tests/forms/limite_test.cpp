@@ -19,8 +19,8 @@ constexpr const char* LimiteZero = "limite: 0.0";
 
 std::string Lettura(const std::string& didascalia) {
     return didascalia == LimiteZero
-               ? "limite di legge 0.0 g/L (neopatentati e professionali), premi per cambiare"
-               : "limite di legge 0.5 g/L, premi per cambiare";
+               ? "limite 0.0 g/L: neopatentati, sotto i 21 anni, professionisti. Premi per cambiare"
+               : "limite 0.5 g/L. Premi per cambiare";
 }
 const std::string Senza = "[settaggi]\r\nuomo=0\r\nvuoto=0\r\npeso=75\r\n";
 
