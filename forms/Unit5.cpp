@@ -360,7 +360,7 @@ void Tgrafico::DisegnaLinea(TCanvas* canvas, const Scala& scala, double livello)
     canvas->Pen()->SetWidth(Spessore);
     canvas->Pen()->SetStyle(psSolid);
     for (const TrattoLivello& tratto : LineaLivello(livello, serata_.LimiteScelto(), scala.fine)) {
-        canvas->Pen()->SetColor(tratto.sopraLimite ? clRed : clGreen);
+        canvas->Pen()->SetColor(tratto.sopraLimite ? ColoreOltre : ColoreEntro);
         Linea(canvas, scala.X(tratto.da.minuti), scala.Y(tratto.da.livello), scala.X(tratto.a.minuti),
               scala.Y(tratto.a.livello));
     }
