@@ -21,6 +21,7 @@
 #include <QPointer>
 #include <QProxyStyle>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QStyleFactory>
 #include <QStyleOptionSlider>
 #include <QWindow>
@@ -757,6 +758,10 @@ void ShowMessage(const std::string& text) {
     }
     QString message = ToQString(text);
     message.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    // A slash within a word joins its two sides (a word joiner after it): a unit such as g/L is never
+    // broken across two lines.
+    static const QRegularExpression slashInWord(QStringLiteral("(?<=\\S)/(?=\\S)"));
+    message.replace(slashInWord, QStringLiteral("/\u2060"));
     DeviceMessageBox box(QMessageBox::NoIcon, ToQString(Application->Title()), message, QMessageBox::Ok,
                          DeviceScreen::Existing());
     box.setTextFormat(Qt::PlainText);

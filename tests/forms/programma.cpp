@@ -71,7 +71,8 @@ Messaggio RispondiAlMessaggio(const std::function<void()>& azione, const std::fu
     risposta.setInterval(10);
     QObject::connect(&risposta, &QTimer::timeout, [&] {
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            messaggio = {box->windowTitle().toStdString(), box->text().toStdString()};
+            // The text as read: the word joiners that keep a unit on one line are not seen.
+            messaggio = {box->windowTitle().toStdString(), box->text().remove(QChar(0x2060)).toStdString()};
             intanto();
             box->button(QMessageBox::Ok)->click();
             risposta.stop();

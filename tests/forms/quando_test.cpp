@@ -5,10 +5,15 @@
 #include "platform/system/device_metrics.h"
 #include "platform/system/system.h"
 
+#include "tests/forms/disegno.h"
+
 #include <QAccessible>
 #include <QApplication>
+#include <QLabel>
 #include <QMenuBar>
+
 #include <QTest>
+#include <map>
 
 namespace bevometro::test {
 namespace {
@@ -25,6 +30,24 @@ std::string Numero(const std::string& interi, const std::string& decimali) {
 // 23:00 on 15 December 2026, the device clock of these tests.
 const Momento Sera =
     std::chrono::sys_days(std::chrono::year(2026) / std::chrono::December / 15) + std::chrono::hours(23);
+
+// The lines of a drawn text, each from the pieces drawn on it, left to right, as seen: without the word
+// joiners, which are not.
+std::vector<std::string> RigheDisegnate(const Disegno& disegno) {
+    std::map<double, std::map<double, QString>> pezzi;
+    for (const Disegno::Testo& testo : disegno.testi) {
+        pezzi[testo.riquadro.top()][testo.riquadro.left()] += QString::fromStdString(testo.testo);
+    }
+    std::vector<std::string> righe;
+    for (const auto& [alto, riga] : pezzi) {
+        QString testo;
+        for (const auto& [sinistra, pezzo] : riga) {
+            testo += pezzo;
+        }
+        righe.push_back(testo.remove(QChar(0x2060)).toStdString());
+    }
+    return righe;
+}
 
 class Quando : public Programma {
 protected:
@@ -168,6 +191,43 @@ TEST_F(Quando, TheBoxFitsTheDeviceAtEveryOpeningByTapAtEveryZoom) {
         // The box keeps a margin of 8 device pixels on each side.
         const int larghezza = DeviceScreen::Instance()->Display()->width() - 2 * 8 * zoom;
         EXPECT_EQ(AperturaDelMessaggio(tocca, 30, larghezza), std::vector<std::string>{});
+    }
+    DeviceScreen::Instance()->resize(Dispositivo);
+    QApplication::processEvents();
+}
+
+// However the box wraps its lines, at 1x and at 2x and at any width its text may take, no line ends
+// inside a unit or a number.
+TEST_F(Quando, TheBoxNeverBreaksAUnitOrANumber) {
+    Calcola(false, true, "50", 2, 2);
+    for (const int zoom : {1, 2}) {
+        SCOPED_TRACE(zoom);
+        DeviceScreen::Instance()->resize(Dispositivo * zoom);
+        QApplication::processEvents();
+        std::vector<std::vector<std::string>> aCapo;
+        RispondiAlMessaggio(
+            [] { risultato->MenuItem2->trigger(); },
+            [&] {
+                auto* etichetta =
+                    QApplication::activeModalWidget()->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+                for (int larghezza = etichetta->width() / 2; larghezza <= etichetta->width(); ++larghezza) {
+                    etichetta->resize(larghezza, etichetta->heightForWidth(larghezza));
+                    aCapo.push_back(RigheDisegnate(Registra(etichetta)));
+                }
+            });
+        ASSERT_FALSE(aCapo.empty());
+        for (const std::vector<std::string>& righe : aCapo) {
+            ASSERT_GT(righe.size(), 5u) << "the long last line wraps";
+            for (std::size_t i = 0; i + 1 < righe.size(); ++i) {
+                const std::string riga = righe[i].substr(0, righe[i].find_last_not_of(' ') + 1);
+                const std::string dopo = righe[i + 1];
+                const bool unitaSpezzata = riga.ends_with("/") || dopo.starts_with("/");
+                const bool numeroSpezzato = std::isdigit(static_cast<unsigned char>(dopo.front())) &&
+                                            (riga.ends_with(platform::DecimalSeparator()) ||
+                                             std::isdigit(static_cast<unsigned char>(riga.back())));
+                EXPECT_FALSE(unitaSpezzata || numeroSpezzato) << riga << " | " << dopo;
+            }
+        }
     }
     DeviceScreen::Instance()->resize(Dispositivo);
     QApplication::processEvents();
