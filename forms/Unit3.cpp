@@ -30,6 +30,12 @@ constexpr TColor GialloChiaro = 15400959;
 constexpr int PassoFrecce = 16;
 constexpr double MezzaUnita = 0.5;
 constexpr FacceBottone FacceCalcola{u"CALC", u"CALC_UP"};
+constexpr FacceBottone FacceCalcolaZero{u"CALC_ZERO", u"CALC_ZERO_UP"};
+
+// The calculator shows the limit in force on its screen.
+const FacceBottone& FacceCalcolaPer(Limite limite) {
+    return limite == Limite::Zero ? FacceCalcolaZero : FacceCalcola;
+}
 constexpr std::string_view NessunaBevanda = "Scegli prima una bevanda nella lista";
 constexpr const char* ComeSiConta = "+ e − contano: mezza unità in più o in meno a ogni tocco";
 
@@ -238,11 +244,11 @@ void TInserimento::Image1Click(TObject*) {
 }
 
 void TInserimento::Image1MouseDown(TObject*, TMouseButton, TShiftState, int, int) {
-    MostraFaccia(Image1, FacceCalcola, true);
+    MostraFaccia(Image1, FacceCalcolaPer(serata_.LimiteScelto()), true);
 }
 
 void TInserimento::Image1MouseUp(TObject*, TMouseButton, TShiftState, int, int) {
-    MostraFaccia(Image1, FacceCalcola, false);
+    MostraFaccia(Image1, FacceCalcolaPer(serata_.LimiteScelto()), false);
 }
 
 void TInserimento::MenuItem1Click(TObject*) {
@@ -320,6 +326,7 @@ std::string TInserimento::ComponiVoce(const std::string& voce, double quantita) 
 void TInserimento::MostraLimite() {
     MenuItem3->SetCaption(DidascaliaLimite(serata_.LimiteScelto()));
     MenuItem3->SetAccessibleName(LetturaLimite(serata_.LimiteScelto()));
+    MostraFaccia(Image1, FacceCalcolaPer(serata_.LimiteScelto()), false);
 }
 
 void TInserimento::ImpostaConteggio(int indice, double quantita) {
