@@ -326,9 +326,10 @@ void Tgrafico::DisegnaAdesso(TCanvas* canvas, const Scala& scala, const Momenti&
         canvas->Pen()->SetWidth(1);
         canvas->Pen()->SetStyle(psSolid);
         Linea(canvas, x, scala.area.Top, x, scala.area.Bottom);
-        // Beside the unit when now is at the start of the chart.
+        // Beside the unit when now is at the start of the chart, a space after it so that the two read apart.
         const std::string testo = "ora";
-        const int dopoUnita = AnelloFuoco + canvas->TextWidth(UnitaAsse) + DistaccoTesti + 1;
+        const int dopoUnita =
+            AnelloFuoco + canvas->TextWidth(std::string(UnitaAsse) + " ") + DistaccoTesti + 1;
         testi.A(Testi::Adesso, std::max(x - canvas->TextWidth(testo) / 2, dopoUnita), AnelloFuoco, testo,
                 clBlue);
     }

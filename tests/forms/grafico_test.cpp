@@ -685,6 +685,31 @@ TEST_F(Grafico, AfterTheLastDrinkMovesBackTheResultAnswersForNowAsQuandoDoes) {
     }
 }
 
+// With the last drink now, the "ora" label stands apart from the unit "g/L" beside it, by a character's
+// width at least, at 1x, on the phone-sized window and at 2x.
+TEST_F(Grafico, OraStandsApartFromTheUnitWhenTheLastDrinkIsNow) {
+    MostraGrafico(4, false, Alle(23, 0), 0);
+    for (const QSize finestra : {QSize(240, 320), QSize(360, 720), QSize(480, 640)}) {
+        SCOPED_TRACE(std::to_string(finestra.width()) + "x" + std::to_string(finestra.height()));
+        DeviceScreen::Instance()->resize(finestra);
+        QApplication::processEvents();
+        const Disegno disegno = Registra(grafico->PaintBox1);
+        const auto riquadro = [&](const std::string& testo) {
+            for (const Disegno::Testo& t : disegno.testi) {
+                if (t.testo == testo) {
+                    return t.riquadro;
+                }
+            }
+            return QRectF();
+        };
+        const QRectF unita = riquadro("g/L");
+        const QRectF ora = riquadro("ora");
+        ASSERT_FALSE(unita.isNull());
+        ASSERT_FALSE(ora.isNull()) << "ora is drawn";
+        EXPECT_GE(ora.left() - unita.right(), unita.width() / 3) << "a character's width between g/L and ora";
+    }
+}
+
 TEST_F(Grafico, NoTextOfTheChartCoversAnotherAtAnyLevelLimitZoomOrMoment) {
     for (const bool limiteZero : {false, true}) {
         for (const LivelloDiProva& caso : LivelliDiProva) {
