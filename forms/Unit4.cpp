@@ -162,7 +162,7 @@ void Trisultato::FormDeactivate(TObject*) {
 void Trisultato::setVisible(bool visible) {
     if (visible) {
         if (const std::optional<EsitoCalcolo>& esito = serata_.Esito(); esito && esito->livello) {
-            Mostra(*esito);
+            MostraSeCambiato(*esito);
         }
         const bool livello = serata_.Livello().has_value();
         MenuItem2->SetEnabled(livello);
@@ -176,8 +176,25 @@ void Trisultato::setVisible(bool visible) {
 }
 
 void Trisultato::Mostra(const EsitoCalcolo& stimato) {
-    const EsitoCalcolo esito = EsitoAdesso(stimato, serata_.LimiteScelto(),
-                                           serata_.Ore(orologio_(), FusoLocale()), Formato(), TestoDaTabella);
+    MostraAdesso(Adesso(stimato));
+}
+
+EsitoCalcolo Trisultato::Adesso(const EsitoCalcolo& stimato) const {
+    return EsitoAdesso(stimato, serata_.LimiteScelto(), serata_.Ore(orologio_(), FusoLocale()), Formato(),
+                       TestoDaTabella);
+}
+
+// Shown again only when the moment has changed what it says, so that the details keep their place.
+void Trisultato::MostraSeCambiato(const EsitoCalcolo& stimato) {
+    const EsitoCalcolo esito = Adesso(stimato);
+    const bool uguale = esito.livelloTesto == Label3->Caption() && esito.verdetto == Label5->Caption() &&
+                        esito.picco.value_or("") == Label6->Caption();
+    if (!uguale) {
+        MostraAdesso(esito);
+    }
+}
+
+void Trisultato::MostraAdesso(const EsitoCalcolo& esito) {
     MostraPicco(esito.picco);
     if (esito.livelloTesto) {
         Label3->SetCaption(*esito.livelloTesto);

@@ -43,6 +43,10 @@ public:
     void setVisible(bool visible) override;
 
 private:
+    // The calculation `stimato` told for now.
+    EsitoCalcolo Adesso(const EsitoCalcolo& stimato) const;
+    void MostraAdesso(const EsitoCalcolo& esito);
+    void MostraSeCambiato(const EsitoCalcolo& stimato);
     // The line of the estimate the level fell from, under the verdict, with the details below it.
     void MostraPicco(const std::optional<std::string>& picco);
 
