@@ -21,7 +21,7 @@ constexpr TColor CianoChiaro = 16777196;
 constexpr int MargineEtichette = 24;
 constexpr int SpazioFigura = 16;
 constexpr int MargineMemo = 8;
-constexpr int AltezzaPicco = 15;
+constexpr int AltezzaPicco = 16;
 
 void FontTitolo(TLabel* label, int altezza) {
     label->SetAlignment(taCenter);

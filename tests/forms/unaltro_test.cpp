@@ -6,6 +6,7 @@
 #include "forms/Unit6.h"
 #include "forms/orologio.h"
 #include "platform/screen/device_screen.h"
+#include "platform/system/device_metrics.h"
 #include "platform/system/system.h"
 
 #include <QAccessible>
@@ -82,7 +83,10 @@ protected:
         QListWidget* lista = unAltro->ListBox1->List();
         lista->scrollToItem(lista->item(riga));
         const QImage immagine = Schermata(lista->viewport());
-        const QRect rettangolo = lista->visualItemRect(lista->item(riga)).adjusted(40, 3, 0, -3);
+        // The text beside the picture, at the device's zoom.
+        const int zoom = DeviceScreen::Instance()->width() / platform::device::ScreenWidth;
+        const QRect rettangolo =
+            lista->visualItemRect(lista->item(riga)).adjusted(40 * zoom, 3 * zoom, 0, -3 * zoom);
         Colori colori;
         const QColor sfondo(immagine.pixel(rettangolo.right() - 1, rettangolo.top()));
         for (int y = rettangolo.top(); y <= rettangolo.bottom(); ++y) {
@@ -170,14 +174,22 @@ TEST_F(UnAltro, OverTheLimitSaidInWordsAndInColoursThatReadSelectedOrNot) {
         int riga;
         bool selezionata;
     } casi[] = {{0, false}, {2, false}, {0, true}, {2, true}};
-    for (const auto& caso : casi) {
-        SCOPED_TRACE(std::to_string(caso.riga) + (caso.selezionata ? " selected" : ""));
-        unAltro->ListBox1->SetItemIndex(caso.selezionata ? caso.riga : -1);
-        const Colori colori = ColoriDellaRiga(caso.riga);
-        EXPECT_GT(caso.riga == 2 ? colori.rossi : colori.verdi, 20);
-        EXPECT_EQ(caso.riga == 2 ? colori.verdi : colori.rossi, 0);
-        EXPECT_GE(colori.contrasto, 4.5);
+    for (const int zoom : {1, 2}) {
+        DeviceScreen::Instance()->resize(platform::device::ScreenWidth * zoom,
+                                         platform::device::DesignedScreenHeight * zoom);
+        QApplication::processEvents();
+        for (const auto& caso : casi) {
+            SCOPED_TRACE(std::to_string(zoom) + "x, row " + std::to_string(caso.riga) +
+                         (caso.selezionata ? " selected" : ""));
+            unAltro->ListBox1->SetItemIndex(caso.selezionata ? caso.riga : -1);
+            const Colori colori = ColoriDellaRiga(caso.riga);
+            EXPECT_GT(caso.riga == 2 ? colori.rossi : colori.verdi, 20);
+            EXPECT_EQ(caso.riga == 2 ? colori.verdi : colori.rossi, 0);
+            EXPECT_GE(colori.contrasto, 4.5);
+        }
     }
+    DeviceScreen::Instance()->resize(platform::device::ScreenWidth, platform::device::DesignedScreenHeight);
+    QApplication::processEvents();
 
     // Under the 0.0 limit every row is over it.
     unAltro->MenuItem1->trigger();
