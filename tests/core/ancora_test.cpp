@@ -93,8 +93,9 @@ TEST(UnAltro, UnaBirraNormaleInPiuComeNellEsempio) {
     EXPECT_NEAR(birra.livello, 0.58, 1e-12);
     EXPECT_TRUE(birra.oltreIlLimite);
     EXPECT_EQ(birra.minutiSottoLimite, 150);
-    EXPECT_EQ(ScriviUnAltro(birra, Punto, Sera, test::FusoRoma()),
-              (RigaUnAltro{"Birra normale 5%vol", "0.580 g/L", "oltre il limite", "sotto domani alle 01:30"}));
+    EXPECT_EQ(
+        ScriviUnAltro(birra, Punto, Sera, test::FusoRoma()),
+        (RigaUnAltro{"Birra normale 5%vol", "0.580 g/L", "oltre il limite", "sotto domani alle 01:30"}));
 
     const UnAltroBicchiere& analcolica = (*ordinario)[0];
     EXPECT_FALSE(analcolica.oltreIlLimite);
