@@ -105,7 +105,7 @@ void TunAltro::Mostra() {
 void TunAltro::ListBox1DrawItem(TControl*, int Index, const TRect& ARect, TOwnerDrawState) {
     const UnAltroBicchiere& riga = righe_.at(std::size_t(Index));
     const RigaUnAltro scritta = ScriviUnAltro(riga, Formato(), adesso_, FusoLocale());
-    // Over the limit is said on the level's line, when on the last.
+    // "oltre il limite" goes on the level's line and the time on the last, so the row keeps three lines.
     std::string testo = scritta.etichetta + "\r\n" + scritta.livello;
     if (!scritta.oltreLimite.empty()) {
         testo += ", " + scritta.oltreLimite;
