@@ -37,11 +37,26 @@ RigaUnAltro ScriviUnAltro(const UnAltroBicchiere& riga, const FormatSettings& fm
                           const FusoOrario& fuso) {
     RigaUnAltro scritta{std::string(Etichetta(Catalogo[std::size_t(riga.bevanda)].voceIniziale)),
                         TestoLivello(riga.livello, fmt),
+                        {},
                         {}};
-    if (riga.minutiSottoLimite) {
-        scritta.sottoLimite = "sotto il limite " + TestoOrario(adesso, *riga.minutiSottoLimite, adesso, fuso);
+    if (riga.oltreIlLimite) {
+        scritta.oltreLimite = "oltre il limite";
+    }
+    if (riga.oltreIlLimite && riga.minutiSottoLimite) {
+        scritta.sotto = "sotto " + TestoOrario(adesso, *riga.minutiSottoLimite, adesso, fuso);
     }
     return scritta;
+}
+
+std::string RigaUnAltro::Riga() const {
+    std::string riga = etichetta + ": " + livello;
+    if (!oltreLimite.empty()) {
+        riga += ", " + oltreLimite;
+    }
+    if (!sotto.empty()) {
+        riga += ": " + sotto;
+    }
+    return riga;
 }
 
 } // namespace bevometro

@@ -3,6 +3,7 @@
 #include "core/ancora.h"
 #include "core/stima.h"
 
+#include <algorithm>
 #include <array>
 
 namespace bevometro {
@@ -76,6 +77,30 @@ EsitoCalcolo Calcola(const RichiestaCalcolo& richiesta, const FormatSettings& fm
     esito.immagine = std::string(verdetto.immagine);
     esito.verdetto = std::string(verdetto.riga);
     esito.unAltro = UnAltro(soggetto, quantita, richiesta.limite);
+    esito.bevuto = bevuto;
+    return esito;
+}
+
+EsitoCalcolo EsitoAdesso(const EsitoCalcolo& stimato, Limite limite, const Momenti& momenti,
+                         const FormatSettings& fmt, const CaricaTesto& carica) {
+    if (!stimato.livello) {
+        return stimato;
+    }
+    const double picco = *stimato.livello;
+    const std::int64_t minuti = std::max<std::int64_t>(0, (momenti.adesso - momenti.ultimoBicchiere).count());
+    const double livello = LivelloDopo(picco, minuti);
+    EsitoCalcolo esito = stimato;
+    esito.livello = livello;
+    esito.livelloTesto = TestoLivello(livello, fmt);
+    esito.testo = TestoEffetti(livello, stimato.bevuto, carica) + "\r\n" + TestoSanzioni(livello);
+    const Verdetto verdetto = VerdettoNelTempo(livello, limite, GuidaDopo(picco, limite, minuti));
+    esito.immagine = std::string(verdetto.immagine);
+    esito.verdetto = std::string(verdetto.riga);
+    if (livello < picco) {
+        esito.picco = "picco stimato " + TestoLivello(picco, fmt) + " " +
+                      GiornoPassato(momenti.ultimoBicchiere, momenti.adesso, momenti.fuso) + "alle " +
+                      TestoOra(momenti.ultimoBicchiere, momenti.fuso);
+    }
     return esito;
 }
 

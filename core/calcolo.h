@@ -3,6 +3,7 @@
 #include "core/conversioni.h"
 #include "core/errori.h"
 #include "core/stima.h"
+#include "core/quando.h"
 #include "core/testi.h"
 #include "core/verdetto.h"
 
@@ -35,6 +36,11 @@ struct EsitoCalcolo {
     std::optional<std::string> testo;        // drinks, effects and sanctions, lines separated by CR LF
     // One more unit of each drink, for "un altro?"; none without a level.
     std::optional<std::vector<UnAltroBicchiere>> unAltro;
+    // The drinks taken, one entry and CR LF each, for the texts told again at a later moment.
+    std::string bevuto;
+    // Under the verdict, when the level shown has fallen from the estimate: "picco stimato 0.685 g/L alle
+    // 20:30"; none otherwise.
+    std::optional<std::string> picco;
 };
 
 // The subject and the fifteen entry texts in list order, as the user gave them.
@@ -52,6 +58,13 @@ struct RichiestaCalcolo {
 // PesoNonValido for a weight of 0 kg or less.
 EsitoCalcolo Calcola(const RichiestaCalcolo& richiesta, const FormatSettings& fmt, const CaricaTesto& carica,
                      std::string& bevuto);
+
+// What the result shows at `momenti.adesso` for the calculation `stimato`, the last drink at
+// `momenti.ultimoBicchiere`: the level along the prudent line that "quando" and the chart follow, its
+// effects and sanctions, the verdict green only from the time "quando" gives for `limite`, and the
+// estimate it came from when the level has fallen. Through the absorption that is `stimato` itself.
+EsitoCalcolo EsitoAdesso(const EsitoCalcolo& stimato, Limite limite, const Momenti& momenti,
+                         const FormatSettings& fmt, const CaricaTesto& carica);
 
 // What the result shows after a calculation that failed: no level ("..."), no picture, no verdict and
 // no text, so that nothing of an earlier result passes for this one.

@@ -25,10 +25,13 @@ std::string NomeFigura(std::string_view immagine) {
     return std::string(immagine);
 }
 
-std::string LetturaRisultato(std::string_view titolo, std::string_view livello, std::string_view verdetto) {
+std::string LetturaRisultato(std::string_view titolo, std::string_view livello, std::string_view verdetto,
+                             std::string_view picco) {
     std::string lettura = std::string(titolo) + " " + std::string(livello);
-    if (!verdetto.empty()) {
-        lettura += std::string(Separatore) + std::string(verdetto);
+    for (const std::string_view riga : {verdetto, picco}) {
+        if (!riga.empty()) {
+            lettura += std::string(Separatore) + std::string(riga);
+        }
     }
     return lettura + std::string(Separatore) + std::string(Dettagli);
 }
@@ -38,9 +41,9 @@ std::string DidascaliaLimite(Limite limite) {
 }
 
 std::string LetturaLimite(Limite limite) {
-    const std::string_view chi = limite == Limite::Zero ? " (neopatentati e professionali)" : "";
-    return "limite di legge " + std::string(ValoreLimite(limite)) + " g/L" + std::string(chi) +
-           ", premi per cambiare";
+    const std::string_view chi =
+        limite == Limite::Zero ? ": neopatentati, sotto i 21 anni, professionisti" : "";
+    return "limite " + std::string(ValoreLimite(limite)) + " g/L" + std::string(chi) + ". Premi per cambiare";
 }
 
 } // namespace bevometro

@@ -14,8 +14,10 @@ namespace bevometro {
 std::string NomeFigura(std::string_view immagine);
 
 // The result as it is heard when its form comes up: the heading with the level, then the verdict line
-// (when there is one), then what the details that follow are.
-std::string LetturaRisultato(std::string_view titolo, std::string_view livello, std::string_view verdetto);
+// (when there is one), the estimate the level fell from (when it did), then what the details that follow
+// are.
+std::string LetturaRisultato(std::string_view titolo, std::string_view livello, std::string_view verdetto,
+                             std::string_view picco = {});
 
 // The entry form's limit item: the limit in force, short enough for the menu bar, and as it is read.
 std::string DidascaliaLimite(Limite limite);

@@ -102,6 +102,23 @@ std::optional<TempiGuida> QuandoGuidare(double livello) {
     return TempiGuida{MinutiFinoA(livello, *mg, Limite::Ordinario), MinutiFinoA(livello, *mg, Limite::Zero)};
 }
 
+double LivelloDopo(double livello, std::int64_t minuti) {
+    const std::optional<std::int64_t> mg = Milligrammi(livello);
+    if (minuti <= MinutiAssorbimento || !mg || *mg > LimiteStima) {
+        return livello;
+    }
+    const double smaltiti = double((minuti - MinutiAssorbimento) * SmaltimentoOrario) / double(MinutiOra);
+    return std::max(0.0, double(*mg) - smaltiti) / double(MilligrammiPerGrammo);
+}
+
+bool GuidaDopo(double livello, Limite limite, std::int64_t minuti) {
+    const std::optional<TempiGuida> tempi = QuandoGuidare(livello);
+    if (!tempi) {
+        return !OltreIlLimite(livello, limite);
+    }
+    return minuti >= (limite == Limite::Zero ? tempi->minutiAZero : tempi->minutiSottoLimite);
+}
+
 bool SopraZeroDopo(double livello, std::int64_t minuti) {
     const std::optional<TempiGuida> tempi = QuandoGuidare(livello);
     if (!tempi) {

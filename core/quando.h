@@ -29,6 +29,15 @@ std::optional<TempiGuida> QuandoGuidare(double livello);
 // QuandoGuidare gives; a level beyond any estimate is taken to be still there.
 bool SopraZeroDopo(double livello, std::int64_t minuti);
 
+// The level `minuti` after the last drink along the line that LineaLivello draws: the level itself
+// through the absorption, then falling by the prudent elimination to zero; the level itself beyond any
+// estimate.
+double LivelloDopo(double livello, std::int64_t minuti);
+
+// Whether a driver under `limite` may drive `minuti` after the last drink: from the time that
+// QuandoGuidare gives for that limit, never earlier; for a level beyond any estimate, as its verdict.
+bool GuidaDopo(double livello, Limite limite, std::int64_t minuti);
+
 // "subito", "50 min", "1 h", "2 h 30 min".
 std::string TestoDurata(std::int64_t minuti);
 

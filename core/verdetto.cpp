@@ -21,4 +21,14 @@ Verdetto VerdettoGuida(double livello, Limite limite) {
     return {ImmagineVerde, VerdettoIdoneo};
 }
 
+Verdetto VerdettoNelTempo(double livello, Limite limite, bool tempoVenuto) {
+    if (tempoVenuto) {
+        return {ImmagineVerde, VerdettoIdoneo};
+    }
+    if (limite == Limite::Zero && !OltreIlLimite(livello, Limite::Ordinario)) {
+        return {ImmagineRosso, VerdettoLimiteZero};
+    }
+    return {ImmagineRosso, VerdettoEbbrezza};
+}
+
 } // namespace bevometro

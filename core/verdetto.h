@@ -35,4 +35,8 @@ struct Verdetto {
 
 Verdetto VerdettoGuida(double livello, Limite limite);
 
+// The verdict at a later moment, when the level has fallen to `livello`: green once the time to drive
+// under `limite` has come (`tempoVenuto`), red until then whatever the level.
+Verdetto VerdettoNelTempo(double livello, Limite limite, bool tempoVenuto);
+
 } // namespace bevometro

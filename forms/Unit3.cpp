@@ -12,8 +12,6 @@
 #include "settings/posizione.h"
 #include "settings/settaggi.h"
 
-#include <QString>
-
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -32,9 +30,8 @@ namespace {
 
 constexpr TColor GialloChiaro = 15400959;
 constexpr int PassoFrecce = 16;
-// Enough for the longest effect text of the string table.
-constexpr int LunghezzaBufferTesto = 800;
 constexpr FacceBottone FacceCalcola{u"CALC", u"CALC_UP"};
+constexpr FacceBottone FacceCalcolaZero{u"CALC_ZERO", u"CALC_ZERO_UP"};
 constexpr std::string_view NessunaBevanda = "Scegli prima una bevanda nella lista";
 constexpr std::string_view SerataRipresa = "serata ripresa: ultimo bicchiere ";
 constexpr std::string_view SerataAzzerataAnnulla = "serata azzerata: annulla";
@@ -42,12 +39,11 @@ constexpr std::string_view SerataNonCancellataTesto = "La serata non è stata ca
 constexpr int AltezzaAvviso = 20;
 constexpr std::chrono::seconds DurataAvviso{10};
 
-std::string TestoDaTabella(int numero) {
-    std::array<char16_t, LunghezzaBufferTesto> buffer{};
-    const int copiati =
-        LoadStringW(HInstance(), static_cast<UINT>(numero), buffer.data(), int(buffer.size()));
-    return QString::fromUtf16(buffer.data(), copiati).toStdString();
+// The calculator shows the limit in force on its screen.
+const FacceBottone& FacceCalcolaPer(Limite limite) {
+    return limite == Limite::Zero ? FacceCalcolaZero : FacceCalcola;
 }
+constexpr const char* ComeSiConta = "+ e − contano: mezza unità in più o in meno a ogni tocco";
 
 // Without its own path the program still starts, with the defaults; the write at the end reports it.
 Settaggi SettaggiSalvati(const std::optional<std::filesystem::path>& dato) {
@@ -140,6 +136,7 @@ TInserimento::TInserimento(Serata& serata, Orologio orologio,
     CheckListBox1->SetStyle(lbOwnerDrawFixed);
     CheckListBox1->SetItemHeight(0);
     CheckListBox1->SetAccessibleName("bevande");
+    CheckListBox1->SetAccessibleDescription(ComeSiConta);
     for (const std::string& voce : VociIniziali()) {
         CheckListBox1->Items()->Add(voce);
     }
@@ -275,11 +272,11 @@ void TInserimento::Image1Click(TObject*) {
 }
 
 void TInserimento::Image1MouseDown(TObject*, TMouseButton, TShiftState, int, int) {
-    MostraFaccia(Image1, FacceCalcola, true);
+    MostraFaccia(Image1, FacceCalcolaPer(serata_.LimiteScelto()), true);
 }
 
 void TInserimento::Image1MouseUp(TObject*, TMouseButton, TShiftState, int, int) {
-    MostraFaccia(Image1, FacceCalcola, false);
+    MostraFaccia(Image1, FacceCalcolaPer(serata_.LimiteScelto()), false);
 }
 
 void TInserimento::MenuItem1Click(TObject*) {
@@ -304,9 +301,10 @@ void TInserimento::MenuItem4Click(TObject*) {
     if (!misura) {
         Application->CreateForm(misura);
     }
+    // The focus is on the drink's row before its count changes, so that the new count is heard there.
     misura->Chiedi(indice, [this, indice](double unita) {
-        ContaBicchiere(indice, unita);
         CheckListBox1->SetFocus();
+        ContaBicchiere(indice, unita);
     });
 }
 
@@ -367,6 +365,7 @@ void TInserimento::CheckListBox1MeasureItem(TControl*, int, int& AHeight) {
 void TInserimento::MostraLimite() {
     MenuItem3->SetCaption(DidascaliaLimite(serata_.LimiteScelto()));
     MenuItem3->SetAccessibleName(LetturaLimite(serata_.LimiteScelto()));
+    MostraFaccia(Image1, FacceCalcolaPer(serata_.LimiteScelto()), false);
 }
 
 void TInserimento::ContaBicchiere(int indice, double unita) {

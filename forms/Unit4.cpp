@@ -21,6 +21,7 @@ constexpr TColor CianoChiaro = 16777196;
 constexpr int MargineEtichette = 24;
 constexpr int SpazioFigura = 16;
 constexpr int MargineMemo = 8;
+constexpr int AltezzaPicco = 16;
 
 void FontTitolo(TLabel* label, int altezza) {
     label->SetAlignment(taCenter);
@@ -60,6 +61,11 @@ Trisultato::Trisultato(Serata& serata, Orologio orologio)
     Label5->Font()->SetStyle(fsBold);
     Label5->Font()->SetColor(clNavy);
 
+    Label6 = new TLabel(this);
+    Label6->SetBounds(8, 97, 181, AltezzaPicco - 1);
+    Label6->SetVisible(false);
+    Carattere(Label6, "Tahoma", -11);
+
     MainMenu1 = new TMainMenu(this);
 
     Memo1 = new TMemo(this);
@@ -98,7 +104,7 @@ Trisultato::Trisultato(Serata& serata, Orologio orologio)
     SetBorderIcons(biSystemMenu | biMinimize);
     SetCaption("risultato");
     SetMenu(MainMenu1);
-    SetReadingOrder({Label4, Label3, Label5, Image2, Memo1});
+    SetReadingOrder({Label4, Label3, Label5, Label6, Image2, Memo1});
     SetCancelItem(MenuItem1);
     OnCreate = [this](TObject* sender) { FormCreate(sender); };
     OnDeactivate = [this](TObject* sender) { FormDeactivate(sender); };
@@ -143,6 +149,7 @@ void Trisultato::FormCreate(TObject*) {
         label->SetWidth(LarghezzaUtile() - MargineEtichette - Image2->Width());
     }
     Image2->SetLeft(Label3->Width() + SpazioFigura);
+    Label6->SetWidth(LarghezzaUtile() - 2 * MargineMemo);
     Memo1->SetWidth(LarghezzaUtile() - 2 * MargineMemo);
     Memo1->SetLeft(MargineMemo);
     Memo1->SetHeight(AltezzaUtile() - Memo1->Top());
@@ -154,17 +161,41 @@ void Trisultato::FormDeactivate(TObject*) {
 
 void Trisultato::setVisible(bool visible) {
     if (visible) {
+        if (const std::optional<EsitoCalcolo>& esito = serata_.Esito(); esito && esito->livello) {
+            MostraSeCambiato(*esito);
+        }
         const bool livello = serata_.Livello().has_value();
         MenuItem2->SetEnabled(livello);
         MenuItem3->SetEnabled(livello);
         MenuItem4->SetEnabled(livello);
         // The details hold the focus: a screen reader hears the level and the verdict first.
-        Memo1->SetAccessibleName(LetturaRisultato(Label4->Caption(), Label3->Caption(), Label5->Caption()));
+        Memo1->SetAccessibleName(LetturaRisultato(Label4->Caption(), Label3->Caption(), Label5->Caption(),
+                                                  Label6->Visible() ? Label6->Caption() : ""));
     }
     TForm::setVisible(visible);
 }
 
-void Trisultato::Mostra(const EsitoCalcolo& esito) {
+void Trisultato::Mostra(const EsitoCalcolo& stimato) {
+    MostraAdesso(Adesso(stimato));
+}
+
+EsitoCalcolo Trisultato::Adesso(const EsitoCalcolo& stimato) const {
+    return EsitoAdesso(stimato, serata_.LimiteScelto(), serata_.Ore(orologio_(), FusoLocale()), Formato(),
+                       TestoDaTabella);
+}
+
+// Shown again only when the moment has changed what it says, so that the details keep their place.
+void Trisultato::MostraSeCambiato(const EsitoCalcolo& stimato) {
+    const EsitoCalcolo esito = Adesso(stimato);
+    const bool uguale = esito.livelloTesto == Label3->Caption() && esito.verdetto == Label5->Caption() &&
+                        esito.picco.value_or("") == Label6->Caption();
+    if (!uguale) {
+        MostraAdesso(esito);
+    }
+}
+
+void Trisultato::MostraAdesso(const EsitoCalcolo& esito) {
+    MostraPicco(esito.picco);
     if (esito.livelloTesto) {
         Label3->SetCaption(*esito.livelloTesto);
     }
@@ -178,6 +209,14 @@ void Trisultato::Mostra(const EsitoCalcolo& esito) {
     if (esito.testo) {
         Memo1->SetText(*esito.testo);
     }
+}
+
+void Trisultato::MostraPicco(const std::optional<std::string>& picco) {
+    const int cima = Label6->Top() + (picco ? AltezzaPicco : -1);
+    Label6->SetCaption(picco.value_or(""));
+    Label6->SetVisible(picco.has_value());
+    Memo1->SetHeight(Memo1->Top() + Memo1->Height() - cima);
+    Memo1->SetTop(cima);
 }
 
 } // namespace bevometro

@@ -325,9 +325,10 @@ void Tgrafico::DisegnaAdesso(TCanvas* canvas, const Scala& scala, const Momenti&
         canvas->Pen()->SetWidth(1);
         canvas->Pen()->SetStyle(psSolid);
         Linea(canvas, x, scala.area.Top, x, scala.area.Bottom);
-        // Beside the unit when now is at the start of the chart.
+        // Beside the unit when now is at the start of the chart, a space after it so that the two read apart.
         const std::string testo = "ora";
-        const int dopoUnita = AnelloFuoco + canvas->TextWidth(UnitaAsse) + DistaccoTesti + 1;
+        const int dopoUnita =
+            AnelloFuoco + canvas->TextWidth(std::string(UnitaAsse) + " ") + DistaccoTesti + 1;
         testi.A(Testi::Adesso, std::max(x - canvas->TextWidth(testo) / 2, dopoUnita), AnelloFuoco, testo,
                 clBlue);
     }
@@ -359,7 +360,7 @@ void Tgrafico::DisegnaLinea(TCanvas* canvas, const Scala& scala, double livello)
     canvas->Pen()->SetWidth(Spessore);
     canvas->Pen()->SetStyle(psSolid);
     for (const TrattoLivello& tratto : LineaLivello(livello, serata_.LimiteScelto(), scala.fine)) {
-        canvas->Pen()->SetColor(tratto.sopraLimite ? clRed : clGreen);
+        canvas->Pen()->SetColor(tratto.sopraLimite ? ColoreOltre : ColoreEntro);
         Linea(canvas, scala.X(tratto.da.minuti), scala.Y(tratto.da.livello), scala.X(tratto.a.minuti),
               scala.Y(tratto.a.livello));
     }

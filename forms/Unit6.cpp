@@ -97,9 +97,7 @@ void TunAltro::Mostra() {
     const int selezionata = ListBox1->ItemIndex();
     ListBox1->Items()->Clear();
     for (const UnAltroBicchiere& riga : righe_) {
-        const RigaUnAltro scritta = ScriviUnAltro(riga, Formato(), adesso_, FusoLocale());
-        ListBox1->Items()->Add(scritta.etichetta + ": " + scritta.livello +
-                               (scritta.sottoLimite.empty() ? "" : ", " + scritta.sottoLimite));
+        ListBox1->Items()->Add(ScriviUnAltro(riga, Formato(), adesso_, FusoLocale()).Riga());
     }
     ListBox1->SetItemIndex(selezionata < int(righe_.size()) ? selezionata : -1);
 }
@@ -107,9 +105,13 @@ void TunAltro::Mostra() {
 void TunAltro::ListBox1DrawItem(TControl*, int Index, const TRect& ARect, TOwnerDrawState) {
     const UnAltroBicchiere& riga = righe_.at(std::size_t(Index));
     const RigaUnAltro scritta = ScriviUnAltro(riga, Formato(), adesso_, FusoLocale());
+    // "oltre il limite" goes on the level's line and the time on the last, so the row keeps three lines.
     std::string testo = scritta.etichetta + "\r\n" + scritta.livello;
-    if (!scritta.sottoLimite.empty()) {
-        testo += "\r\n" + scritta.sottoLimite;
+    if (!scritta.oltreLimite.empty()) {
+        testo += ", " + scritta.oltreLimite;
+    }
+    if (!scritta.sotto.empty()) {
+        testo += "\r\n" + scritta.sotto;
     }
     DisegnaRigaBevanda(ListBox1->Canvas(), ARect, riga.bevanda + 1, testo,
                        riga.oltreIlLimite ? ColoreOltre : ColoreEntro, immagine_.get());

@@ -49,8 +49,4 @@ private:
 
 extern TunAltro* unAltro;
 
-// The colours of a row: over the driver's limit, and under it (dark enough to read on white).
-inline constexpr platform::TColor ColoreOltre = platform::clRed;
-inline constexpr platform::TColor ColoreEntro = platform::clGreen;
-
 } // namespace bevometro

@@ -204,6 +204,7 @@ void Tmisura::Chiedi(int bevanda, std::function<void(double)> aggiungi) {
     aggiungi_ = std::move(aggiungi);
     const Bevanda& scelta = Catalogo.at(std::size_t(bevanda));
     Label1->SetCaption(std::string(Etichetta(scelta.voceIniziale)));
+    SetAccessibleName("bicchiere di " + Label1->Caption());
     const std::span<const int> usuali = scelta.servizio.usualiCc;
     const std::array<TButton*, 4> bottoni = BottoniUsuali();
     for (std::size_t i = 0; i < bottoni.size(); ++i) {
@@ -228,15 +229,25 @@ std::optional<double> Tmisura::Aggiorna() {
     const Letto cc = LeggiVolume(volume->Text());
     const Letto grado = LeggiGrado(gradazione->Text());
     if (cc.esito != Lettura::Valida || grado.esito != Lettura::Valida) {
-        Label7->Font()->SetColor(clRed);
-        Label7->SetCaption(cc.esito != Lettura::Valida ? MotivoVolume(cc.esito) : MotivoGrado(grado.esito));
+        Label7->Font()->SetColor(ColoreOltre);
+        Spiega(cc.esito != Lettura::Valida ? MotivoVolume(cc.esito) : MotivoGrado(grado.esito));
         return std::nullopt;
     }
     const Bicchiere scelto{cc.valore, grado.valore};
     const double unita = UnitaBicchiere(std::size_t(bevanda_), scelto);
     Label7->Font()->SetColor(clBlack);
-    Label7->SetCaption(TestoBicchiere(scelto, unita, Formato()));
+    Spiega(TestoBicchiere(scelto, unita, Formato()));
     return unita;
+}
+
+// What Label7 shows is what the fields say to a screen reader, which hears it change where the focus is.
+void Tmisura::Spiega(const std::string& testo) {
+    Label7->SetCaption(testo);
+    // The field with the focus last, so that its change is the one heard.
+    const bool sulVolume = volume->Focused();
+    for (TEdit* campo : {sulVolume ? gradazione : volume, sulVolume ? volume : gradazione}) {
+        campo->SetAccessibleDescription(testo);
+    }
 }
 
 } // namespace bevometro

@@ -13,7 +13,8 @@ namespace bevometro {
 // at the drink's own strength or another, with the count it adds shown before it is added. Made the
 // first time it is asked for. "aggiungi" (Enter) adds the glass and closes the form; "annulla"
 // (Escape) closes it and adds nothing; a volume or strength it cannot take is explained in place of the
-// count, and nothing is added.
+// count, and nothing is added. A screen reader hears the form named by its drink, and the count or the
+// reason as the description of the field it is in.
 class Tmisura : public platform::TForm {
 public:
     Tmisura();
@@ -51,8 +52,9 @@ public:
 private:
     // The usual glasses' buttons, in their order on the form.
     std::array<platform::TButton*, 4> BottoniUsuali() const;
-    // The count of the glass in the fields, or none; Label7 tells either.
+    // The count of the glass in the fields, or none; Label7 and the fields' descriptions tell either.
     std::optional<double> Aggiorna();
+    void Spiega(const std::string& testo);
 
     int bevanda_ = 0;
     std::function<void(double)> aggiungi_;

@@ -1,8 +1,28 @@
 #include "forms/comuni.h"
 
+#include "platform/system/system.h"
+
+#include <QString>
+
+#include <array>
+
 namespace bevometro {
 
 using namespace platform;
+
+namespace {
+
+// Enough for the longest effect text of the string table.
+constexpr int LunghezzaBufferTesto = 800;
+
+} // namespace
+
+std::string TestoDaTabella(int numero) {
+    std::array<char16_t, LunghezzaBufferTesto> buffer{};
+    const int copiati =
+        LoadStringW(HInstance(), static_cast<UINT>(numero), buffer.data(), int(buffer.size()));
+    return QString::fromUtf16(buffer.data(), copiati).toStdString();
+}
 
 void Carattere(TControl* control, const char* nome, int altezza, TFontStyles stile) {
     TFont* font = control->Font();

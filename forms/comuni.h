@@ -2,6 +2,8 @@
 
 #include "platform/components/forms.h"
 
+#include <string>
+
 namespace bevometro {
 
 // The size every form takes: the work area less the borders (and, for the height, the menu bar).
@@ -9,12 +11,20 @@ namespace bevometro {
 int AltezzaUtile();
 int LarghezzaUtile();
 
+// The colours that say over the driver's limit and within it, on white and on a selected row alike
+// dark enough to read (4.5:1).
+inline constexpr platform::TColor ColoreOltre = 0x0000B0;
+inline constexpr platform::TColor ColoreEntro = 0x006B00;
+
 // Shows `form` on top and makes it the foreground window: how the forms bring each other up.
 void MostraInPrimoPiano(platform::TForm* form);
 
 // A control's font as the designer gives it: black text in the face `nome`, `altezza` high (negative: in
 // pixels), in `stile` when one is given.
 void Carattere(platform::TControl* control, const char* nome, int altezza, platform::TFontStyles stile = 0);
+
+// The text of the program's string table with that number, as the effects report reads it.
+std::string TestoDaTabella(int numero);
 
 // Loads the named bitmap resource into `image`'s picture; the picture releases the one it held.
 void CaricaFigura(platform::TImage* image, const char16_t* nome);

@@ -1,6 +1,7 @@
 #include "forms/riga_bevanda.h"
 
 #include "core/catalogo.h"
+#include "platform/screen/zoom.h"
 #include "platform/system/system.h"
 
 #include <QString>
@@ -16,6 +17,8 @@ constexpr int SpessoreLinea = 2;
 constexpr int MarginePicture = 1;
 constexpr int InizioTesto = 40;
 constexpr int MargineAltoTesto = 3;
+// Zoomed, a text drawn to the last device pixel of the row reads as touching the scroll bar beside it.
+constexpr int MargineDestroIngrandito = 2;
 
 std::u16string Utf16(const std::string& testo) {
     return QString::fromStdString(testo).toStdU16String();
@@ -39,8 +42,9 @@ void DisegnaRigaBevanda(TCanvas* canvas, const TRect& rettangolo, int numero, co
     canvas->Font()->SetColor(colore);
     canvas->Brush()->SetStyle(bsClear);
     const std::u16string testo16 = Utf16(testo);
-    RECT area{rettangolo.Left + InizioTesto, rettangolo.Top + MargineAltoTesto, rettangolo.Right,
-              rettangolo.Bottom - SpessoreLinea};
+    const int margineDestro = Zoom() > 1 ? MargineDestroIngrandito : 0;
+    RECT area{rettangolo.Left + InizioTesto, rettangolo.Top + MargineAltoTesto,
+              rettangolo.Right - margineDestro, rettangolo.Bottom - SpessoreLinea};
     DrawTextW(canvas->Handle(), testo16.c_str(), int(testo16.size()), &area, FormatoRiga);
 }
 

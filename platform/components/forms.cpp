@@ -21,6 +21,7 @@
 #include <QPointer>
 #include <QProxyStyle>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QStyleFactory>
 #include <QStyleOptionSlider>
 #include <QWindow>
@@ -684,8 +685,16 @@ protected:
     }
 
     // The message box sizes itself for the desktop again on every layout request; once fitted, the
-    // device's size holds.
+    // device's size holds. The window system may answer after the fit with one of the sizes the box took
+    // on its way there (as wide as half the desktop), and may put its frame round it only then: either
+    // way the box is fitted again.
     bool event(QEvent* event) override {
+        if (fitted_ && event->spontaneous() &&
+            (event->type() == QEvent::Resize || event->type() == QEvent::Move) &&
+            (size() != maximumSize() || FrameSize() != frame_)) {
+            QMetaObject::invokeMethod(
+                this, [this] { FitToScreen(); }, Qt::QueuedConnection);
+        }
         if (fitted_ && event->type() == QEvent::LayoutRequest) {
             const bool handled = QDialog::event(event);
             FitToScreen();
@@ -703,6 +712,8 @@ protected:
     }
 
 private:
+    QSize FrameSize() const { return frameGeometry().size() - size(); }
+
     void FitToScreen() {
         auto* screen = qobject_cast<DeviceScreen*>(parentWidget());
         auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
@@ -711,7 +722,8 @@ private:
         }
         QWidget* display = screen->Display();
         // The frame that the window system draws round the box stays inside the margin too.
-        const QSize frame = frameGeometry().size() - size();
+        const QSize frame = FrameSize();
+        frame_ = frame;
         const int widest = display->width() - 2 * ZoomedLength(Margin) - frame.width();
         int width = std::min(this->width(), widest);
         if (label->wordWrap() && width < widest) {
@@ -733,6 +745,7 @@ private:
 
     static constexpr int Margin = 8;
     bool fitted_ = false;
+    QSize frame_;
     bool closing_ = false;
 };
 
@@ -745,6 +758,10 @@ void ShowMessage(const std::string& text) {
     }
     QString message = ToQString(text);
     message.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    // A slash within a word joins its two sides (a word joiner after it): a unit such as g/L is never
+    // broken across two lines.
+    static const QRegularExpression slashInWord(QStringLiteral("(?<=\\S)/(?=\\S)"));
+    message.replace(slashInWord, QStringLiteral("/\u2060"));
     DeviceMessageBox box(QMessageBox::NoIcon, ToQString(Application->Title()), message, QMessageBox::Ok,
                          DeviceScreen::Existing());
     box.setTextFormat(Qt::PlainText);

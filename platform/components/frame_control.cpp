@@ -13,6 +13,8 @@ void AdoptMadeWidget(QWidget* frame, QWidget* made) {
     made->setFocusPolicy(frame->focusPolicy());
     made->setAccessibleName(frame->accessibleName());
     frame->setAccessibleName(QString());
+    made->setAccessibleDescription(frame->accessibleDescription());
+    frame->setAccessibleDescription(QString());
     QWidget::setTabOrder(frame, made);
     frame->setFocusProxy(made);
     made->setVisible(true);

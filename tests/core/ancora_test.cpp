@@ -105,20 +105,21 @@ TEST(UnAltro, UnaBirraNormaleInPiuComeNellEsempio) {
     EXPECT_NEAR(birra.livello, 0.58, 1e-12);
     EXPECT_TRUE(birra.oltreIlLimite);
     EXPECT_EQ(birra.minutiSottoLimite, 150);
-    EXPECT_EQ(ScriviUnAltro(birra, Punto, Sera, test::FusoRoma()),
-              (RigaUnAltro{"Birra normale 5%vol", "0.580 g/L", "sotto il limite domani alle 01:30"}));
+    EXPECT_EQ(
+        ScriviUnAltro(birra, Punto, Sera, test::FusoRoma()),
+        (RigaUnAltro{"Birra normale 5%vol", "0.580 g/L", "oltre il limite", "sotto domani alle 01:30"}));
 
     const UnAltroBicchiere& analcolica = (*ordinario)[0];
     EXPECT_FALSE(analcolica.oltreIlLimite);
     EXPECT_EQ(ScriviUnAltro(analcolica, Virgola, Sera, test::FusoRoma()),
-              (RigaUnAltro{"Birra analcolica 0.5%vol", "0,320 g/L", ""}));
+              (RigaUnAltro{"Birra analcolica 0.5%vol", "0,320 g/L", "", ""}));
 
     const auto zero = UnAltroDa({"50", false, true, voci, Limite::Zero}, Punto);
     ASSERT_TRUE(zero.has_value());
     EXPECT_EQ((*zero)[2].minutiSottoLimite, 450);
     EXPECT_TRUE((*zero)[0].oltreIlLimite) << "any level is over the 0.0 limit";
-    EXPECT_EQ(ScriviUnAltro((*zero)[2], Punto, Sera, test::FusoRoma()).sottoLimite,
-              "sotto il limite domani alle 06:30");
+    EXPECT_EQ(ScriviUnAltro((*zero)[2], Punto, Sera, test::FusoRoma()).Riga(),
+              "Birra normale 5%vol: 0.580 g/L, oltre il limite: sotto domani alle 06:30");
 }
 
 TEST(UnAltro, NessunaRigaPerUnPesoSpecialeEErroreComeIlCalcolo) {

@@ -1,5 +1,6 @@
 #include "core/calcolo.h"
 
+#include "tests/comune/fusi.h"
 #include "tests/comune/testi_attesi.h"
 
 #include <gtest/gtest.h>
@@ -127,6 +128,57 @@ TEST(Calcola, LevelDisplayVerdictAndResultText) {
         EXPECT_EQ(bevuto, BevutoDi(c.bevute));
         EXPECT_EQ(esito.testo,
                   Rapporto(BevutoDi(c.bevute), EffettiPerFascia[std::size_t(c.fascia)]) + CrLf + c.sanzioni);
+    }
+}
+
+// The same calculation told at later moments: the estimate itself through the absorption, then the level
+// along the prudent line, green exactly from the time of "quando" for the driver's limit.
+TEST(EsitoAdesso, TheEstimateThroughTheAbsorptionThenTheLevelNowAndGreenFromTheTimeOfQuando) {
+    const auto voci = VociCon({{2, "n. 2 Birra normale 5%vol"}});
+    std::string bevuto;
+    const EsitoCalcolo stimato =
+        Calcola({"50", false, true, voci, Limite::Ordinario}, Punto, CaricaTestoIncorporato, bevuto);
+    const Momento ultimo = test::ARoma(2026, 12, 15, 15, 0);
+    const auto adesso = [&](int minuti, Limite limite) {
+        return EsitoAdesso(stimato, limite, {ultimo, ultimo + std::chrono::minutes(minuti), test::FusoRoma()},
+                           Punto, CaricaTestoIncorporato);
+    };
+    const std::string zero = "Limite 0.0 g/L: non puoi guidare";
+    const struct {
+        int minuti;
+        Limite limite;
+        const char* display;
+        const char* immagine;
+        std::string verdetto;
+        std::optional<std::string> picco;
+    } casi[] = {
+        {101, Limite::Ordinario, "0.578 g/L", "ROSSO", Ebbrezza, "picco stimato 0.580 g/L alle 15:00"},
+        {149, Limite::Ordinario, "0.498 g/L", "ROSSO", Ebbrezza, "picco stimato 0.580 g/L alle 15:00"},
+        {150, Limite::Ordinario, "0.497 g/L", "VERDE", Idoneo, "picco stimato 0.580 g/L alle 15:00"},
+        {150, Limite::Zero, "0.497 g/L", "ROSSO", zero, "picco stimato 0.580 g/L alle 15:00"},
+        {446, Limite::Zero, "0.003 g/L", "ROSSO", zero, "picco stimato 0.580 g/L alle 15:00"},
+        {450, Limite::Zero, "0.000 g/L", "VERDE", Idoneo, "picco stimato 0.580 g/L alle 15:00"},
+        {24 * 60, Limite::Zero, "0.000 g/L", "VERDE", Idoneo, "picco stimato 0.580 g/L ieri alle 15:00"},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.minuti);
+        const EsitoCalcolo esito = adesso(c.minuti, c.limite);
+        EXPECT_EQ(esito.livelloTesto, c.display);
+        EXPECT_EQ(esito.immagine, c.immagine);
+        EXPECT_EQ(esito.verdetto, c.verdetto);
+        EXPECT_EQ(esito.picco, c.picco);
+        EXPECT_EQ(esito.testo, TestoEffetti(*esito.livello, bevuto, CaricaTestoIncorporato) + "\r\n" +
+                                   TestoSanzioni(*esito.livello));
+    }
+    for (const int minuti : {0, 60, 100}) {
+        SCOPED_TRACE(minuti);
+        const EsitoCalcolo esito = adesso(minuti, Limite::Ordinario);
+        EXPECT_EQ(esito.livello, stimato.livello);
+        EXPECT_EQ(esito.livelloTesto, stimato.livelloTesto);
+        EXPECT_EQ(esito.immagine, stimato.immagine);
+        EXPECT_EQ(esito.verdetto, stimato.verdetto);
+        EXPECT_EQ(esito.testo, stimato.testo);
+        EXPECT_EQ(esito.picco, std::nullopt);
     }
 }
 

@@ -23,9 +23,9 @@ TEST(LetturaRisultato, LevelThenVerdictThenWhatFollows) {
 TEST(DidascaliaLimite, TheLimitInForceShortOnTheBarAndWhatItIsWhenRead) {
     EXPECT_EQ(DidascaliaLimite(Limite::Ordinario), "limite: 0.5");
     EXPECT_EQ(DidascaliaLimite(Limite::Zero), "limite: 0.0");
-    EXPECT_EQ(LetturaLimite(Limite::Ordinario), "limite di legge 0.5 g/L, premi per cambiare");
+    EXPECT_EQ(LetturaLimite(Limite::Ordinario), "limite 0.5 g/L. Premi per cambiare");
     EXPECT_EQ(LetturaLimite(Limite::Zero),
-              "limite di legge 0.0 g/L (neopatentati e professionali), premi per cambiare");
+              "limite 0.0 g/L: neopatentati, sotto i 21 anni, professionisti. Premi per cambiare");
 }
 
 } // namespace

@@ -192,8 +192,9 @@ TEST_F(Accessibilita, TheClosePictureAnswersBeforeTheProgramEnds) {
 }
 
 TEST_F(Accessibilita, TheLimitItemIsReadAndPressedByWhatItSays) {
-    const std::string ordinario = "limite di legge 0.5 g/L, premi per cambiare";
-    const std::string zero = "limite di legge 0.0 g/L (neopatentati e professionali), premi per cambiare";
+    const std::string ordinario = "limite 0.5 g/L. Premi per cambiare";
+    const std::string zero =
+        "limite 0.0 g/L: neopatentati, sotto i 21 anni, professionisti. Premi per cambiare";
     Premi(Accessibile(Form1->Image2));
     ASSERT_NE(VoceDelMenu(ordinario), nullptr);
     EXPECT_EQ(VoceDelMenu(ordinario)->role(), QAccessible::MenuItem);

@@ -161,8 +161,8 @@ TEST_F(Ascolto, TheResultsTreeFollowsTheReadingOrderAndTabOrderStays) {
         ordine.push_back(area->child(i)->object());
     }
     EXPECT_EQ(ordine, (std::vector<QObject*>{risultato->Label4, risultato->Label3, risultato->Label5,
-                                             risultato->Image2, risultato->Memo1}));
-    EXPECT_EQ(area->indexOfChild(Accessibile(risultato->Image2)), 3);
+                                             risultato->Label6, risultato->Image2, risultato->Memo1}));
+    EXPECT_EQ(area->indexOfChild(Accessibile(risultato->Image2)), 4);
     EXPECT_EQ(risultato->TabStops(), std::vector<QWidget*>{risultato->Memo1->Editor()});
     EXPECT_EQ(QApplication::focusWidget(), risultato->Memo1->Editor());
 }
@@ -244,6 +244,12 @@ TEST_F(Ascolto, OnlyTheFrontFormIsShowingAndOneControlInTheProgramIsFocused) {
     EXPECT_EQ(Focalizzati(), std::vector<QAccessibleInterface*>{Voce(1)}) << "back where it was";
 }
 
+TEST_F(Ascolto, TheDrinkListSaysHowItCounts) {
+    Clic(Form1->Image2);
+    EXPECT_EQ(Accessibile(Lista())->text(QAccessible::Description).toStdString(),
+              "+ e − contano: mezza unità in più o in meno a ogni tocco");
+}
+
 TEST_F(Ascolto, TheLimitItemShowsTheLimitInForceAndSaysSo) {
     Clic(Form1->Image2);
     QMenuBar* barra = DeviceScreen::Instance()->MenuBar();
@@ -252,9 +258,9 @@ TEST_F(Ascolto, TheLimitItemShowsTheLimitInForceAndSaysSo) {
         const char* didascalia;
         const char* nome;
     } passi[] = {
-        {"limite: 0.5", "limite di legge 0.5 g/L, premi per cambiare"},
-        {"limite: 0.0", "limite di legge 0.0 g/L (neopatentati e professionali), premi per cambiare"},
-        {"limite: 0.5", "limite di legge 0.5 g/L, premi per cambiare"},
+        {"limite: 0.5", "limite 0.5 g/L. Premi per cambiare"},
+        {"limite: 0.0", "limite 0.0 g/L: neopatentati, sotto i 21 anni, professionisti. Premi per cambiare"},
+        {"limite: 0.5", "limite 0.5 g/L. Premi per cambiare"},
     };
     for (const auto& passo : passi) {
         SCOPED_TRACE(passo.didascalia);

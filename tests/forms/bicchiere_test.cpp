@@ -1,5 +1,6 @@
 // One glass by its size, from the entry form: the fourth menu item, the form it opens, and the count it
 // adds, through the real controls by pointer and by keyboard.
+#include "tests/forms/lettore.h"
 #include "tests/forms/programma.h"
 
 #include "core/catalogo.h"
@@ -240,6 +241,64 @@ TEST_F(BicchiereSuMisura, BadInputShowsTheReasonAndAddsNothing) {
     Tocca(misura->MenuItem1);
     EXPECT_EQ(Attiva(), Inserimento);
     EXPECT_EQ(Voce(Normale), "n. 0 Birra normale 5%vol");
+}
+
+// A screen reader hears the form by its drink, the count or the reason where the focus is, as it changes,
+// and after "aggiungi" the drink's row with its new count.
+TEST_F(BicchiereSuMisura, AScreenReaderHearsTheDrinkTheCountOrTheReasonAndTheNewCount) {
+    Lettore lettore;
+    ToccaBevanda(Normale);
+    Tocca(Inserimento->MenuItem4);
+    const auto testo = [](QObject* oggetto, QAccessible::Text quale) {
+        return QAccessible::queryAccessibleInterface(oggetto)->text(quale).toStdString();
+    };
+    EXPECT_EQ(testo(misura, QAccessible::Name), "bicchiere di Birra normale 5%vol");
+    for (platform::TEdit* campo : {misura->volume, misura->gradazione}) {
+        EXPECT_EQ(testo(campo->Editor(), QAccessible::Description), "330 cc al 5% = 1 unità");
+    }
+    const struct {
+        platform::TEdit* campo;
+        const char* scritto;
+        std::string detto;
+    } casi[] = {
+        {misura->volume, "400", "400 cc al 5% = 1" + Sep() + "5 unità"},
+        {misura->volume, "5", "Il volume va da 10 a 2000 cc"},
+        {misura->volume, "500", "500 cc al 5% = 2 unità"},
+        {misura->gradazione, "", "Scrivi la gradazione in %vol"},
+        {misura->gradazione, "8", "500 cc al 8% = 2" + Sep() + "5 unità"},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.scritto);
+        c.campo->Editor()->setFocus();
+        c.campo->Editor()->selectAll();
+        lettore.Dimentica();
+        QTest::keyClick(c.campo->Editor(), Qt::Key_Backspace);
+        QTest::keyClicks(c.campo->Editor(), c.scritto);
+        QApplication::processEvents();
+        const Lettore::Evento* descrizione = lettore.Ultimo(QAccessible::DescriptionChanged);
+        ASSERT_NE(descrizione, nullptr) << "the change is silent";
+        EXPECT_EQ(descrizione->elemento->object(), c.campo->Editor()) << "heard where the focus is";
+        EXPECT_EQ(testo(c.campo->Editor(), QAccessible::Description), c.detto);
+    }
+
+    lettore.Dimentica();
+    Tocca(misura->MenuItem2);
+    ASSERT_EQ(Voce(Normale), "n. 2" + Sep() + "5 Birra normale 5%vol");
+    QAccessibleInterface* riga =
+        QAccessible::queryAccessibleInterface(Inserimento->CheckListBox1->List())->child(Normale);
+    const std::vector<Lettore::Evento>& eventi = lettore.Eventi();
+    const auto fuoco = std::find_if(eventi.rbegin(), eventi.rend(),
+                                    [](const Lettore::Evento& e) { return e.tipo == QAccessible::Focus; });
+    const auto nome = std::find_if(eventi.rbegin(), eventi.rend(), [](const Lettore::Evento& e) {
+        return e.tipo == QAccessible::NameChanged;
+    });
+    ASSERT_NE(fuoco, eventi.rend());
+    ASSERT_NE(nome, eventi.rend());
+    EXPECT_EQ(fuoco->elemento->object(), Inserimento->CheckListBox1->List());
+    EXPECT_TRUE(riga->state().focused) << "the focus lands on the drink's row";
+    EXPECT_EQ(nome->elemento, riga);
+    EXPECT_EQ(nome->nome, Voce(Normale));
+    EXPECT_LT(nome - eventi.rbegin(), fuoco - eventi.rbegin()) << "the new count is heard after the focus";
 }
 
 TEST_F(BicchiereSuMisura, EachKindOffersItsUsualGlassesAndTheAlcoholFreeBeerCountsToo) {

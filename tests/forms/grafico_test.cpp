@@ -28,6 +28,10 @@ Momento Alle(int ore, int minuti, int giorno = 15) {
     return sys_days(year(2026) / December / giorno) + hours(ore) + std::chrono::minutes(minuti);
 }
 
+// The line's colours over the driver's limit and within it, readable on white (4.5:1).
+const QColor Rosso(0xB0, 0, 0);
+const QColor Verde(0, 0x6B, 0);
+
 // The device clock, set by each test.
 Momento adesso = Alle(23, 0);
 
@@ -309,7 +313,7 @@ TEST_F(Grafico, TheLevelAndTheDashedLineLieOnTheScalesRowsAtOneAndTwoTimes) {
         for (int riga = 0; riga < scala; ++riga) {
             tratteggio.push_back(asse * scala + riga);
         }
-        EXPECT_EQ(RigheDiColore(immagine, inizio * scala, assorbito * scala, QColor(Qt::red)), rosse)
+        EXPECT_EQ(RigheDiColore(immagine, inizio * scala, assorbito * scala, Rosso), rosse)
             << "the flat level, two device pixels thick";
         EXPECT_EQ(RigheDiColore(immagine, inizio * scala, assorbito * scala, QColor(Qt::black)), tratteggio)
             << "the dashed line at 0.5 and the time axis, one device pixel each";
@@ -376,7 +380,6 @@ TEST_F(GraficoRoma, TheAutumnNightDopoNeverGoesBack) {
 // lines under the chart give the time of that limit first. A level shown as 0.500 g/L can be above the
 // limit: red, with a time under the limit that is not "subito".
 TEST_F(Grafico, TheLineFollowsTheDriversLimit) {
-    const QColor verde(0, 128, 0);
     const std::vector<std::pair<int, int>> dueBirre{{2, 4}};
     const std::vector<std::pair<int, int>> unaBirra{{2, 2}};
     const std::vector<std::pair<int, int>> appenaSopra{{0, 5}, {13, 11}};
@@ -390,10 +393,10 @@ TEST_F(Grafico, TheLineFollowsTheDriversLimit) {
         QColor colore;
         std::string primaRiga;
     } casi[] = {
-        {"0.580 over 0.5", "50", true, dueBirre, 0.58, false, Qt::red, "Sotto 0.5 g/L: domani alle 00:30"},
-        {"0.290 under 0.5", "50", true, unaBirra, 0.29, false, verde, "Sotto 0.5 g/L: subito"},
-        {"0.290 over 0.0", "50", true, unaBirra, 0.29, true, Qt::red, "A 0.0 g/L: domani alle 02:40"},
-        {"0.500 shown, over 0.5", "70", false, appenaSopra, 0.5, false, Qt::red, "Sotto 0.5 g/L: alle 23:50"},
+        {"0.580 over 0.5", "50", true, dueBirre, 0.58, false, Rosso, "Sotto 0.5 g/L: domani alle 00:30"},
+        {"0.290 under 0.5", "50", true, unaBirra, 0.29, false, Verde, "Sotto 0.5 g/L: subito"},
+        {"0.290 over 0.0", "50", true, unaBirra, 0.29, true, Rosso, "A 0.0 g/L: domani alle 02:40"},
+        {"0.500 shown, over 0.5", "70", false, appenaSopra, 0.5, false, Rosso, "Sotto 0.5 g/L: alle 23:50"},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.caso);
@@ -413,7 +416,7 @@ TEST_F(Grafico, TheLineFollowsTheDriversLimit) {
         const int assorbito = grafico->XMinuti(100) - 2;
         const int livello = grafico->YLivello(c.livello);
         const QImage immagine = Schermata(grafico->PaintBox1);
-        const QColor altro = c.colore == verde ? QColor(Qt::red) : verde;
+        const QColor altro = c.colore == Verde ? Rosso : Verde;
         EXPECT_EQ(RigheDiColore(immagine, inizio, assorbito, c.colore),
                   (std::vector<int>{livello, livello + 1}));
         EXPECT_EQ(RigheDiColore(immagine, inizio, assorbito, altro), std::vector<int>{});
@@ -520,7 +523,7 @@ TEST_F(Grafico, TheChartPutsItsScaleLinesAndLabelsWhereTheLevelAndTheTimesSay) {
             EXPECT_NE(punto(Righello::Sinistra, r.Alto() - 1), asse) << "nothing above the top";
 
             // The flat level, two pixels thick, in the colour of the driver's limit; the dashed 0.5.
-            const QColor linea = c.mg > (c.limiteZero ? 0 : 500) ? QColor(Qt::red) : QColor(0, 128, 0);
+            const QColor linea = c.mg > (c.limiteZero ? 0 : 500) ? Rosso : Verde;
             const int piatta = r.Y(double(c.mg) / 1000);
             const std::vector<int> righe =
                 RigheDiColore(immagine, int((r.X(0) + 3) * zoom), int((r.X(100) - 3) * zoom), linea);
@@ -605,6 +608,108 @@ std::string OraInFondo(const std::string& riga) {
 
 // Every text drawn on the chart can be read: none touches another, a tick or the focus ring; the
 // level's value stands on the level axis, the time of the driver's limit over the time axis.
+// 3.5 beers and 1.5 wines for a man of 80 kg, full stomach (0.685 g/L), the last drink moved back to
+// 20:30 of the evening before: the result answers for now as "quando" and the chart do, and says the
+// estimate under the verdict, in words that fit at 1x and 2x.
+TEST_F(Grafico, AfterTheLastDrinkMovesBackTheResultAnswersForNowAsQuandoDoes) {
+    Inserimento->RadioButton1->SetChecked(true);
+    Inserimento->RadioButton4->SetChecked(true);
+    Inserimento->peso->SetText("80");
+    Bevi(2, 7, Alle(23, 0));
+    Bevi(5, 3, Alle(23, 0));
+    CalcolaAlle(Alle(0, 5, 16));
+    ASSERT_EQ(risultato->Label3->Caption(), Numero("0", "685") + " g/L");
+    EXPECT_EQ(risultato->Label5->Caption(), "Sei in stato di ebbrezza. Non puoi guidare");
+    EXPECT_FALSE(risultato->Label6->isVisible()) << "within the first minutes the result is as designed";
+    EXPECT_EQ(risultato->Memo1->Top(), 96);
+    const std::string stimato = risultato->Memo1->Text();
+
+    ApriGrafico();
+    for (int passo = 0; passo < 10; ++passo) {
+        grafico->MenuItem2->trigger();
+    }
+    ASSERT_EQ(serata_.BicchiereSegnato(), Alle(20, 30));
+    const struct {
+        Momento adesso;
+        const char* livello;
+        const char* verdetto;
+        const char* figura;
+        std::string sotto;
+    } casi[] = {
+        {Alle(0, 9, 16), "487", "Sei in stato di ebbrezza. Non puoi guidare",
+         "semaforo rosso: non puoi guidare", "Sotto " + Numero("0", "5") + " g/L: alle 00:10"},
+        {Alle(0, 10, 16), "485", "Sei idoneo alla guida", "semaforo verde: puoi guidare",
+         "Sotto " + Numero("0", "5") + " g/L: subito"},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.livello);
+        adesso = c.adesso;
+        grafico->MenuItem1->trigger();
+        QApplication::processEvents();
+        ASSERT_EQ(Attiva(), risultato);
+        EXPECT_EQ(risultato->Label3->Caption(), Numero("0", c.livello) + " g/L");
+        EXPECT_EQ(risultato->Label5->Caption(), c.verdetto);
+        EXPECT_EQ(
+            QAccessible::queryAccessibleInterface(risultato->Image2)->text(QAccessible::Name).toStdString(),
+            c.figura);
+        EXPECT_TRUE(risultato->Label6->isVisible());
+        EXPECT_EQ(risultato->Label6->Caption(),
+                  "picco stimato " + Numero("0", "685") + " g/L ieri alle 20:30");
+        EXPECT_NE(risultato->Memo1->Text(), stimato);
+        EXPECT_NE(risultato->Memo1->Text().find("N E S S U N A"), std::string::npos)
+            << "the sanctions of the level now";
+        EXPECT_GE(risultato->Memo1->Top(), risultato->Label6->Top() + risultato->Label6->Height());
+        EXPECT_NE(QAccessible::queryAccessibleInterface(risultato->Memo1->Editor())
+                      ->text(QAccessible::Name)
+                      .toStdString()
+                      .find(risultato->Label6->Caption()),
+                  std::string::npos)
+            << "heard with the level and the verdict";
+        const std::vector<std::string> righe =
+            Righe(RispondiAlMessaggio([] { risultato->MenuItem2->trigger(); }));
+        ASSERT_GE(righe.size(), 2u);
+        EXPECT_EQ(righe[1], c.sotto) << "green exactly when quando says so";
+        for (const int scala : {1, 2}) {
+            SCOPED_TRACE(std::to_string(scala) + "x");
+            DeviceScreen::Instance()->resize(240 * scala, 320 * scala);
+            QApplication::processEvents();
+            const Disegno disegno = Registra(risultato->Label6);
+            EXPECT_TRUE(HaTesto(disegno, risultato->Label6->Caption()));
+            EXPECT_EQ(TestiIlleggibili(disegno, QRectF(risultato->Label6->rect()), 0),
+                      std::vector<std::string>{});
+        }
+        DeviceScreen::Instance()->resize(240, 320);
+        QApplication::processEvents();
+        risultato->MenuItem3->trigger();
+        QApplication::processEvents();
+    }
+}
+
+// With the last drink now, the "ora" label stands apart from the unit "g/L" beside it, by a character's
+// width at least, at 1x, on the phone-sized window and at 2x.
+TEST_F(Grafico, OraStandsApartFromTheUnitWhenTheLastDrinkIsNow) {
+    MostraGrafico(4, false, Alle(23, 0), 0);
+    for (const QSize finestra : {QSize(240, 320), QSize(360, 720), QSize(480, 640)}) {
+        SCOPED_TRACE(std::to_string(finestra.width()) + "x" + std::to_string(finestra.height()));
+        DeviceScreen::Instance()->resize(finestra);
+        QApplication::processEvents();
+        const Disegno disegno = Registra(grafico->PaintBox1);
+        const auto riquadro = [&](const std::string& testo) {
+            for (const Disegno::Testo& t : disegno.testi) {
+                if (t.testo == testo) {
+                    return t.riquadro;
+                }
+            }
+            return QRectF();
+        };
+        const QRectF unita = riquadro("g/L");
+        const QRectF ora = riquadro("ora");
+        ASSERT_FALSE(unita.isNull());
+        ASSERT_FALSE(ora.isNull()) << "ora is drawn";
+        EXPECT_GE(ora.left() - unita.right(), unita.width() / 3) << "a character's width between g/L and ora";
+    }
+}
+
 TEST_F(Grafico, NoTextOfTheChartCoversAnotherAtAnyLevelLimitZoomOrMoment) {
     for (const bool limiteZero : {false, true}) {
         for (const LivelloDiProva& caso : LivelliDiProva) {

@@ -1,3 +1,4 @@
+#include "tests/forms/disegno.h"
 #include "tests/forms/programma.h"
 
 #include "platform/screen/device_screen.h"
@@ -9,8 +10,10 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QListWidget>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QScrollBar>
 #include <QTest>
 
 #include <cmath>
@@ -205,6 +208,37 @@ TEST_F(Ingrandimento, UnaFiguraAUnaVoltaEMezzoVieneDalRenderPiuGrandeNonDallaBit
     ASSERT_FALSE(riferimento.isNull());
     ASSERT_FALSE(ingrandita.isNull());
     EXPECT_LT(Differenza(schermata, riferimento), Differenza(schermata, ingrandita));
+}
+
+// Every entry of the drink list, with no count and with a long one, keeps clear of the scroll bar on
+// the phone-sized window and at 2x.
+TEST_F(Ingrandimento, LeVociDellaListaNonToccanoLaBarraDiScorrimento) {
+    ApriInserimento();
+    platform::TStrings* voci = Inserimento->CheckListBox1->Items();
+    QListWidget* lista = Inserimento->CheckListBox1->List();
+    for (const double quantita : {0.0, 10.5}) {
+        for (int i = 0; i < voci->Count(); ++i) {
+            ImpostaConteggio(serata_, i, quantita);
+        }
+        for (const QSize finestra : {Dispositivo, Telefono, Dispositivo * 2}) {
+            SCOPED_TRACE(std::to_string(quantita) + " " + std::to_string(finestra.width()) + "x" +
+                         std::to_string(finestra.height()));
+            Ridimensiona(finestra);
+            ASSERT_TRUE(lista->verticalScrollBar()->isVisible());
+            // Zoomed, two device pixels stay clear before the bar; at 1x the design's drawing stands.
+            const double zoom = double(finestra.width()) / Dispositivo.width();
+            const double fine = zoom > 1 ? lista->viewport()->width() - 2 * zoom : lista->viewport()->width();
+            for (int i = 0; i < lista->count(); ++i) {
+                lista->scrollToItem(lista->item(i));
+                const QRect riga = lista->visualItemRect(lista->item(i));
+                for (const Disegno::Testo& testo : Registra(lista->viewport()).testi) {
+                    if (riga.contains(testo.riquadro.center().toPoint())) {
+                        EXPECT_LE(testo.riquadro.right(), fine) << testo.testo;
+                    }
+                }
+            }
+        }
+    }
 }
 
 TEST_F(Ingrandimento, BarreEMessaggioSonoIngranditi) {

@@ -9,6 +9,9 @@
 #include <QApplication>
 #include <QMenuBar>
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace bevometro::test {
 namespace {
 
@@ -19,8 +22,8 @@ constexpr const char* LimiteZero = "limite: 0.0";
 
 std::string Lettura(const std::string& didascalia) {
     return didascalia == LimiteZero
-               ? "limite di legge 0.0 g/L (neopatentati e professionali), premi per cambiare"
-               : "limite di legge 0.5 g/L, premi per cambiare";
+               ? "limite 0.0 g/L: neopatentati, sotto i 21 anni, professionisti. Premi per cambiare"
+               : "limite 0.5 g/L. Premi per cambiare";
 }
 const std::string Senza = "[settaggi]\r\nuomo=0\r\nvuoto=0\r\npeso=75\r\n";
 
@@ -91,6 +94,51 @@ TEST_F(Limite, TheThirdMenuItemSwitchesBetweenTheTwoLimitsAndSaysWhichIsInForce)
     }
     EXPECT_EQ(NomeAccessibile(0), "back");
     EXPECT_EQ(NomeAccessibile(1), "calcola");
+}
+
+// The calculator's screen shows the limit in force, released and pressed, at 1x and at 2x.
+TEST_F(Limite, TheCalculatePictureShowsTheLimitInForce) {
+    for (const int scala : {1, 2}) {
+        SCOPED_TRACE(std::to_string(scala) + "x");
+        DeviceScreen::Instance()->resize(240 * scala, 320 * scala);
+        QApplication::processEvents();
+        const auto figura = [] { return Schermata(Inserimento->Image1); };
+        const auto premuta = [&] {
+            Inserimento->Image1MouseDown(Inserimento->Image1, platform::mbLeft, {}, 0, 0);
+            const QImage immagine = figura();
+            Inserimento->Image1MouseUp(Inserimento->Image1, platform::mbLeft, {}, 0, 0);
+            return immagine;
+        };
+        const QImage ordinaria = figura();
+        const QImage ordinariaPremuta = premuta();
+        ScegliLimite();
+        ASSERT_EQ(Inserimento->MenuItem3->Caption(), LimiteZero);
+        const QImage zero = figura();
+        ASSERT_EQ(zero.size(), ordinaria.size());
+        int diverse = 0;
+        int piuInBasso = 0;
+        for (int y = 0; y < zero.height(); ++y) {
+            for (int x = 0; x < zero.width(); ++x) {
+                // An 8-bit picture takes its own palette: only a change that shows counts.
+                const QColor a(zero.pixel(x, y));
+                const QColor b(ordinaria.pixel(x, y));
+                const int scarto = std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()),
+                                             std::abs(a.blue() - b.blue())});
+                if (scarto > 40) {
+                    ++diverse;
+                    piuInBasso = y;
+                }
+            }
+        }
+        EXPECT_GT(diverse, 0) << "0.0 on the screen";
+        EXPECT_LT(piuInBasso, zero.height() / 3) << "the same calculator, only its screen differs";
+        EXPECT_NE(premuta(), ordinariaPremuta);
+        ScegliLimite();
+        EXPECT_EQ(figura(), ordinaria) << "0.5 again";
+        EXPECT_EQ(premuta(), ordinariaPremuta);
+    }
+    DeviceScreen::Instance()->resize(240, 320);
+    QApplication::processEvents();
 }
 
 TEST_F(Limite, UnderTheZeroLimitTheNewDriverGetsTheRedLightAndItsLine) {

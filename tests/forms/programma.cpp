@@ -4,10 +4,13 @@
 #include "platform/screen/device_screen.h"
 #include "platform/system/system.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <qpa/qwindowsysteminterface.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -89,7 +92,8 @@ Messaggio RispondiAlMessaggio(const std::function<void()>& azione, const std::fu
     risposta.setInterval(10);
     QObject::connect(&risposta, &QTimer::timeout, [&] {
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            messaggio = {box->windowTitle().toStdString(), box->text().toStdString()};
+            // The text as read: the word joiners that keep a unit on one line are not seen.
+            messaggio = {box->windowTitle().toStdString(), box->text().remove(QChar(0x2060)).toStdString()};
             intanto();
             box->button(QMessageBox::Ok)->click();
             risposta.stop();
@@ -99,6 +103,34 @@ Messaggio RispondiAlMessaggio(const std::function<void()>& azione, const std::fu
     azione();
     QApplication::processEvents();
     return messaggio;
+}
+
+std::vector<std::string> AperturaDelMessaggio(const std::function<void()>& apri, int volte, int larghezza) {
+    std::vector<std::string> sbagli;
+    QWidget* display = platform::DeviceScreen::Instance()->Display();
+    const QRect schermo(display->mapToGlobal(QPoint(0, 0)), display->size());
+    for (int volta = 0; volta < volte; ++volta) {
+        RispondiAlMessaggio(apri, [&] {
+            QWidget* box = QApplication::activeModalWidget();
+            const int host = box->screen()->geometry().width();
+            const int risposte[] = {0, host / 2, host};
+            if (const int tardiva = risposte[volta % 3]; tardiva > 0) {
+                QWindowSystemInterface::handleGeometryChange<QWindowSystemInterface::SynchronousDelivery>(
+                    box->windowHandle(),
+                    QRect(box->windowHandle()->geometry().topLeft(), QSize(tardiva, 132)));
+            }
+            QTest::qWait(20);
+            auto* ok = qobject_cast<QMessageBox*>(box)->button(QMessageBox::Ok);
+            const QRect posto(box->mapToGlobal(QPoint(0, 0)), box->size());
+            const QRect postoOk(ok->mapToGlobal(QPoint(0, 0)), ok->size());
+            if (!schermo.contains(posto) || !schermo.contains(postoOk) || posto.width() > larghezza) {
+                sbagli.push_back(std::to_string(volta) + ": " + std::to_string(posto.width()) + "x" +
+                                 std::to_string(posto.height()) + " at " + std::to_string(posto.x()) + "," +
+                                 std::to_string(posto.y()));
+            }
+        });
+    }
+    return sbagli;
 }
 
 std::vector<platform::TForm*> FormeVisibili() {

@@ -71,6 +71,11 @@ struct Messaggio {
 };
 // As RispondiAlMessaggio, with the box's title; `intanto` runs while the box is open, before OK.
 Messaggio RispondiAlMessaggio(const std::function<void()>& azione, const std::function<void()>& intanto);
+// Opens the box of `apri` `volte` times, the window system answering each opening late, now and then,
+// with one of the sizes the box takes on its way to the device's (half the host screen's width, or all
+// of it), as a window manager may. What was wrong at each opening that went wrong: a box, or its OK,
+// not within the device's display, or a box wider than `larghezza`. Empty when every opening fitted.
+std::vector<std::string> AperturaDelMessaggio(const std::function<void()>& apri, int volte, int larghezza);
 // The visible forms of the device, top first.
 std::vector<platform::TForm*> FormeVisibili();
 QImage Schermata(QWidget* widget);

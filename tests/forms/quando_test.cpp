@@ -2,16 +2,43 @@
 
 #include "orologio/orologio.h"
 #include "platform/screen/device_screen.h"
+#include "platform/system/device_metrics.h"
 #include "platform/system/system.h"
+
+#include "tests/forms/disegno.h"
 
 #include <QAccessible>
 #include <QApplication>
+#include <QLabel>
 #include <QMenuBar>
+
+#include <QTest>
+#include <map>
 
 namespace bevometro::test {
 namespace {
 
 using platform::DeviceScreen;
+
+constexpr QSize Dispositivo(platform::device::ScreenWidth, platform::device::DesignedScreenHeight);
+
+// The lines of a drawn text, each from the pieces drawn on it, left to right, as seen: without the word
+// joiners, which are not.
+std::vector<std::string> RigheDisegnate(const Disegno& disegno) {
+    std::map<double, std::map<double, QString>> pezzi;
+    for (const Disegno::Testo& testo : disegno.testi) {
+        pezzi[testo.riquadro.top()][testo.riquadro.left()] += QString::fromStdString(testo.testo);
+    }
+    std::vector<std::string> righe;
+    for (const auto& [alto, riga] : pezzi) {
+        QString testo;
+        for (const auto& [sinistra, pezzo] : riga) {
+            testo += pezzo;
+        }
+        righe.push_back(testo.remove(QChar(0x2060)).toStdString());
+    }
+    return righe;
+}
 
 class Quando : public Programma {
 protected:
@@ -135,6 +162,63 @@ TEST_F(Quando, ALevelShownAsTheLimitButAboveItIsNeverAtOnce) {
     const std::vector<std::string> righe = ChiediQuando();
     ASSERT_EQ(righe.size(), 5u);
     EXPECT_EQ(righe[1], "Sotto " + Numero("0", "5") + " g/L: domani alle 00:50");
+}
+
+// Opened by a tap on "quando" 30 times at 1x and at 2x, the box stays within the device, however late the
+// window system answers with the sizes the box took on its way there.
+TEST_F(Quando, TheBoxFitsTheDeviceAtEveryOpeningByTapAtEveryZoom) {
+    Calcola(false, true, "50", 2, 2);
+    const auto tocca = [] {
+        QMenuBar* barra = DeviceScreen::Instance()->MenuBar();
+        QTest::mouseClick(barra, Qt::LeftButton, {}, barra->actionGeometry(risultato->MenuItem2).center());
+    };
+    for (const int zoom : {1, 2}) {
+        SCOPED_TRACE(zoom);
+        DeviceScreen::Instance()->resize(Dispositivo * zoom);
+        QApplication::processEvents();
+        // The box keeps a margin of 8 device pixels on each side.
+        const int larghezza = DeviceScreen::Instance()->Display()->width() - 2 * 8 * zoom;
+        EXPECT_EQ(AperturaDelMessaggio(tocca, 30, larghezza), std::vector<std::string>{});
+    }
+    DeviceScreen::Instance()->resize(Dispositivo);
+    QApplication::processEvents();
+}
+
+// However the box wraps its lines, at 1x and at 2x and at any width its text may take, no line ends
+// inside a unit or a number.
+TEST_F(Quando, TheBoxNeverBreaksAUnitOrANumber) {
+    Calcola(false, true, "50", 2, 2);
+    for (const int zoom : {1, 2}) {
+        SCOPED_TRACE(zoom);
+        DeviceScreen::Instance()->resize(Dispositivo * zoom);
+        QApplication::processEvents();
+        std::vector<std::vector<std::string>> aCapo;
+        RispondiAlMessaggio(
+            [] { risultato->MenuItem2->trigger(); },
+            [&] {
+                auto* etichetta =
+                    QApplication::activeModalWidget()->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+                for (int larghezza = etichetta->width() / 2; larghezza <= etichetta->width(); ++larghezza) {
+                    etichetta->resize(larghezza, etichetta->heightForWidth(larghezza));
+                    aCapo.push_back(RigheDisegnate(Registra(etichetta)));
+                }
+            });
+        ASSERT_FALSE(aCapo.empty());
+        for (const std::vector<std::string>& righe : aCapo) {
+            ASSERT_GT(righe.size(), 5u) << "the long last line wraps";
+            for (std::size_t i = 0; i + 1 < righe.size(); ++i) {
+                const std::string riga = righe[i].substr(0, righe[i].find_last_not_of(' ') + 1);
+                const std::string dopo = righe[i + 1];
+                const bool unitaSpezzata = riga.ends_with("/") || dopo.starts_with("/");
+                const bool numeroSpezzato = std::isdigit(static_cast<unsigned char>(dopo.front())) &&
+                                            (riga.ends_with(platform::DecimalSeparator()) ||
+                                             std::isdigit(static_cast<unsigned char>(riga.back())));
+                EXPECT_FALSE(unitaSpezzata || numeroSpezzato) << riga << " | " << dopo;
+            }
+        }
+    }
+    DeviceScreen::Instance()->resize(Dispositivo);
+    QApplication::processEvents();
 }
 
 } // namespace

@@ -4,10 +4,12 @@
 #include "tests/forms/programma.h"
 
 #include "forms/Unit5.h"
+#include "forms/Unit6.h"
 #include "forms/Unit7.h"
 #include "platform/screen/device_screen.h"
 #include "platform/screen/zoom.h"
 #include "platform/system/device_metrics.h"
+#include "platform/system/system.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -208,6 +210,18 @@ TEST_F(Telefono, IMessaggiStannoNelDispositivoAllaSuaScalaConLeRigheBreviIntere)
     }
 }
 
+TEST_F(Telefono, IlQuandoStaNelDispositivoAOgniAperturaPerTocco) {
+    Clic(Form1->Image2);
+    ImpostaConteggio(serata_, 2, 2);
+    Clic(Inserimento->Image1);
+    const auto tocca = [] {
+        QMenuBar* barra = Schermo()->MenuBar();
+        QTest::mouseClick(barra, Qt::LeftButton, {}, barra->actionGeometry(risultato->MenuItem2).center());
+    };
+    EXPECT_EQ(AperturaDelMessaggio(tocca, 30, Schermo()->Display()->width() - 2 * Ingrandito(8)),
+              std::vector<std::string>{});
+}
+
 // The chart, made on the taller screen, takes all the height the lines under it leave.
 TEST_F(Telefono, IlGraficoSiAllungaDi160ELeRigheRestanoInFondo) {
     Clic(Form1->Image2);
@@ -272,6 +286,46 @@ TEST_F(Telefono, ITestiDelGraficoNonSiToccanoAQualsiasiTasso) {
             QApplication::processEvents();
         }
     }
+}
+
+// One beer for a woman of 50 kg on a full stomach, the last drink then moved back 150 minutes: on the phone
+// the result says the estimate it fell from within its line, and "un altro?" says in words which rows are
+// over the limit.
+TEST_F(Telefono, IlRisultatoDiceLaStimaEUnAltroDiceOltreIlLimite) {
+    Clic(Form1->Image2);
+    Inserimento->RadioButton2->SetChecked(true);
+    Inserimento->RadioButton4->SetChecked(true);
+    Inserimento->peso->SetText("50");
+    ImpostaConteggio(serata_, 2, 1);
+    Clic(Inserimento->Image1);
+    EXPECT_FALSE(risultato->Label6->isVisible());
+
+    risultato->MenuItem4->trigger();
+    QApplication::processEvents();
+    ASSERT_NE(unAltro, nullptr);
+    QAccessibleInterface* righe = QAccessible::queryAccessibleInterface(unAltro->ListBox1->List());
+    EXPECT_TRUE(righe->child(2)->text(QAccessible::Name).startsWith("Birra normale 5%vol: "));
+    EXPECT_TRUE(righe->child(2)->text(QAccessible::Name).contains(" g/L, oltre il limite: sotto "));
+    EXPECT_FALSE(righe->child(0)->text(QAccessible::Name).contains("limite"));
+    unAltro->MenuItem1->trigger();
+    QApplication::processEvents();
+
+    risultato->MenuItem3->trigger();
+    QApplication::processEvents();
+    for (int passo = 0; passo < 10; ++passo) {
+        grafico->MenuItem2->trigger();
+    }
+    grafico->MenuItem1->trigger();
+    QApplication::processEvents();
+    ASSERT_TRUE(risultato->Label6->isVisible());
+    EXPECT_TRUE(risultato->Label6->Caption().starts_with("picco stimato 0" + platform::DecimalSeparator() +
+                                                         "290 g/L "))
+        << risultato->Label6->Caption();
+    const Disegno disegno = Registra(risultato->Label6);
+    EXPECT_TRUE(HaTesto(disegno, risultato->Label6->Caption()));
+    // The line box may start a fraction of a pixel above the label, as the toolkit rounds it.
+    EXPECT_EQ(TestiIlleggibili(disegno, QRectF(risultato->Label6->rect()).adjusted(0, -1, 0, 1), 0),
+              std::vector<std::string>{});
 }
 
 TEST_F(Telefono, TheGlassFormTakesTheTallerScreenWithItsControlsAtTheTop) {

@@ -6,6 +6,7 @@
 #include "forms/Unit6.h"
 #include "orologio/orologio.h"
 #include "platform/screen/device_screen.h"
+#include "platform/system/device_metrics.h"
 #include "platform/system/system.h"
 
 #include <QAccessible>
@@ -51,20 +52,40 @@ protected:
         QAccessibleInterface* lista = QAccessible::queryAccessibleInterface(unAltro->ListBox1->List());
         return lista->child(riga)->text(QAccessible::Name).toStdString();
     }
-    // The pixels of a row's text that are mostly red and mostly green, and the row's background.
+    // The pixels of a row's text that are mostly red and mostly green, and the contrast of its most
+    // contrasting pixel (the text's own colour) with the row's background.
     struct Colori {
         int rossi = 0;
         int verdi = 0;
+        double contrasto = 1;
     };
+    // The lines the row draws, one after the other.
+    static std::string TestiDellaRiga(int riga) {
+        QListWidget* lista = unAltro->ListBox1->List();
+        lista->scrollToItem(lista->item(riga));
+        const QRect rettangolo = lista->visualItemRect(lista->item(riga));
+        std::string testi;
+        for (const Disegno::Testo& testo : Registra(lista->viewport()).testi) {
+            if (rettangolo.contains(testo.riquadro.center().toPoint())) {
+                testi += testo.testo + "\n";
+            }
+        }
+        return testi;
+    }
     static Colori ColoriDellaRiga(int riga) {
         QListWidget* lista = unAltro->ListBox1->List();
         lista->scrollToItem(lista->item(riga));
         const QImage immagine = Schermata(lista->viewport());
-        const QRect rettangolo = lista->visualItemRect(lista->item(riga)).adjusted(40, 3, 0, -3);
+        // The text beside the picture, at the device's zoom.
+        const int zoom = DeviceScreen::Instance()->width() / platform::device::ScreenWidth;
+        const QRect rettangolo =
+            lista->visualItemRect(lista->item(riga)).adjusted(40 * zoom, 3 * zoom, 0, -3 * zoom);
         Colori colori;
+        const QColor sfondo(immagine.pixel(rettangolo.right() - 1, rettangolo.top()));
         for (int y = rettangolo.top(); y <= rettangolo.bottom(); ++y) {
             for (int x = rettangolo.left(); x <= rettangolo.right(); ++x) {
                 const QColor c(immagine.pixel(x, y));
+                colori.contrasto = std::max(colori.contrasto, Contrasto(c, sfondo));
                 colori.rossi += c.red() > 150 && c.green() < 90 && c.blue() < 90 ? 1 : 0;
                 colori.verdi +=
                     c.green() > 60 && c.green() > c.red() + 40 && c.green() > c.blue() + 40 ? 1 : 0;
@@ -123,8 +144,8 @@ TEST_F(UnAltro, TheFifteenDrinksInListOrderEachRowReadWhole) {
     Apri();
     ASSERT_EQ(unAltro->ListBox1->Items()->Count(), NumeroBevande);
     EXPECT_EQ(NomeAccessibile(0), "Birra analcolica 0.5%vol: " + Numero("0", "320") + " g/L");
-    EXPECT_EQ(NomeAccessibile(2),
-              "Birra normale 5%vol: " + Numero("0", "580") + " g/L, sotto il limite domani alle 01:30");
+    EXPECT_EQ(NomeAccessibile(2), "Birra normale 5%vol: " + Numero("0", "580") +
+                                      " g/L, oltre il limite: sotto domani alle 01:30");
     EXPECT_EQ(NomeAccessibile(14), "Ready to drink forti 5%vol: " + Numero("0", "425") + " g/L");
     for (int i = 0; i < NumeroBevande; ++i) {
         EXPECT_TRUE(
@@ -133,17 +154,35 @@ TEST_F(UnAltro, TheFifteenDrinksInListOrderEachRowReadWhole) {
     }
 }
 
-TEST_F(UnAltro, RedOverTheLimitGreenUnderItAndReadable) {
+TEST_F(UnAltro, OverTheLimitSaidInWordsAndInColoursThatReadSelectedOrNot) {
     DonnaConUnaBirra();
     Apri();
-    const Colori analcolica = ColoriDellaRiga(0);
-    EXPECT_GT(analcolica.verdi, 20);
-    EXPECT_EQ(analcolica.rossi, 0);
-    const Colori birra = ColoriDellaRiga(2);
-    EXPECT_GT(birra.rossi, 20);
-    EXPECT_EQ(birra.verdi, 0);
-    EXPECT_GE(Contrasto(QColor(0, 0x80, 0), Qt::white), 3.0);
-    EXPECT_EQ(ColoreEntro, platform::clGreen);
+    EXPECT_EQ(NomeAccessibile(0), "Birra analcolica 0.5%vol: " + Numero("0", "320") + " g/L");
+    EXPECT_EQ(NomeAccessibile(2), "Birra normale 5%vol: " + Numero("0", "580") +
+                                      " g/L, oltre il limite: sotto domani alle 01:30");
+    EXPECT_NE(TestiDellaRiga(2).find(Numero("0", "580") + " g/L, oltre il limite"), std::string::npos)
+        << "drawn too: " << TestiDellaRiga(2);
+    EXPECT_EQ(TestiDellaRiga(0).find("limite"), std::string::npos) << TestiDellaRiga(0);
+    const struct {
+        int riga;
+        bool selezionata;
+    } casi[] = {{0, false}, {2, false}, {0, true}, {2, true}};
+    for (const int zoom : {1, 2}) {
+        DeviceScreen::Instance()->resize(platform::device::ScreenWidth * zoom,
+                                         platform::device::DesignedScreenHeight * zoom);
+        QApplication::processEvents();
+        for (const auto& caso : casi) {
+            SCOPED_TRACE(std::to_string(zoom) + "x, row " + std::to_string(caso.riga) +
+                         (caso.selezionata ? " selected" : ""));
+            unAltro->ListBox1->SetItemIndex(caso.selezionata ? caso.riga : -1);
+            const Colori colori = ColoriDellaRiga(caso.riga);
+            EXPECT_GT(caso.riga == 2 ? colori.rossi : colori.verdi, 20);
+            EXPECT_EQ(caso.riga == 2 ? colori.verdi : colori.rossi, 0);
+            EXPECT_GE(colori.contrasto, 4.5);
+        }
+    }
+    DeviceScreen::Instance()->resize(platform::device::ScreenWidth, platform::device::DesignedScreenHeight);
+    QApplication::processEvents();
 
     // Under the 0.0 limit every row is over it.
     unAltro->MenuItem1->trigger();
@@ -153,8 +192,8 @@ TEST_F(UnAltro, RedOverTheLimitGreenUnderItAndReadable) {
     Apri();
     EXPECT_GT(ColoriDellaRiga(0).rossi, 20);
     EXPECT_EQ(ColoriDellaRiga(0).verdi, 0);
-    EXPECT_EQ(NomeAccessibile(0),
-              "Birra analcolica 0.5%vol: " + Numero("0", "320") + " g/L, sotto il limite domani alle 04:00");
+    EXPECT_EQ(NomeAccessibile(0), "Birra analcolica 0.5%vol: " + Numero("0", "320") +
+                                      " g/L, oltre il limite: sotto domani alle 04:00");
 }
 
 TEST_F(UnAltro, KeysMoveAlongTheListAsOnTheDrinkList) {

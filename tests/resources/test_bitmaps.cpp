@@ -24,6 +24,8 @@ constexpr Voce Catalogo[] = {
     {":/bitmaps/QUESTION_UP.bmp", 57, 57, 8},
     {":/bitmaps/CALC.bmp", 48, 53, 24},
     {":/bitmaps/CALC_UP.bmp", 48, 53, 8},
+    {":/bitmaps/CALC_ZERO.bmp", 48, 53, 24},
+    {":/bitmaps/CALC_ZERO_UP.bmp", 48, 53, 8},
     {":/bitmaps/birraanalcolica.bmp", 38, 38, 8},
     {":/bitmaps/birraLeggera.bmp", 38, 38, 8},
     {":/bitmaps/birraNormale.bmp", 38, 38, 8},
@@ -92,7 +94,7 @@ int Luminosita(QRgb c) {
 // Pressing a button must show: the released face is the pressed picture with a raised frame, light on
 // the top and left, dark on the bottom and right, and the same picture inside.
 TEST(Bitmaps, ReleasedFacesAddARaisedFrameToThePressedPicture) {
-    for (const char* nome : {"CLOSE", "BOOK", "QUESTION", "CALC"}) {
+    for (const char* nome : {"CLOSE", "BOOK", "QUESTION", "CALC", "CALC_ZERO"}) {
         SCOPED_TRACE(nome);
         const QImage premuto =
             QImage(QString(":/bitmaps/%1.bmp").arg(nome)).convertToFormat(QImage::Format_RGB32);

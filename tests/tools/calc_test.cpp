@@ -515,32 +515,96 @@ TEST(BevometroCalc, TheLastDrinkGivesClockTimesInQuandoAndJson) {
               std::string::npos);
 }
 
+// 3.5 beers and 1.5 wines for a man of 80 kg, full stomach, the last drink at 20:30: the result is told
+// for now along the line of --quando, green from its "Sotto" time and never earlier.
+TEST(BevometroCalc, TheResultAfterTheLastDrinkIsToldForNowAsQuandoTellsIt) {
+    const std::vector<std::string> serata = {"--uomo", "--pieno", "--peso",   "80",
+                                             "3=3.5",  "6=1.5",   "--ultimo", "20:30"};
+    const auto con = [&](const char* opzione, const char* adesso) {
+        std::vector<std::string> argomenti = serata;
+        argomenti.insert(argomenti.end(), {opzione, "--adesso", adesso});
+        return InProcesso(argomenti).out;
+    };
+    const std::string stimato = InProcesso({"--uomo", "--pieno", "--peso", "80", "3=3.5", "6=1.5"}).out;
+    ASSERT_TRUE(stimato.starts_with("0.685 g/L\nSei in stato di ebbrezza. Non puoi guidare\n\n")) << stimato;
+    EXPECT_TRUE(con("--quando", "2026-12-15T22:10").starts_with(stimato))
+        << "the estimate through 100 minutes";
+    const struct {
+        const char* adesso;
+        std::string sotto;
+        std::string testa;
+        std::string json;
+    } casi[] = {
+        {"2026-12-15T22:11", "domani alle 00:10",
+         "0.683 g/L\nSei in stato di ebbrezza. Non puoi guidare\npicco stimato 0.685 g/L alle 20:30\n",
+         "\"livello_adesso\":0.6833333333333333,\"display_adesso\":\"0.683 "
+         "g/L\",\"immagine_adesso\":\"ROSSO\","
+         "\"verdetto_adesso\":\"Sei in stato di ebbrezza. Non puoi guidare\","
+         "\"picco\":\"picco stimato 0.685 g/L alle 20:30\"}\n"},
+        {"2026-12-16T00:09", "alle 00:10",
+         "0.487 g/L\nSei in stato di ebbrezza. Non puoi guidare\npicco stimato 0.685 g/L ieri alle 20:30\n",
+         "\"livello_adesso\":0.48666666666666664,\"display_adesso\":\"0.487 "
+         "g/L\",\"immagine_adesso\":\"ROSSO\","
+         "\"verdetto_adesso\":\"Sei in stato di ebbrezza. Non puoi guidare\","
+         "\"picco\":\"picco stimato 0.685 g/L ieri alle 20:30\"}\n"},
+        {"2026-12-16T00:10", "subito",
+         "0.485 g/L\nSei idoneo alla guida\npicco stimato 0.685 g/L ieri alle 20:30\n",
+         "\"livello_adesso\":0.485,\"display_adesso\":\"0.485 g/L\",\"immagine_adesso\":\"VERDE\","
+         "\"verdetto_adesso\":\"Sei idoneo alla guida\",\"picco\":\"picco stimato 0.685 g/L ieri alle "
+         "20:30\"}\n"},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.adesso);
+        const std::string semplice = con("--quando", c.adesso);
+        EXPECT_TRUE(semplice.starts_with(c.testa)) << semplice;
+        EXPECT_NE(semplice.find("\nSotto 0.5 g/L: " + c.sotto + "\n"), std::string::npos) << semplice;
+        const std::string json = con("--json", c.adesso);
+        EXPECT_NE(json.find("{\"livello\":0.685,\"display\":\"0.685 g/L\",\"immagine\":\"ROSSO\""),
+                  std::string::npos)
+            << "the keys there were keep the estimate";
+        EXPECT_TRUE(json.ends_with(",\"limite\":0.5," + c.json)) << json;
+    }
+}
+
 TEST(BevometroCalc, JsonGivesTheClockTimesAfterTheMinutes) {
+    // With the last drink given, the result now follows; within the first minutes it is the estimate.
+    const std::string ebbrezzaAdesso =
+        ",\"livello_adesso\":0.5800000000000001,\"display_adesso\":\"0.580 "
+        "g/L\",\"immagine_adesso\":\"ROSSO\","
+        "\"verdetto_adesso\":\"Sei in stato di ebbrezza. Non puoi guidare\",\"picco\":null}\n";
     const struct {
         std::vector<std::string> argomenti;
         std::string tempi;
     } casi[] = {
         {{"--json", "--donna", "--pieno", "--peso", "50", "3=2", "--ultimo", "23:00"},
          "\"minuti_sotto_limite\":150,\"minuti_a_zero\":450,\"ora_sotto_limite\":\"2026-12-16T01:30\","
-         "\"ora_a_zero\":\"2026-12-16T06:30\",\"limite\":0.5}\n"},
+         "\"ora_a_zero\":\"2026-12-16T06:30\",\"limite\":0.5" +
+             ebbrezzaAdesso},
         {{"--json", "--donna", "--pieno", "--peso", "50", "3=2", "--ultimo", "23:30", "--adesso", "00:10"},
          "\"minuti_sotto_limite\":150,\"minuti_a_zero\":450,\"ora_sotto_limite\":\"2026-12-15T02:00\","
-         "\"ora_a_zero\":\"2026-12-15T07:00\",\"limite\":0.5}\n"},
+         "\"ora_a_zero\":\"2026-12-15T07:00\",\"limite\":0.5" +
+             ebbrezzaAdesso},
         {{"--json", "--donna", "--pieno", "--peso", "50", "3=2", "--limite", "0.0", "--ultimo", "23:00"},
          "\"minuti_sotto_limite\":150,\"minuti_a_zero\":450,\"ora_sotto_limite\":\"2026-12-16T01:30\","
-         "\"ora_a_zero\":\"2026-12-16T06:30\",\"limite\":0.0}\n"},
+         "\"ora_a_zero\":\"2026-12-16T06:30\",\"limite\":0.0" +
+             ebbrezzaAdesso},
         {{"--json", "--uomo", "--peso", "80", "--ultimo", "21:00"},
          "\"minuti_sotto_limite\":0,\"minuti_a_zero\":0,\"ora_sotto_limite\":\"2026-12-15T21:00\","
-         "\"ora_a_zero\":\"2026-12-15T21:00\",\"limite\":0.5}\n"},
+         "\"ora_a_zero\":\"2026-12-15T21:00\",\"limite\":0.5,\"livello_adesso\":0,\"display_adesso\":\"0.000 "
+         "g/L\","
+         "\"immagine_adesso\":\"VERDE\",\"verdetto_adesso\":\"Sei idoneo alla guida\",\"picco\":null}\n"},
         {{"--json", "--donna", "--pieno", "--peso", "50", "3=2"},
          "\"minuti_sotto_limite\":150,\"minuti_a_zero\":450,\"ora_sotto_limite\":null,\"ora_a_zero\":null,"
          "\"limite\":0.5}\n"},
         {{"--json", "--donna", "--vuoto", "--peso", "45", "5=90", "--ultimo", "23:00"},
          "\"minuti_sotto_limite\":null,\"minuti_a_zero\":null,\"ora_sotto_limite\":null,\"ora_a_zero\":null,"
-         "\"limite\":0.5}\n"},
+         "\"limite\":0.5,\"livello_adesso\":100.80000000000001,\"display_adesso\":\"100.800 g/L\","
+         "\"immagine_adesso\":\"ROSSO\",\"verdetto_adesso\":\"Sei in stato di ebbrezza. Non puoi guidare\","
+         "\"picco\":null}\n"},
         {{"--json", "--peso", "901", "vino=1", "--ultimo", "23:00"},
          "\"minuti_sotto_limite\":null,\"minuti_a_zero\":null,\"ora_sotto_limite\":null,\"ora_a_zero\":null,"
-         "\"limite\":0.5}\n"},
+         "\"limite\":0.5,\"livello_adesso\":null,\"display_adesso\":null,\"immagine_adesso\":null,"
+         "\"verdetto_adesso\":null,\"picco\":null}\n"},
     };
     for (const auto& c : casi) {
         const std::string out = InProcesso(c.argomenti, Punto, Sera).out;
@@ -770,16 +834,16 @@ TEST(BevometroCalc, AncoraListsTheFifteenDrinksAfterThePlainResult) {
               "\nCon un altro bicchiere:\n"
               "Birra analcolica 0.5%vol: 0,320 g/L\n"
               "Birra leggera -  3.5%vol: 0,500 g/L\n"
-              "Birra normale 5%vol: 0,580 g/L, sotto il limite domani alle 01:30\n"
-              "Birra speciale 8%vol: 0,760 g/L, sotto il limite domani alle 03:20\n"
-              "Birra doppio malto 10%vol: 0,880 g/L, sotto il limite domani alle 04:30\n"
-              "Vino 12%vol: 0,555 g/L, sotto il limite domani alle 01:20\n"
-              "Vini liquorosi  aperitivi 18%vol: 0,545 g/L, sotto il limite domani alle 01:10\n"
+              "Birra normale 5%vol: 0,580 g/L, oltre il limite: sotto domani alle 01:30\n"
+              "Birra speciale 8%vol: 0,760 g/L, oltre il limite: sotto domani alle 03:20\n"
+              "Birra doppio malto 10%vol: 0,880 g/L, oltre il limite: sotto domani alle 04:30\n"
+              "Vino 12%vol: 0,555 g/L, oltre il limite: sotto domani alle 01:20\n"
+              "Vini liquorosi  aperitivi 18%vol: 0,545 g/L, oltre il limite: sotto domani alle 01:10\n"
               "Digestivi 25%vol: 0,470 g/L\n"
-              "Super digestivi 30%vol: 0,505 g/L, sotto il limite domani alle 00:50\n"
-              "Superalcolici leggeri 35%vol: 0,535 g/L, sotto il limite domani alle 01:10\n"
-              "Superalcolici medi 45%vol: 0,610 g/L, sotto il limite domani alle 01:50\n"
-              "Superalcolici forti 60%vol: 0,715 g/L, sotto il limite domani alle 02:50\n"
+              "Super digestivi 30%vol: 0,505 g/L, oltre il limite: sotto domani alle 00:50\n"
+              "Superalcolici leggeri 35%vol: 0,535 g/L, oltre il limite: sotto domani alle 01:10\n"
+              "Superalcolici medi 45%vol: 0,610 g/L, oltre il limite: sotto domani alle 01:50\n"
+              "Superalcolici forti 60%vol: 0,715 g/L, oltre il limite: sotto domani alle 02:50\n"
               "Champagne Spumante 11%vol: 0,490 g/L\n"
               "Ready to drink leggeri 2.8%vol: 0,355 g/L\n"
               "Ready to drink forti 5%vol: 0,425 g/L\n"
@@ -787,10 +851,10 @@ TEST(BevometroCalc, AncoraListsTheFifteenDrinksAfterThePlainResult) {
 
     // Under the 0.0 limit every row is over it, until the level is gone.
     const std::string zero = con({"--ancora", "--limite", "0.0"}).out;
-    EXPECT_NE(zero.find("\nBirra analcolica 0.5%vol: 0.320 g/L, sotto il limite domani alle 04:00\n"),
+    EXPECT_NE(zero.find("\nBirra analcolica 0.5%vol: 0.320 g/L, oltre il limite: sotto domani alle 04:00\n"),
               std::string::npos)
         << zero;
-    EXPECT_NE(zero.find("\nBirra normale 5%vol: 0.580 g/L, sotto il limite domani alle 06:30\n"),
+    EXPECT_NE(zero.find("\nBirra normale 5%vol: 0.580 g/L, oltre il limite: sotto domani alle 06:30\n"),
               std::string::npos);
 
     // After "quando", and nothing for a weight that shows no level.

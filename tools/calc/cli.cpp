@@ -238,14 +238,33 @@ void ScriviAncoraJson(std::ostream& out, const Ancora& ancora) {
     out << ']';
 }
 
-void ScriviJson(std::ostream& out, const EsitoCalcolo& esito, const std::optional<std::string>& bevuto,
-                const std::optional<Momenti>& momenti, Limite limite, const std::optional<Ancora>& ancora) {
-    out << "{\"livello\":";
-    if (esito.livello && std::isfinite(*esito.livello)) {
-        ScriviLivelloJson(out, *esito.livello);
+void ScriviLivelloONull(std::ostream& out, const std::optional<double>& livello) {
+    if (livello && std::isfinite(*livello)) {
+        ScriviLivelloJson(out, *livello);
     } else {
         out << "null";
     }
+}
+
+// The result told at the present moment, after the last drink given; null where no level is shown.
+void ScriviAdessoJson(std::ostream& out, const EsitoCalcolo& esito) {
+    out << ",\"livello_adesso\":";
+    ScriviLivelloONull(out, esito.livello);
+    out << ',';
+    ScriviCampoJson(out, "display_adesso", esito.livello ? esito.livelloTesto : std::nullopt);
+    out << ',';
+    ScriviCampoJson(out, "immagine_adesso", esito.livello ? esito.immagine : std::nullopt);
+    out << ',';
+    ScriviCampoJson(out, "verdetto_adesso", esito.livello ? esito.verdetto : std::nullopt);
+    out << ',';
+    ScriviCampoJson(out, "picco", esito.picco);
+}
+
+void ScriviJson(std::ostream& out, const EsitoCalcolo& esito, const std::optional<std::string>& bevuto,
+                const std::optional<Momenti>& momenti, Limite limite, const std::optional<Ancora>& ancora,
+                const std::optional<EsitoCalcolo>& adesso) {
+    out << "{\"livello\":";
+    ScriviLivelloONull(out, esito.livello);
     out << ',';
     ScriviCampoJson(out, "display", esito.livelloTesto);
     out << ',';
@@ -274,6 +293,9 @@ void ScriviJson(std::ostream& out, const EsitoCalcolo& esito, const std::optiona
         out << ',';
         ScriviAncoraJson(out, *ancora);
     }
+    if (adesso) {
+        ScriviAdessoJson(out, *adesso);
+    }
     out << "}\n";
 }
 
@@ -292,9 +314,7 @@ void ScriviTesto(std::ostream& out, std::string_view testo) {
 void ScriviAncora(std::ostream& out, const Ancora& ancora, const FormatSettings& fmt) {
     out << '\n' << TitoloUnAltro << '\n';
     for (const UnAltroBicchiere& riga : *ancora.righe) {
-        const RigaUnAltro scritta = ScriviUnAltro(riga, fmt, ancora.adesso, ancora.fuso);
-        out << scritta.etichetta << ": " << scritta.livello
-            << (scritta.sottoLimite.empty() ? "" : ", " + scritta.sottoLimite) << '\n';
+        out << ScriviUnAltro(riga, fmt, ancora.adesso, ancora.fuso).Riga() << '\n';
     }
     out << AvvisoUnAltro << '\n';
 }
@@ -303,6 +323,9 @@ void ScriviSemplice(std::ostream& out, const EsitoCalcolo& esito) {
     out << esito.livelloTesto.value_or("") << '\n';
     if (esito.verdetto && !esito.verdetto->empty()) {
         out << *esito.verdetto << '\n';
+    }
+    if (esito.picco) {
+        out << *esito.picco << '\n';
     }
     if (esito.testo && !esito.testo->empty()) {
         out << '\n';
@@ -333,7 +356,10 @@ std::string Uso() {
         "estimate),\n"
         "                    ora_sotto_limite, ora_a_zero (YYYY-MM-DDTHH:MM, null without --ultimo)\n"
         "                    and limite (0.5 or 0.0); with --ancora also ancora: per drink bevanda (1 to\n"
-        "                    15), livello, oltre_il_limite and ora_sotto_limite (null when not over)\n"
+        "                    15), livello, oltre_il_limite and ora_sotto_limite (null when not over);\n"
+        "                    with --ultimo last livello_adesso, display_adesso, immagine_adesso,\n"
+        "                    verdetto_adesso (the result now) and picco (the estimate the level now\n"
+        "                    fell from, or null)\n"
         "  --quando          after the plain result, when driving is allowed: the time from the last drink\n"
         "                    until the level is at most 0.5 g/L, and until it is 0.0 g/L (the limit for\n"
         "                    new, young and professional drivers)\n"
@@ -341,8 +367,9 @@ std::string Uso() {
         "                    each drink taken now and, over the driver's limit, when it is under it again\n"
         "  --ultimo HH:MM    the last drink, the latest moment not after now at which the clock read\n"
         "                    HH:MM (a time the clock skipped when it was last set forward is bad input):\n"
-        "                    --quando tells clock times, --json fills ora_sotto_limite and ora_a_zero;\n"
-        "                    needs one of the two\n"
+        "                    --quando tells clock times and the result now (a level fallen from the\n"
+        "                    estimate is followed by the estimate's line), --json fills ora_sotto_limite,\n"
+        "                    ora_a_zero and the keys of the result now; needs one of the two\n"
         "  --adesso TIME     now in place of the system clock, with --ultimo or --ancora: HH:MM today or\n"
         "                    YYYY-MM-DDTHH:MM, local time (a time the clock shows twice is the first, one\n"
         "                    it skips or the system clock cannot hold is bad input)\n"
@@ -602,11 +629,16 @@ int Esegui(std::span<const std::string> argomenti, const FormatSettings& fmt, st
     }
     const std::optional<Ancora> ancora =
         opzioni.ancora ? std::optional<Ancora>(Ancora{esito.unAltro, adesso, fusoUsato}) : std::nullopt;
+    // With the last drink given, the result is told for now, as the result form tells it.
+    const std::optional<EsitoCalcolo> esitoAdesso =
+        ore ? std::optional<EsitoCalcolo>(
+                  EsitoAdesso(esito, opzioni.limite, *ore, fmt, CaricaTestoIncorporato))
+            : std::nullopt;
     if (opzioni.json) {
         ScriviJson(testo, esito, esito.livello ? std::optional<std::string>(bevuto) : std::nullopt, ore,
-                   opzioni.limite, ancora);
+                   opzioni.limite, ancora, esitoAdesso);
     } else {
-        ScriviSemplice(testo, esito);
+        ScriviSemplice(testo, esitoAdesso.value_or(esito));
         if (opzioni.quando && esito.livello) {
             testo << '\n';
             ScriviTesto(testo, TestoQuando(*esito.livello, fmt, opzioni.limite, ore));

@@ -30,11 +30,12 @@ struct CatalogueBitmap {
 
 std::vector<CatalogueBitmap> Catalogue() {
     std::vector<CatalogueBitmap> bitmaps = {
-        {u"CLOSE", 57, 57, 8},   {u"CLOSE_UP", 57, 57, 8}, {u"BOOK", 57, 57, 8},
-        {u"BOOK_UP", 57, 57, 8}, {u"QUESTION", 57, 57, 8}, {u"QUESTION_UP", 57, 57, 8},
-        {u"CALC", 48, 53, 24},   {u"CALC_UP", 48, 53, 8},  {u"ROSSO", 52, 82, 8},
-        {u"VERDE", 52, 82, 8},   {u"io", 52, 82, 24},      {u"Gradobanda", 52, 82, 24},
-        {u"zarlo", 52, 81, 24},  {u"zorvik", 52, 81, 24},
+        {u"CLOSE", 57, 57, 8},        {u"CLOSE_UP", 57, 57, 8},    {u"BOOK", 57, 57, 8},
+        {u"BOOK_UP", 57, 57, 8},      {u"QUESTION", 57, 57, 8},    {u"QUESTION_UP", 57, 57, 8},
+        {u"CALC", 48, 53, 24},        {u"CALC_UP", 48, 53, 8},     {u"CALC_ZERO", 48, 53, 24},
+        {u"CALC_ZERO_UP", 48, 53, 8}, {u"ROSSO", 52, 82, 8},       {u"VERDE", 52, 82, 8},
+        {u"io", 52, 82, 24},          {u"Gradobanda", 52, 82, 24}, {u"zarlo", 52, 81, 24},
+        {u"zorvik", 52, 81, 24},
     };
     for (const char16_t* drink :
          {u"birraanalcolica", u"birraLeggera", u"birraNormale", u"birraSpeciale", u"birraDoppiomalto",
@@ -134,7 +135,7 @@ TEST(DecodeBmp, ReadsEveryEmbeddedBitmapAndPictureAsQtReadsIt) {
             ++files;
         }
     }
-    EXPECT_EQ(files, 30);
+    EXPECT_EQ(files, 32);
 }
 
 // The same picture stored with its rows top-down, as a negative height says.
