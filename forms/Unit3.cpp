@@ -33,7 +33,8 @@ constexpr int PassoFrecce = 16;
 constexpr FacceBottone FacceCalcola{u"CALC", u"CALC_UP"};
 constexpr FacceBottone FacceCalcolaZero{u"CALC_ZERO", u"CALC_ZERO_UP"};
 constexpr std::string_view NessunaBevanda = "Scegli prima una bevanda nella lista";
-constexpr std::string_view SerataRipresa = "serata ripresa: ultimo bicchiere ";
+constexpr std::string_view SerataRipresa = "serata ripresa: ultimo ";
+constexpr std::string_view SerataRipresaLetta = "serata ripresa: ultimo bicchiere ";
 constexpr std::string_view SerataAzzerataAnnulla = "serata azzerata: annulla";
 constexpr std::string_view SerataNonCancellataTesto = "La serata non è stata cancellata: ";
 constexpr int AltezzaAvviso = 20;
@@ -170,6 +171,7 @@ TInserimento::TInserimento(Serata& serata, Orologio orologio,
     Button2->SetBounds(0, 170, 186, AltezzaAvviso);
     Button2->SetVisible(false);
     Button2->SetAccessibleName("avviso");
+    FontPiccolo(Button2);
     Button2->OnClick = [this](TObject* sender) { Button2Click(sender); };
     scadenzaAvviso_ = new QTimer(this);
     scadenzaAvviso_->setSingleShot(true);
@@ -328,7 +330,7 @@ void TInserimento::Button2Click(TObject*) {
 
 void TInserimento::SerataCancellata() {
     if (azzerata_) {
-        MostraAvviso(std::string(SerataAzzerataAnnulla));
+        MostraAvviso(std::string(SerataAzzerataAnnulla), std::string(SerataAzzerataAnnulla));
     }
 }
 
@@ -341,6 +343,8 @@ void TInserimento::SerataNonCancellata(const std::string& motivo) {
 
 void TInserimento::UpDown1Click(TObject*, TUDBtnType Button) {
     if (const int indice = CheckListBox1->ItemIndex(); indice >= 0) {
+        // A count after a reset leaves nothing to undo, and a notice that goes on would cover the list.
+        NascondiAvviso();
         const double quantita = serata_.Quantita()[std::size_t(indice)];
         if (Button == btNext) {
             ContaBicchiere(indice, MezzaUnita);
@@ -369,6 +373,7 @@ void TInserimento::MostraLimite() {
 }
 
 void TInserimento::ContaBicchiere(int indice, double unita) {
+    NascondiAvviso();
     const double quantita = serata_.Quantita()[std::size_t(indice)] + unita;
     if (quantita > QuantitaMassima) {
         ShowMessage(std::string(TestoQuantitaMassima));
@@ -385,9 +390,9 @@ void TInserimento::MostraConteggio(int indice) {
         bevometro::ComponiVoce(Catalogo.at(bevanda).voceIniziale, serata_.Quantita()[bevanda], Formato()));
 }
 
-void TInserimento::MostraAvviso(const std::string& testo) {
+void TInserimento::MostraAvviso(const std::string& testo, const std::string& letto) {
     Button2->SetCaption(testo);
-    Button2->SetAccessibleName(testo);
+    Button2->SetAccessibleName(letto);
     Button2->SetVisible(true);
     scadenzaAvviso_->start();
 }
@@ -401,9 +406,9 @@ void TInserimento::NascondiAvviso() {
 // An evening taken up at start says so, with the first drink counted in sight.
 void TInserimento::MostraSerataRipresa() {
     if (const std::optional<Momento> ultimo = serata_.BicchiereSegnato()) {
-        const Momento adesso = orologio_();
-        MostraAvviso(std::string(SerataRipresa) + GiornoPassato(*ultimo, adesso, FusoLocale()) + "alle " +
-                     TestoOra(*ultimo, FusoLocale()));
+        const std::string quando =
+            GiornoPassato(*ultimo, orologio_(), FusoLocale()) + "alle " + TestoOra(*ultimo, FusoLocale());
+        MostraAvviso(std::string(SerataRipresa) + quando, std::string(SerataRipresaLetta) + quando);
     }
     const auto& quantita = serata_.Quantita();
     const auto prima = std::ranges::find_if(quantita, [](double q) { return q > 0; });

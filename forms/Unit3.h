@@ -75,7 +75,8 @@ private:
     void ContaBicchiere(int indice, double unita);
     void MostraConteggio(int indice);
     void MostraLimite();
-    void MostraAvviso(const std::string& testo);
+    // `testo` on the screen, and `letto` as a screen reader says it, in full.
+    void MostraAvviso(const std::string& testo, const std::string& letto);
     void NascondiAvviso();
     void MostraSerataRipresa();
 

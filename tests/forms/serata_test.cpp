@@ -306,12 +306,13 @@ TEST_F(Serata, AnEveningTakenUpSaysSoWithItsDrinksInSight) {
     Conta(12, 8);
     RiavviaAlle(Alle(23, 0));
     EXPECT_TRUE(Inserimento->Button2->isVisible());
-    EXPECT_EQ(Inserimento->Button2->Caption(), "serata ripresa: ultimo bicchiere alle 21:30");
-    EXPECT_EQ(Inserimento->Button2->accessibleName().toStdString(), Inserimento->Button2->Caption());
+    EXPECT_EQ(Inserimento->Button2->Caption(), "serata ripresa: ultimo alle 21:30");
+    EXPECT_EQ(Inserimento->Button2->accessibleName().toStdString(),
+              "serata ripresa: ultimo bicchiere alle 21:30");
     QListWidget* lista = Inserimento->CheckListBox1->List();
     EXPECT_TRUE(lista->viewport()->rect().contains(lista->visualItemRect(lista->item(12))));
     RiavviaAlle(Alle(0, 15, 16));
-    EXPECT_EQ(Inserimento->Button2->Caption(), "serata ripresa: ultimo bicchiere ieri alle 21:30");
+    EXPECT_EQ(Inserimento->Button2->Caption(), "serata ripresa: ultimo ieri alle 21:30");
 }
 
 // A reset is said once its file is gone, and one tap on that line brings the evening back.
