@@ -33,9 +33,9 @@ bool SoloCifre(std::string_view testo) {
 
 Letto InGamma(int valore, int minimo, int massimo) {
     if (valore < minimo || valore > massimo) {
-        return {Lettura::FuoriGamma, 0};
+        return {Digitazione::FuoriGamma, 0};
     }
-    return {Lettura::Valida, valore};
+    return {Digitazione::Valida, valore};
 }
 
 bool Valido(const Bicchiere& b) {
@@ -55,19 +55,20 @@ double UnitaBicchiere(std::size_t bevanda, Bicchiere preso) {
         throw std::out_of_range("glass outside 10 to 2000 cc or 0.1 to 80 %vol");
     }
     const Bicchiere unita = BicchiereDiRiferimento(bevanda);
-    const std::int64_t alcol = std::int64_t{2} * preso.cc * preso.decimiGrado;
-    const std::int64_t mezzaUnita = std::int64_t{unita.cc} * unita.decimiGrado;
-    const std::int64_t mezze = (alcol + mezzaUnita - 1) / mezzaUnita;
+    // Alcohol in cc times tenths of %vol; the glass's is doubled so that the quotient counts halves.
+    const std::int64_t alcolDoppio = std::int64_t{2} * preso.cc * preso.decimiGrado;
+    const std::int64_t alcolUnita = std::int64_t{unita.cc} * unita.decimiGrado;
+    const std::int64_t mezze = (alcolDoppio + alcolUnita - 1) / alcolUnita;
     return static_cast<double>(mezze) / 2;
 }
 
 Letto LeggiVolume(std::string_view testo) {
     const std::string_view cifre = SenzaBlank(testo);
     if (cifre.empty()) {
-        return {Lettura::Vuota, 0};
+        return {Digitazione::Vuota, 0};
     }
     if (!SoloCifre(cifre)) {
-        return {Lettura::NonNumero, 0};
+        return {Digitazione::NonNumero, 0};
     }
     return InGamma(ValoreCifre(cifre), VolumeMinimoCc, VolumeMassimoCc);
 }
@@ -75,7 +76,7 @@ Letto LeggiVolume(std::string_view testo) {
 Letto LeggiGrado(std::string_view testo) {
     const std::string_view numero = SenzaBlank(testo);
     if (numero.empty()) {
-        return {Lettura::Vuota, 0};
+        return {Digitazione::Vuota, 0};
     }
     const std::size_t virgola = numero.find_first_of(".,");
     const std::string_view intera = numero.substr(0, virgola);
@@ -85,7 +86,7 @@ Letto LeggiGrado(std::string_view testo) {
         virgola == std::string_view::npos ||
         (SoloCifre(decimali) && decimali.find_first_not_of('0', 1) == std::string_view::npos);
     if (!SoloCifre(intera) || !decimaleValido) {
-        return {Lettura::NonNumero, 0};
+        return {Digitazione::NonNumero, 0};
     }
     const int decimo = decimali.empty() ? 0 : decimali[0] - '0';
     return InGamma(std::min(ValoreCifre(intera) * DecimiPerUnita + decimo, OltreGamma), GradoMinimo,

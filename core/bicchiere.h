@@ -29,10 +29,11 @@ Bicchiere BicchiereDiRiferimento(std::size_t bevanda);
 // an exact multiple up. std::out_of_range for a drink or a glass outside the ranges above.
 double UnitaBicchiere(std::size_t bevanda, Bicchiere preso);
 
-// What a typed volume or strength reads as.
-enum class Lettura { Valida, Vuota, NonNumero, FuoriGamma };
+// What a typed volume or strength reads as: a value, or why it is none. The glass form tells the user
+// which of the reasons, so they are told apart rather than thrown.
+enum class Digitazione { Valida, Vuota, NonNumero, FuoriGamma };
 struct Letto {
-    Lettura esito;
+    Digitazione esito;
     int valore; // when Valida: cc, or tenths of %vol
 };
 

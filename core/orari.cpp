@@ -53,12 +53,12 @@ minutes ArrotondaGiu(minutes minuti, minutes passo) {
 
 } // namespace
 
-FusoOrario::FusoOrario(Lettura lettura)
-    : lettura_(std::move(lettura)) {}
+FusoOrario::FusoOrario(Conversione conversione)
+    : conversione_(std::move(conversione)) {}
 
 OraLocale FusoOrario::Locale(Momento momento) const {
     // Through seconds, not the system clock's nanoseconds: a moment far from now must not overflow.
-    return MomentoLocale(lettura_(std::chrono::sys_seconds(momento).time_since_epoch().count()));
+    return MomentoLocale(conversione_(std::chrono::sys_seconds(momento).time_since_epoch().count()));
 }
 
 minutes FusoOrario::Scarto(Momento momento) const {

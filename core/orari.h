@@ -27,8 +27,8 @@ inline constexpr std::chrono::hours MassimoIndietro{24};
 // function passed in, localtime_r for the system's own zone.
 class FusoOrario {
 public:
-    using Lettura = std::function<std::tm(std::time_t)>;
-    explicit FusoOrario(Lettura lettura);
+    using Conversione = std::function<std::tm(std::time_t)>;
+    explicit FusoOrario(Conversione conversione);
 
     OraLocale Locale(Momento momento) const;
     // The instants at which the clock reads `ora`, earliest first: none where the clock is set forward
@@ -40,7 +40,7 @@ public:
 
 private:
     std::chrono::minutes Scarto(Momento momento) const;
-    Lettura lettura_;
+    Conversione conversione_;
 };
 
 // The minute of a broken-down local time, as localtime_r gives it.

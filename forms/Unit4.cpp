@@ -2,10 +2,10 @@
 
 #include "core/letture.h"
 #include "core/quando.h"
-#include "forms/Unit5.h"
-#include "forms/Unit6.h"
 #include "forms/comuni.h"
 #include "forms/formato.h"
+#include "forms/grafico.h"
+#include "forms/un_altro.h"
 
 #include <QString>
 

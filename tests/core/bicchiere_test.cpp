@@ -140,27 +140,27 @@ TEST(Servizio, TheUsualGlassesOfEachKindAscendAndIncludeTheUnit) {
 TEST(LeggiVolume, WholeCcFromTenToTwoThousand) {
     const struct {
         const char* testo;
-        Lettura esito;
+        Digitazione esito;
         int valore;
     } casi[] = {
-        {"400", Lettura::Valida, 400},
-        {" 330 ", Lettura::Valida, 330},
-        {"\t0400\r\n", Lettura::Valida, 400},
-        {"10", Lettura::Valida, 10},
-        {"2000", Lettura::Valida, 2000},
-        {"", Lettura::Vuota, 0},
-        {"   ", Lettura::Vuota, 0},
-        {"0", Lettura::FuoriGamma, 0},
-        {"9", Lettura::FuoriGamma, 0},
-        {"2001", Lettura::FuoriGamma, 0},
-        {"99999999999999999999", Lettura::FuoriGamma, 0},
-        {"abc", Lettura::NonNumero, 0},
-        {"400cc", Lettura::NonNumero, 0},
-        {"4 00", Lettura::NonNumero, 0},
-        {"40.5", Lettura::NonNumero, 0},
-        {"-400", Lettura::NonNumero, 0},
-        {"+400", Lettura::NonNumero, 0},
-        {"\xd9\xa4\xd9\xa0\xd9\xa0", Lettura::NonNumero, 0},
+        {"400", Digitazione::Valida, 400},
+        {" 330 ", Digitazione::Valida, 330},
+        {"\t0400\r\n", Digitazione::Valida, 400},
+        {"10", Digitazione::Valida, 10},
+        {"2000", Digitazione::Valida, 2000},
+        {"", Digitazione::Vuota, 0},
+        {"   ", Digitazione::Vuota, 0},
+        {"0", Digitazione::FuoriGamma, 0},
+        {"9", Digitazione::FuoriGamma, 0},
+        {"2001", Digitazione::FuoriGamma, 0},
+        {"99999999999999999999", Digitazione::FuoriGamma, 0},
+        {"abc", Digitazione::NonNumero, 0},
+        {"400cc", Digitazione::NonNumero, 0},
+        {"4 00", Digitazione::NonNumero, 0},
+        {"40.5", Digitazione::NonNumero, 0},
+        {"-400", Digitazione::NonNumero, 0},
+        {"+400", Digitazione::NonNumero, 0},
+        {"\xd9\xa4\xd9\xa0\xd9\xa0", Digitazione::NonNumero, 0},
     };
     for (const auto& c : casi) {
         const Letto letta = LeggiVolume(c.testo);
@@ -172,23 +172,23 @@ TEST(LeggiVolume, WholeCcFromTenToTwoThousand) {
 TEST(LeggiGrado, PercentFromATenthToEightyWithACommaOrAFullStop) {
     const struct {
         const char* testo;
-        Lettura esito;
+        Digitazione esito;
         int valore;
     } casi[] = {
-        {"5", Lettura::Valida, 50},        {"14,5", Lettura::Valida, 145},
-        {"14.5", Lettura::Valida, 145},    {" 4,50 ", Lettura::Valida, 45},
-        {"12.0", Lettura::Valida, 120},    {"0,1", Lettura::Valida, 1},
-        {"0.5", Lettura::Valida, 5},       {"80", Lettura::Valida, 800},
-        {"80,0", Lettura::Valida, 800},    {"007", Lettura::Valida, 70},
-        {"", Lettura::Vuota, 0},           {" ", Lettura::Vuota, 0},
-        {"0", Lettura::FuoriGamma, 0},     {"0,0", Lettura::FuoriGamma, 0},
-        {"0,04", Lettura::NonNumero, 0},   {"80,1", Lettura::FuoriGamma, 0},
-        {"81", Lettura::FuoriGamma, 0},    {"99999999999", Lettura::FuoriGamma, 0},
-        {"4,75", Lettura::NonNumero, 0},   {"5,", Lettura::NonNumero, 0},
-        {",5", Lettura::NonNumero, 0},     {"5%", Lettura::NonNumero, 0},
-        {"1.2.3", Lettura::NonNumero, 0},  {"1,2.0", Lettura::NonNumero, 0},
-        {"cinque", Lettura::NonNumero, 0}, {"-5", Lettura::NonNumero, 0},
-        {"5e1", Lettura::NonNumero, 0},
+        {"5", Digitazione::Valida, 50},        {"14,5", Digitazione::Valida, 145},
+        {"14.5", Digitazione::Valida, 145},    {" 4,50 ", Digitazione::Valida, 45},
+        {"12.0", Digitazione::Valida, 120},    {"0,1", Digitazione::Valida, 1},
+        {"0.5", Digitazione::Valida, 5},       {"80", Digitazione::Valida, 800},
+        {"80,0", Digitazione::Valida, 800},    {"007", Digitazione::Valida, 70},
+        {"", Digitazione::Vuota, 0},           {" ", Digitazione::Vuota, 0},
+        {"0", Digitazione::FuoriGamma, 0},     {"0,0", Digitazione::FuoriGamma, 0},
+        {"0,04", Digitazione::NonNumero, 0},   {"80,1", Digitazione::FuoriGamma, 0},
+        {"81", Digitazione::FuoriGamma, 0},    {"99999999999", Digitazione::FuoriGamma, 0},
+        {"4,75", Digitazione::NonNumero, 0},   {"5,", Digitazione::NonNumero, 0},
+        {",5", Digitazione::NonNumero, 0},     {"5%", Digitazione::NonNumero, 0},
+        {"1.2.3", Digitazione::NonNumero, 0},  {"1,2.0", Digitazione::NonNumero, 0},
+        {"cinque", Digitazione::NonNumero, 0}, {"-5", Digitazione::NonNumero, 0},
+        {"5e1", Digitazione::NonNumero, 0},
     };
     for (const auto& c : casi) {
         const Letto letta = LeggiGrado(c.testo);

@@ -4,7 +4,7 @@
 #include "tests/forms/programma.h"
 
 #include "core/catalogo.h"
-#include "forms/Unit7.h"
+#include "forms/misura.h"
 #include "orologio/orologio.h"
 #include "platform/screen/device_screen.h"
 

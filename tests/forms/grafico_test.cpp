@@ -4,10 +4,10 @@
 #include "tests/comune/fusi.h"
 
 #include "core/catalogo.h"
-#include "core/etichette.h"
+#include "core/scritte_grafico.h"
 
-#include "forms/Unit5.h"
 #include "forms/formato.h"
+#include "forms/grafico.h"
 #include "orologio/orologio.h"
 #include "platform/screen/device_screen.h"
 #include "platform/system/system.h"

@@ -1,8 +1,8 @@
 #include "tests/forms/programma.h"
 
 #include "core/catalogo.h"
-#include "forms/Unit5.h"
-#include "forms/Unit7.h"
+#include "forms/grafico.h"
+#include "forms/misura.h"
 #include "orologio/orologio.h"
 #include "settings/posizione.h"
 

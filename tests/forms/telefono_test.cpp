@@ -3,9 +3,9 @@
 #include "tests/forms/disegno.h"
 #include "tests/forms/programma.h"
 
-#include "forms/Unit5.h"
-#include "forms/Unit6.h"
-#include "forms/Unit7.h"
+#include "forms/grafico.h"
+#include "forms/misura.h"
+#include "forms/un_altro.h"
 #include "platform/screen/device_screen.h"
 #include "platform/screen/zoom.h"
 #include "platform/system/device_metrics.h"

@@ -3,7 +3,7 @@
 #include "tests/forms/disegno.h"
 
 #include "core/catalogo.h"
-#include "forms/Unit6.h"
+#include "forms/un_altro.h"
 #include "orologio/orologio.h"
 #include "platform/screen/device_screen.h"
 #include "platform/system/device_metrics.h"

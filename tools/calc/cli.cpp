@@ -90,8 +90,8 @@ double QuantitaBicchiere(std::string_view nome, std::size_t indice, std::string_
     const std::size_t chiocciola = testo.find(SeparatoreGrado);
     const std::string_view volume = testo.substr(0, chiocciola);
     const std::optional<std::string_view> cc = SenzaUnita(volume);
-    const Letto volumeLetto = cc ? LeggiVolume(*cc) : Letto{Lettura::NonNumero, 0};
-    if (volumeLetto.esito != Lettura::Valida) {
+    const Letto volumeLetto = cc ? LeggiVolume(*cc) : Letto{Digitazione::NonNumero, 0};
+    if (volumeLetto.esito != Digitazione::Valida) {
         throw ErroreUso("invalid volume " + Citato(volume) + " for " + std::string(nome) +
                         ": whole cc or ml from 10 to 2000 are expected, as 400cc");
     }
@@ -100,7 +100,7 @@ double QuantitaBicchiere(std::string_view nome, std::size_t indice, std::string_
     if (chiocciola != std::string_view::npos) {
         const std::string_view grado = testo.substr(chiocciola + 1);
         const Letto gradoLetto = LeggiGrado(grado);
-        if (gradoLetto.esito != Lettura::Valida) {
+        if (gradoLetto.esito != Digitazione::Valida) {
             throw ErroreUso("invalid strength " + Citato(grado) + " for " + std::string(nome) +
                             ": %vol from 0.1 to 80 with at most one decimal is expected, as 5 or 14.5");
         }

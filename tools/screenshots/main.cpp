@@ -6,9 +6,9 @@
 #include "forms/Unit2.h"
 #include "forms/Unit3.h"
 #include "forms/Unit4.h"
-#include "forms/Unit5.h"
-#include "forms/Unit6.h"
-#include "forms/Unit7.h"
+#include "forms/grafico.h"
+#include "forms/misura.h"
+#include "forms/un_altro.h"
 #include "orologio/orologio.h"
 #include "platform/screen/device_screen.h"
 

@@ -1,4 +1,4 @@
-#include "forms/Unit6.h"
+#include "forms/un_altro.h"
 
 #include "core/ancora.h"
 #include "forms/comuni.h"

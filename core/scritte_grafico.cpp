@@ -1,4 +1,4 @@
-#include "core/etichette.h"
+#include "core/scritte_grafico.h"
 
 #include <array>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "forms/Unit7.h"
+#include "forms/misura.h"
 
 #include "core/bicchiere.h"
 #include "core/catalogo.h"
@@ -27,11 +27,11 @@ constexpr int GradoEsempio = 145;
 
 constexpr const char* Faccia = "Tahoma";
 
-std::string MotivoVolume(Lettura esito) {
+std::string MotivoVolume(Digitazione esito) {
     switch (esito) {
-    case Lettura::Vuota:
+    case Digitazione::Vuota:
         return "Scrivi il volume del bicchiere in cc";
-    case Lettura::NonNumero:
+    case Digitazione::NonNumero:
         return "Il volume si scrive in cc interi, solo con le cifre";
     default:
         return "Il volume va da " + std::to_string(VolumeMinimoCc) + " a " + std::to_string(VolumeMassimoCc) +
@@ -39,11 +39,11 @@ std::string MotivoVolume(Lettura esito) {
     }
 }
 
-std::string MotivoGrado(Lettura esito) {
+std::string MotivoGrado(Digitazione esito) {
     switch (esito) {
-    case Lettura::Vuota:
+    case Digitazione::Vuota:
         return "Scrivi la gradazione in %vol";
-    case Lettura::NonNumero:
+    case Digitazione::NonNumero:
         return "La gradazione è un numero con al più un decimale, come 5 o " +
                TestoGrado(GradoEsempio, Formato());
     default:
@@ -189,7 +189,7 @@ void Tmisura::MenuItem1Click(TObject*) {
 void Tmisura::MenuItem2Click(TObject*) {
     const std::optional<double> unita = Aggiorna();
     if (!unita) {
-        const bool volumeValido = LeggiVolume(volume->Text()).esito == Lettura::Valida;
+        const bool volumeValido = LeggiVolume(volume->Text()).esito == Digitazione::Valida;
         Seleziona(volumeValido ? gradazione : volume);
         return;
     }
@@ -228,9 +228,9 @@ std::array<TButton*, 4> Tmisura::BottoniUsuali() const {
 std::optional<double> Tmisura::Aggiorna() {
     const Letto cc = LeggiVolume(volume->Text());
     const Letto grado = LeggiGrado(gradazione->Text());
-    if (cc.esito != Lettura::Valida || grado.esito != Lettura::Valida) {
+    if (cc.esito != Digitazione::Valida || grado.esito != Digitazione::Valida) {
         Label7->Font()->SetColor(ColoreOltre);
-        Spiega(cc.esito != Lettura::Valida ? MotivoVolume(cc.esito) : MotivoGrado(grado.esito));
+        Spiega(cc.esito != Digitazione::Valida ? MotivoVolume(cc.esito) : MotivoGrado(grado.esito));
         return std::nullopt;
     }
     const Bicchiere scelto{cc.valore, grado.valore};

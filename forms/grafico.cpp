@@ -1,6 +1,6 @@
-#include "forms/Unit5.h"
+#include "forms/grafico.h"
 
-#include "core/etichette.h"
+#include "core/scritte_grafico.h"
 #include "forms/comuni.h"
 #include "forms/formato.h"
 

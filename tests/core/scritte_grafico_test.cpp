@@ -1,4 +1,4 @@
-#include "core/etichette.h"
+#include "core/scritte_grafico.h"
 #include "tests/comune/fusi.h"
 
 #include <gtest/gtest.h>
