@@ -1,7 +1,7 @@
 #include "platform/components/controls.h"
 
+#include "platform/components/accessibility.h"
 #include "platform/components/control_palette.h"
-
 #include "platform/screen/zoom.h"
 #include "platform/system/handles.h"
 #include "platform/system/utf8.h"
@@ -258,15 +258,26 @@ void TControl::EnsureWidget() {
     MakeWidget();
 }
 
-// Accessibility clients read the name from the widget that shows the control's content.
+// Accessibility clients read the name from the widget that shows the control's content; a change on the
+// focused control is said at once.
 void TControl::SetAccessibleName(const std::string& name) {
     QWidget* made = MadeWidget();
-    (made ? made : widget_)->setAccessibleName(ToQString(name));
+    QWidget* reader = made ? made : widget_;
+    const QString text = ToQString(name);
+    if (reader->accessibleName() != text) {
+        reader->setAccessibleName(text);
+        AnnounceFocusedChange(reader);
+    }
 }
 
 void TControl::SetAccessibleDescription(const std::string& description) {
     QWidget* made = MadeWidget();
-    (made ? made : widget_)->setAccessibleDescription(ToQString(description));
+    QWidget* reader = made ? made : widget_;
+    const QString text = ToQString(description);
+    if (reader->accessibleDescription() != text) {
+        reader->setAccessibleDescription(text);
+        AnnounceFocusedChange(reader);
+    }
 }
 
 void TControl::InstallInputFilter(QObject* filter) {

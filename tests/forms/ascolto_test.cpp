@@ -110,7 +110,11 @@ TEST_F(Ascolto, ACountChangeIsAnnouncedOnTheEntryWhichKeepsTheFocus) {
         ASSERT_NE(nome, nullptr) << "the change is silent";
         EXPECT_EQ(nome->ruolo, QAccessible::ListItem);
         EXPECT_EQ(nome->nome, voce);
-        EXPECT_EQ(nome->elemento, Voce(2)) << "announced on the entry itself";
+        // A screen reader speaks the new text as it speaks an entry that takes the focus.
+        const Lettore::Evento* fuoco = lettore_.Ultimo(QAccessible::Focus);
+        ASSERT_NE(fuoco, nullptr) << "the change is not handed to a screen reader as a focused entry";
+        EXPECT_EQ(fuoco->nome, voce);
+        EXPECT_EQ(fuoco->elemento, Voce(2)) << "announced on the entry itself";
         EXPECT_EQ(QApplication::focusWidget(), Lista());
         EXPECT_TRUE(Voce(2)->state().focused);
         EXPECT_EQ(Focalizzati(), std::vector<QAccessibleInterface*>{Voce(2)});
