@@ -184,6 +184,22 @@ std::vector<TrattoLivello> LineaLivello(double livello, Limite limite, double fi
     return tratti;
 }
 
+std::optional<double> LivelloSullaLinea(double livello, double minuti) {
+    const std::vector<TrattoLivello> linea = LineaLivello(livello, Limite::Ordinario, minuti);
+    if (linea.empty()) {
+        return std::nullopt;
+    }
+    for (const TrattoLivello& tratto : linea) {
+        if (minuti <= tratto.a.minuti) {
+            const double durata = tratto.a.minuti - tratto.da.minuti;
+            const double parte =
+                durata > 0 ? std::clamp((minuti - tratto.da.minuti) / durata, 0.0, 1.0) : 1.0;
+            return tratto.da.livello + (tratto.a.livello - tratto.da.livello) * parte;
+        }
+    }
+    return linea.back().a.livello;
+}
+
 std::int64_t FineGrafico(const TempiGuida& tempi) {
     constexpr std::int64_t Dopo = 60;
     return std::max(tempi.minutiAZero, MinutiAssorbimento) + Dopo;

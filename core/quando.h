@@ -77,6 +77,9 @@ struct TrattoLivello {
 // the driver's `limite`: above it or at or under it. Empty beyond any estimate.
 std::vector<TrattoLivello> LineaLivello(double livello, Limite limite, double fine);
 
+// The level on that line `minuti` minutes after the last drink; none beyond any estimate.
+std::optional<double> LivelloSullaLinea(double livello, double minuti);
+
 // Where the level's chart ends, in minutes after the last drink: a while after the level reaches zero.
 std::int64_t FineGrafico(const TempiGuida& tempi);
 

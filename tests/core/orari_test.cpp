@@ -330,5 +330,24 @@ TEST(LineaLivello, CornersOfTheLineAndWhereItCrossesTheLimit) {
     EXPECT_TRUE(LineaLivello(-1, Limite::Zero, 100).empty());
 }
 
+TEST(LivelloSullaLinea, TheLevelTheLineShowsAtAMoment) {
+    const struct {
+        double livello;
+        double minuti;
+        std::optional<double> atteso;
+    } casi[] = {
+        {0.58, 0, 0.58},  {0.58, 100, 0.58}, {0.58, 124, 0.54},
+        {0.58, 148, 0.5}, {0.58, 298, 0.25}, {0.58, 448, 0},
+        {0.58, 2000, 0},  {0.58, -30, 0.58}, {100.001, 10, std::nullopt},
+    };
+    for (const auto& c : casi) {
+        const std::optional<double> livello = LivelloSullaLinea(c.livello, c.minuti);
+        ASSERT_EQ(livello.has_value(), c.atteso.has_value()) << c.livello << " after " << c.minuti;
+        if (c.atteso) {
+            EXPECT_NEAR(*livello, *c.atteso, 1e-9) << c.livello << " after " << c.minuti;
+        }
+    }
+}
+
 } // namespace
 } // namespace bevometro

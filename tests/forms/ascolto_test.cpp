@@ -2,6 +2,7 @@
 #include "tests/forms/programma.h"
 
 #include "core/catalogo.h"
+#include "forms/Unit5.h"
 #include "forms/formato.h"
 #include "platform/screen/device_screen.h"
 #include "platform/system/system.h"
@@ -160,6 +161,32 @@ TEST_F(Ascolto, TheResultIsHeardLevelFirstThenTheVerdictThenTheDetails) {
         risultato->MenuItem1->trigger();
         QApplication::processEvents();
     }
+}
+
+TEST_F(Ascolto, TheFocusedChartIsHeardAgainWhenTheLastDrinkMoves) {
+    Clic(Form1->Image2);
+    Soggetto(true, false, "75");
+    Conta(2, 2);
+    Clic(Inserimento->Image1);
+    risultato->MenuItem3->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), grafico->PaintBox1);
+    const std::string prima = Accessibile(grafico->PaintBox1)->text(QAccessible::Description).toStdString();
+    EXPECT_TRUE(prima.starts_with("Tasso ora: " + risultato->Label3->Caption() + "\nUltimo bicchiere: "))
+        << prima;
+
+    lettore_.Dimentica();
+    grafico->MenuItem2->trigger();
+    const Lettore::Evento* fuoco = lettore_.Ultimo(QAccessible::Focus);
+    ASSERT_NE(fuoco, nullptr) << "moving the last drink is silent";
+    EXPECT_EQ(fuoco->elemento->object(), grafico->PaintBox1);
+    const std::string dopo = fuoco->elemento->text(QAccessible::Description).toStdString();
+    EXPECT_NE(dopo, prima);
+    EXPECT_EQ(dopo, Accessibile(grafico->PaintBox1)->text(QAccessible::Description).toStdString());
+
+    lettore_.Dimentica();
+    grafico->PaintBox1->SetAccessibleDescription(dopo);
+    EXPECT_EQ(lettore_.Ultimo(QAccessible::Focus), nullptr) << "the same text is not heard twice";
 }
 
 TEST_F(Ascolto, TheResultsTreeFollowsTheReadingOrderAndTabOrderStays) {
