@@ -10,6 +10,8 @@ namespace bevometro {
 namespace {
 
 constexpr std::string_view NessunLivello = "...";
+constexpr std::string_view SenzaLivelloPeso =
+    "nessuna stima, il peso deve essere un numero intero di chili maggiore di zero";
 constexpr std::string_view UnitaLivello = " g/L";
 
 struct PesoSorpresa {
@@ -29,7 +31,8 @@ constexpr std::array<PesoSorpresa, 4> PesiSorpresa = {{
 // A weight without a portrait clears the picture, the verdict and the text like a failed calculation:
 // nothing of an earlier result may stand beside no level.
 EsitoCalcolo EsitoSpeciale(std::int32_t pesoKg) {
-    EsitoCalcolo esito = EsitoSenzaLivello();
+    EsitoCalcolo esito =
+        EsitoSenzaLivello("nessuna stima per un peso da " + std::to_string(PesoSpeciale) + " chili in su");
     for (const PesoSorpresa& s : PesiSorpresa) {
         if (s.pesoKg == pesoKg) {
             esito.immagine = std::string(s.immagine);
@@ -42,9 +45,10 @@ EsitoCalcolo EsitoSpeciale(std::int32_t pesoKg) {
 
 } // namespace
 
-EsitoCalcolo EsitoSenzaLivello() {
+EsitoCalcolo EsitoSenzaLivello(std::optional<std::string> motivo) {
     EsitoCalcolo esito;
     esito.livelloTesto = std::string(NessunLivello);
+    esito.senzaLivello = std::move(motivo);
     esito.immagine = std::string();
     esito.verdetto = std::string();
     esito.testo = std::string();
@@ -73,6 +77,10 @@ EsitoCalcolo Calcola(const RichiestaCalcolo& richiesta, const FormatSettings& fm
     esito.verdetto = std::string(verdetto.riga);
     esito.unAltro = UnAltro(richiesta, fmt);
     return esito;
+}
+
+EsitoCalcolo EsitoPesoInutilizzabile() {
+    return EsitoSenzaLivello(std::string(SenzaLivelloPeso));
 }
 
 std::string MessaggioErrore(const Exception& errore) {

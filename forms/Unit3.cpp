@@ -240,7 +240,7 @@ void TInserimento::Image1Click(TObject*) {
                                          Formato(), TestoDaTabella, bevuto));
         risultato->Mostra(*serata_.Esito());
     } catch (const Exception& errore) {
-        serata_.Registra(adesso, EsitoSenzaLivello());
+        serata_.Registra(adesso, EsitoPesoInutilizzabile());
         risultato->Mostra(*serata_.Esito());
         ShowMessage(MessaggioErrore(errore));
     }

@@ -159,7 +159,8 @@ void Trisultato::setVisible(bool visible) {
         MenuItem3->SetEnabled(livello);
         MenuItem4->SetEnabled(livello);
         // The details hold the focus: a screen reader hears the level and the verdict first.
-        Memo1->SetAccessibleName(LetturaRisultato(Label4->Caption(), Label3->Caption(), Label5->Caption()));
+        Memo1->SetAccessibleName(LetturaRisultato(
+            Label4->Caption(), senzaLivello_.value_or(Label3->Caption()), Label5->Caption()));
     }
     TForm::setVisible(visible);
 }
@@ -167,6 +168,7 @@ void Trisultato::setVisible(bool visible) {
 void Trisultato::Mostra(const EsitoCalcolo& esito) {
     if (esito.livelloTesto) {
         Label3->SetCaption(*esito.livelloTesto);
+        senzaLivello_ = esito.senzaLivello;
     }
     if (esito.immagine) {
         CaricaFigura(Image2, QString::fromStdString(*esito.immagine).toStdU16String().c_str());

@@ -42,6 +42,8 @@ public:
 private:
     Serata& serata_;
     Orologio orologio_;
+    // Why the level shown is "...", read in its place.
+    std::optional<std::string> senzaLivello_;
 };
 
 extern Trisultato* risultato;

@@ -144,7 +144,18 @@ TEST_F(Ascolto, TheResultIsHeardLevelFirstThenTheVerdictThenTheDetails) {
          },
          "Il tuo tasso alcolico è: " + Numero("2.080 g/L") +
              ". Sei in stato di ebbrezza. Non puoi guidare. dettagli"},
-        {"a bad weight", [] { Inserimento->peso->SetText("abc"); }, "Il tuo tasso alcolico è: .... dettagli"},
+        {"a weight with a decimal comma", [] { Inserimento->peso->SetText("72,5"); },
+         "Il tuo tasso alcolico è: nessuna stima, il peso deve essere un numero intero di chili maggiore di "
+         "zero. dettagli"},
+        {"no weight", [] { Inserimento->peso->SetText("0"); },
+         "Il tuo tasso alcolico è: nessuna stima, il peso deve essere un numero intero di chili maggiore di "
+         "zero. dettagli"},
+        {"a special weight", [] { Inserimento->peso->SetText("901"); },
+         "Il tuo tasso alcolico è: nessuna stima per un peso da 900 chili in su. l'autore.... dettagli"},
+        {"a level again", [] { Inserimento->peso->SetText("55"); },
+         "Il tuo tasso alcolico è: " + Numero("2.080 g/L") +
+             ". Sei in stato di ebbrezza. Non puoi guidare. "
+             "dettagli"},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.caso);
