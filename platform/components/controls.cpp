@@ -260,21 +260,22 @@ void TControl::EnsureWidget() {
 
 // Accessibility clients read the name from the widget that shows the control's content; a change on the
 // focused control is said at once.
-void TControl::SetAccessibleName(const std::string& name) {
+QWidget* TControl::ReaderWidget() const {
     QWidget* made = MadeWidget();
-    QWidget* reader = made ? made : widget_;
+    return made ? made : widget_;
+}
+
+void TControl::SetAccessibleName(const std::string& name) {
     const QString text = ToQString(name);
-    if (reader->accessibleName() != text) {
+    if (QWidget* reader = ReaderWidget(); reader->accessibleName() != text) {
         reader->setAccessibleName(text);
         AnnounceFocusedChange(reader);
     }
 }
 
 void TControl::SetAccessibleDescription(const std::string& description) {
-    QWidget* made = MadeWidget();
-    QWidget* reader = made ? made : widget_;
     const QString text = ToQString(description);
-    if (reader->accessibleDescription() != text) {
+    if (QWidget* reader = ReaderWidget(); reader->accessibleDescription() != text) {
         reader->setAccessibleDescription(text);
         AnnounceFocusedChange(reader);
     }
