@@ -31,6 +31,8 @@ BUDGET_SECONDS = 160
 # The kept evening: two normal beers, the last one this long ago.
 LAST_DRINK_MINUTES_AGO = 20
 TIME = r"\d\d:\d\d"
+# A time still to come, as the program says it: "alle 01:30", or "domani alle 01:30".
+AT = r"(domani )?alle " + TIME
 
 
 class Type:
@@ -40,19 +42,21 @@ class Type:
         self.text = text
 
 
-def clock(seconds):
-    return time.strftime("%H:%M", time.gmtime(seconds))
+def said_at(seconds):
+    """A past moment as the program says it: "alle 23:30", or "ieri alle 23:30"."""
+    yesterday = time.gmtime(seconds).tm_yday != time.gmtime().tm_yday
+    return ("ieri " if yesterday else "") + "alle " + time.strftime("%H:%M", time.gmtime(seconds))
 
 
 def steps(last_drink):
     """Keys, then the phrases Orca says after them, in order; a phrase is a regular expression. A count
     raised makes the last drink now; moving it back lands on a quarter of an hour of the clock."""
-    kept = re.escape(clock(last_drink))
+    kept = re.escape(said_at(last_drink))
     level = r"0\.780 g/L"
     return [
         ("start", [], ["Bevometro 2.0", "ins dati push button"]),
         ("a kept evening is restored", ["Return"],
-         ["Inserimento", "serata ripresa: ultimo bicchiere alle " + kept]),
+         ["Inserimento", "serata ripresa: ultimo bicchiere " + kept]),
         ("to the drink list", ["Tab", "Tab", "Tab", "Tab"], ["bevande", "List with 15 items"]),
         ("bicchiere with no drink chosen", ["F10", "Left", "Return"],
          ["alert Bevometro", "Scegli prima una bevanda nella lista", "OK push button"]),
@@ -66,20 +70,20 @@ def steps(last_drink):
          ["risultato", r"Il tuo tasso alcolico è: %s\. Sei in stato di ebbrezza\. Non puoi guidare\. "
                        r"dettagli read only text" % level]),
         ("quando", ["F10", "Right", "Return"],
-         ["alert Bevometro", "Tasso stimato: " + level, r"Sotto 0\.5 g/L: alle " + TIME, r"A 0\.0 g/L: alle " + TIME,
+         ["alert Bevometro", "Tasso stimato: " + level, r"Sotto 0\.5 g/L: " + AT, r"A 0\.0 g/L: " + AT,
           "Ultimo bicchiere alle " + TIME, "se hai bevuto, non guidare", "OK push button"]),
         ("the box closed", ["Return"], ["risultato"]),
         ("grafico", ["F10", "Right", "Right", "Return"],
          ["grafico del tasso chart", "Tasso ora: " + level, "Ultimo bicchiere: " + TIME,
-          r"Sotto 0\.5 g/L: alle " + TIME]),
+          r"Sotto 0\.5 g/L: " + AT]),
         ("the last drink earlier", ["Left"],
-         ["grafico del tasso chart", "Tasso ora: " + level, r"Ultimo bicchiere: \d\d:(00|15|30|45)"]),
+         ["grafico del tasso chart", "Tasso ora: " + level, r"Ultimo bicchiere: (ieri )?\d\d:(00|15|30|45)"]),
         ("and later again", ["Right"], ["grafico del tasso chart", "Tasso ora: " + level,
                                         "Ultimo bicchiere: " + TIME]),
         ("back to the result", ["Escape"], ["risultato"]),
         ("un altro?", ["F10", "Right", "Right", "Right", "Return"],
          ["un altro\\?", "con un altro bicchiere",
-          r"Birra analcolica 0\.5%vol: 0\.790 g/L, oltre il limite: sotto alle " + TIME]),
+          r"Birra analcolica 0\.5%vol: 0\.790 g/L, oltre il limite: sotto " + AT]),
         ("back to the entry form", ["Escape", "Escape"], ["Inserimento", r"n\. 3 Birra normale 5%vol"]),
         ("bicchiere", ["F10", "Left", "Return"], ["bicchiere", "volume in cc", r"330 cc al 5% = [\d.]+ unità"]),
         ("a glass too small", [Type("5")], [r"Il volume va da \d+ a \d+ cc"]),
