@@ -11,6 +11,8 @@ namespace bevometro {
 namespace {
 
 constexpr std::string_view NessunLivello = "...";
+constexpr std::string_view SenzaLivelloPeso =
+    "nessuna stima, il peso deve essere un numero intero di chili maggiore di zero";
 constexpr std::string_view UnitaLivello = " g/L";
 
 struct PesoSorpresa {
@@ -30,7 +32,8 @@ constexpr std::array<PesoSorpresa, 4> PesiSorpresa = {{
 // A weight without a portrait clears the picture, the verdict and the text like a failed calculation:
 // nothing of an earlier result may stand beside no level.
 EsitoCalcolo EsitoSpeciale(std::int32_t pesoKg) {
-    EsitoCalcolo esito = EsitoSenzaLivello();
+    EsitoCalcolo esito =
+        EsitoSenzaLivello("nessuna stima per un peso da " + std::to_string(PesoSpeciale) + " chili in su");
     for (const PesoSorpresa& s : PesiSorpresa) {
         if (s.pesoKg == pesoKg) {
             esito.immagine = std::string(s.immagine);
@@ -43,9 +46,10 @@ EsitoCalcolo EsitoSpeciale(std::int32_t pesoKg) {
 
 } // namespace
 
-EsitoCalcolo EsitoSenzaLivello() {
+EsitoCalcolo EsitoSenzaLivello(std::optional<std::string> motivo) {
     EsitoCalcolo esito;
     esito.livelloTesto = std::string(NessunLivello);
+    esito.senzaLivello = std::move(motivo);
     esito.immagine = std::string();
     esito.verdetto = std::string();
     esito.testo = std::string();
@@ -102,6 +106,10 @@ EsitoCalcolo EsitoAdesso(const EsitoCalcolo& stimato, Limite limite, const Momen
                       TestoOra(momenti.ultimoBicchiere, momenti.fuso);
     }
     return esito;
+}
+
+EsitoCalcolo EsitoPesoInutilizzabile() {
+    return EsitoSenzaLivello(std::string(SenzaLivelloPeso));
 }
 
 std::string MessaggioErrore(const Exception& errore) {

@@ -2,8 +2,8 @@
 
 #include "core/conversioni.h"
 #include "core/errori.h"
-#include "core/stima.h"
 #include "core/quando.h"
+#include "core/stima.h"
 #include "core/testi.h"
 #include "core/verdetto.h"
 
@@ -34,6 +34,8 @@ struct EsitoCalcolo {
     std::optional<std::string> immagine;     // the picture's resource name; empty for none
     std::optional<std::string> verdetto;     // the verdict line
     std::optional<std::string> testo;        // drinks, effects and sanctions, lines separated by CR LF
+    // Why no level is shown, in words: what a screen reader says where the display shows "...".
+    std::optional<std::string> senzaLivello;
     // One more unit of each drink, for "un altro?"; none without a level.
     std::optional<std::vector<UnAltroBicchiere>> unAltro;
     // The drinks taken, one entry and CR LF each, for the texts told again at a later moment.
@@ -67,8 +69,12 @@ EsitoCalcolo EsitoAdesso(const EsitoCalcolo& stimato, Limite limite, const Momen
                          const FormatSettings& fmt, const CaricaTesto& carica);
 
 // What the result shows after a calculation that failed: no level ("..."), no picture, no verdict and
-// no text, so that nothing of an earlier result passes for this one.
-EsitoCalcolo EsitoSenzaLivello();
+// no text, so that nothing of an earlier result passes for this one; `motivo` says why.
+EsitoCalcolo EsitoSenzaLivello(std::optional<std::string> motivo = std::nullopt);
+
+// What the result shows after Calcola threw: no level, because of the weight. The weight is the one text
+// a person types; the counts are the entry texts that the program writes itself.
+EsitoCalcolo EsitoPesoInutilizzabile();
 
 // The level display: "0.580 g/L".
 std::string TestoLivello(double livello, const FormatSettings& fmt);

@@ -266,7 +266,7 @@ void TInserimento::Image1Click(TObject*) {
                                          Formato(), TestoDaTabella, bevuto));
         risultato->Mostra(*serata_.Esito());
     } catch (const Exception& errore) {
-        serata_.Registra(adesso, EsitoSenzaLivello());
+        serata_.Registra(adesso, EsitoPesoInutilizzabile());
         risultato->Mostra(*serata_.Esito());
         ShowMessage(MessaggioErrore(errore));
     }
@@ -390,15 +390,24 @@ void TInserimento::MostraConteggio(int indice) {
         bevometro::ComponiVoce(Catalogo.at(bevanda).voceIniziale, serata_.Quantita()[bevanda], Formato()));
 }
 
+// The notice takes the focus, so that a screen reader says it and Enter undoes a reset.
 void TInserimento::MostraAvviso(const std::string& testo, const std::string& letto) {
     Button2->SetCaption(testo);
     Button2->SetAccessibleName(letto);
     Button2->SetVisible(true);
+    if (Visible()) {
+        Button2->SetFocus();
+    } else {
+        SetActiveControl(Button2);
+    }
     scadenzaAvviso_->start();
 }
 
 void TInserimento::NascondiAvviso() {
     scadenzaAvviso_->stop();
+    if (Button2->Visible() && Button2->Focused()) {
+        CheckListBox1->SetFocus();
+    }
     Button2->SetVisible(false);
     azzerata_.reset();
 }

@@ -169,8 +169,9 @@ void Trisultato::setVisible(bool visible) {
         MenuItem3->SetEnabled(livello);
         MenuItem4->SetEnabled(livello);
         // The details hold the focus: a screen reader hears the level and the verdict first.
-        Memo1->SetAccessibleName(LetturaRisultato(Label4->Caption(), Label3->Caption(), Label5->Caption(),
-                                                  Label6->Visible() ? Label6->Caption() : ""));
+        Memo1->SetAccessibleName(
+            LetturaRisultato(Label4->Caption(), senzaLivello_.value_or(Label3->Caption()), Label5->Caption(),
+                             Label6->Visible() ? Label6->Caption() : ""));
     }
     TForm::setVisible(visible);
 }
@@ -198,6 +199,7 @@ void Trisultato::MostraAdesso(const EsitoCalcolo& esito) {
     MostraPicco(esito.picco);
     if (esito.livelloTesto) {
         Label3->SetCaption(*esito.livelloTesto);
+        senzaLivello_ = esito.senzaLivello;
     }
     if (esito.immagine) {
         CaricaFigura(Image2, QString::fromStdString(*esito.immagine).toStdU16String().c_str());

@@ -52,6 +52,8 @@ private:
 
     Serata& serata_;
     Orologio orologio_;
+    // Why the level shown is "...", read in its place.
+    std::optional<std::string> senzaLivello_;
 };
 
 extern Trisultato* risultato;

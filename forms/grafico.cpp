@@ -1,5 +1,6 @@
 #include "forms/grafico.h"
 
+#include "core/calcolo.h"
 #include "core/scritte_grafico.h"
 #include "forms/comuni.h"
 #include "forms/formato.h"
@@ -231,7 +232,13 @@ void Tgrafico::Aggiorna() {
     const bool zero = serata_.LimiteScelto() == Limite::Zero;
     Label2->SetCaption(tempi ? (zero ? tempi->aZero : tempi->sottoLimite) : "Nessuna stima");
     Label3->SetCaption(tempi ? (zero ? tempi->sottoLimite : tempi->aZero) : "");
-    std::string descrizione = Label1->Caption() + "\n" + Label2->Caption();
+    // What the line shows now comes first, heard again whenever the last drink moves.
+    const std::optional<double> adesso =
+        livello && QuandoGuidare(*livello)
+            ? std::optional<double>(LivelloDopo(*livello, (ore.adesso - ore.ultimoBicchiere).count()))
+            : std::nullopt;
+    std::string descrizione = adesso ? "Tasso ora: " + TestoLivello(*adesso, Formato()) + "\n" : "";
+    descrizione += Label1->Caption() + "\n" + Label2->Caption();
     if (tempi) {
         descrizione += "\n" + Label3->Caption();
     }

@@ -19,6 +19,10 @@ if [ "${1:-}" = test ]; then
         jq
         dpkg-dev file lintian desktop-file-utils appstream
         weston
+        # The end-to-end test of what a screen reader says: Orca speaking through speech-dispatcher into
+        # a null audio device, on a private X display with a window manager, driven by synthetic keys.
+        python3 orca speech-dispatcher speech-dispatcher-audio-plugins speech-dispatcher-espeak-ng
+        openbox xdotool dbus at-spi2-core
     )
 fi
 

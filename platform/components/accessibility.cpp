@@ -299,6 +299,15 @@ public:
         return View()->hasFocus() ? child(View()->currentRow()) : nullptr;
     }
 
+    // The entry at `index` gets an interface of its own again: clients take it for a new element.
+    void Renew(int index) {
+        if (index >= 0 && index < int(items_.size())) {
+            QAccessible::deleteAccessibleInterface(items_[std::size_t(index)]);
+            items_[std::size_t(index)] =
+                QAccessible::registerAccessibleInterface(new ListItemAccessible(View(), index));
+        }
+    }
+
     // The current entry holds the focus, when there is one; the list only hands it on.
     QAccessible::State state() const override {
         QAccessible::State state = QAccessibleWidget::state();
@@ -412,6 +421,26 @@ QAccessibleInterface* AccessibleFor(const QString& className, QObject* object) {
 void InstallAccessibleFactory() {
     QAccessible::removeFactory(AccessibleFor);
     QAccessible::installFactory(AccessibleFor);
+}
+
+void AnnounceFocusedChange(QWidget* widget, int entry) {
+    QAccessibleInterface* element =
+        QAccessible::isActive() ? QAccessible::queryAccessibleInterface(widget) : nullptr;
+    if (element && entry >= 0) {
+        auto* list = dynamic_cast<ListAccessible*>(element);
+        QAccessibleInterface* item = list ? list->child(entry) : nullptr;
+        if (!item || !item->state().focused) {
+            return;
+        }
+        list->Renew(entry);
+    } else if (element && element->state().focused) {
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(element));
+    } else {
+        return;
+    }
+    QAccessibleEvent focus(widget, QAccessible::Focus);
+    focus.setChild(entry);
+    QAccessible::updateAccessibility(&focus);
 }
 
 } // namespace platform

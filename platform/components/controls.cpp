@@ -1,7 +1,7 @@
 #include "platform/components/controls.h"
 
+#include "platform/components/accessibility.h"
 #include "platform/components/control_palette.h"
-
 #include "platform/screen/zoom.h"
 #include "platform/system/handles.h"
 #include "platform/system/utf8.h"
@@ -258,15 +258,27 @@ void TControl::EnsureWidget() {
     MakeWidget();
 }
 
-// Accessibility clients read the name from the widget that shows the control's content.
-void TControl::SetAccessibleName(const std::string& name) {
+// Accessibility clients read the name from the widget that shows the control's content; a change on the
+// focused control is said at once.
+QWidget* TControl::ReaderWidget() const {
     QWidget* made = MadeWidget();
-    (made ? made : widget_)->setAccessibleName(ToQString(name));
+    return made ? made : widget_;
+}
+
+void TControl::SetAccessibleName(const std::string& name) {
+    const QString text = ToQString(name);
+    if (QWidget* reader = ReaderWidget(); reader->accessibleName() != text) {
+        reader->setAccessibleName(text);
+        AnnounceFocusedChange(reader);
+    }
 }
 
 void TControl::SetAccessibleDescription(const std::string& description) {
-    QWidget* made = MadeWidget();
-    (made ? made : widget_)->setAccessibleDescription(ToQString(description));
+    const QString text = ToQString(description);
+    if (QWidget* reader = ReaderWidget(); reader->accessibleDescription() != text) {
+        reader->setAccessibleDescription(text);
+        AnnounceFocusedChange(reader);
+    }
 }
 
 void TControl::InstallInputFilter(QObject* filter) {

@@ -134,6 +134,8 @@ protected:
 
 private:
     static bool ParentPrepared(QWidget* parent);
+    // The widget whose accessible name and description clients read.
+    QWidget* ReaderWidget() const;
     void ApplyFont();
     void ApplyBounds();
 

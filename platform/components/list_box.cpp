@@ -1,5 +1,6 @@
 #include "platform/components/list_box.h"
 
+#include "platform/components/accessibility.h"
 #include "platform/components/control_palette.h"
 #include "platform/screen/zoom.h"
 #include "platform/system/utf8.h"
@@ -167,6 +168,7 @@ void TListBox::SetEntry(int index, const QString& text) {
             QAccessibleEvent event(view_, QAccessible::NameChanged);
             event.setChild(index);
             QAccessible::updateAccessibility(&event);
+            AnnounceFocusedChange(view_, index);
         }
     } else {
         entries_[index] = text;

@@ -3,6 +3,7 @@
 
 #include "core/catalogo.h"
 #include "forms/formato.h"
+#include "forms/grafico.h"
 #include "platform/screen/device_screen.h"
 #include "platform/system/system.h"
 
@@ -104,7 +105,11 @@ TEST_F(Ascolto, ACountChangeIsAnnouncedOnTheEntryWhichKeepsTheFocus) {
         ASSERT_NE(nome, nullptr) << "the change is silent";
         EXPECT_EQ(nome->ruolo, QAccessible::ListItem);
         EXPECT_EQ(nome->nome, voce);
-        EXPECT_EQ(nome->elemento, Voce(2)) << "announced on the entry itself";
+        // A screen reader speaks the new text as it speaks an entry that takes the focus.
+        const Lettore::Evento* fuoco = lettore_.Ultimo(QAccessible::Focus);
+        ASSERT_NE(fuoco, nullptr) << "the change is not handed to a screen reader as a focused entry";
+        EXPECT_EQ(fuoco->nome, voce);
+        EXPECT_EQ(fuoco->elemento, Voce(2)) << "announced on the entry itself";
         EXPECT_EQ(QApplication::focusWidget(), Lista());
         EXPECT_TRUE(Voce(2)->state().focused);
         EXPECT_EQ(Focalizzati(), std::vector<QAccessibleInterface*>{Voce(2)});
@@ -133,7 +138,18 @@ TEST_F(Ascolto, TheResultIsHeardLevelFirstThenTheVerdictThenTheDetails) {
          },
          "Il tuo tasso alcolico è: " + Numero("2.080 g/L") +
              ". Sei in stato di ebbrezza. Non puoi guidare. dettagli"},
-        {"a bad weight", [] { Inserimento->peso->SetText("abc"); }, "Il tuo tasso alcolico è: .... dettagli"},
+        {"a weight with a decimal comma", [] { Inserimento->peso->SetText("72,5"); },
+         "Il tuo tasso alcolico è: nessuna stima, il peso deve essere un numero intero di chili maggiore di "
+         "zero. dettagli"},
+        {"no weight", [] { Inserimento->peso->SetText("0"); },
+         "Il tuo tasso alcolico è: nessuna stima, il peso deve essere un numero intero di chili maggiore di "
+         "zero. dettagli"},
+        {"a special weight", [] { Inserimento->peso->SetText("901"); },
+         "Il tuo tasso alcolico è: nessuna stima per un peso da 900 chili in su. l'autore.... dettagli"},
+        {"a level again", [] { Inserimento->peso->SetText("55"); },
+         "Il tuo tasso alcolico è: " + Numero("2.080 g/L") +
+             ". Sei in stato di ebbrezza. Non puoi guidare. "
+             "dettagli"},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.caso);
@@ -150,6 +166,32 @@ TEST_F(Ascolto, TheResultIsHeardLevelFirstThenTheVerdictThenTheDetails) {
         risultato->MenuItem1->trigger();
         QApplication::processEvents();
     }
+}
+
+TEST_F(Ascolto, TheFocusedChartIsHeardAgainWhenTheLastDrinkMoves) {
+    Clic(Form1->Image2);
+    Soggetto(true, false, "75");
+    ImpostaConteggio(serata_, 2, 2);
+    Clic(Inserimento->Image1);
+    risultato->MenuItem3->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), grafico->PaintBox1);
+    const std::string prima = Accessibile(grafico->PaintBox1)->text(QAccessible::Description).toStdString();
+    EXPECT_TRUE(prima.starts_with("Tasso ora: " + risultato->Label3->Caption() + "\nUltimo bicchiere: "))
+        << prima;
+
+    lettore_.Dimentica();
+    grafico->MenuItem2->trigger();
+    const Lettore::Evento* fuoco = lettore_.Ultimo(QAccessible::Focus);
+    ASSERT_NE(fuoco, nullptr) << "moving the last drink is silent";
+    EXPECT_EQ(fuoco->elemento->object(), grafico->PaintBox1);
+    const std::string dopo = fuoco->elemento->text(QAccessible::Description).toStdString();
+    EXPECT_NE(dopo, prima);
+    EXPECT_EQ(dopo, Accessibile(grafico->PaintBox1)->text(QAccessible::Description).toStdString());
+
+    lettore_.Dimentica();
+    grafico->PaintBox1->SetAccessibleDescription(dopo);
+    EXPECT_EQ(lettore_.Ultimo(QAccessible::Focus), nullptr) << "the same text is not heard twice";
 }
 
 TEST_F(Ascolto, TheResultsTreeFollowsTheReadingOrderAndTabOrderStays) {

@@ -277,7 +277,7 @@ TEST_F(BicchiereSuMisura, AScreenReaderHearsTheDrinkTheCountOrTheReasonAndTheNew
         QApplication::processEvents();
         const Lettore::Evento* descrizione = lettore.Ultimo(QAccessible::DescriptionChanged);
         ASSERT_NE(descrizione, nullptr) << "the change is silent";
-        EXPECT_EQ(descrizione->elemento->object(), c.campo->Editor()) << "heard where the focus is";
+        EXPECT_EQ(descrizione->oggetto, c.campo->Editor()) << "heard where the focus is";
         EXPECT_EQ(testo(c.campo->Editor(), QAccessible::Description), c.detto);
     }
 
@@ -294,11 +294,11 @@ TEST_F(BicchiereSuMisura, AScreenReaderHearsTheDrinkTheCountOrTheReasonAndTheNew
     });
     ASSERT_NE(fuoco, eventi.rend());
     ASSERT_NE(nome, eventi.rend());
-    EXPECT_EQ(fuoco->elemento->object(), Inserimento->CheckListBox1->List());
+    EXPECT_EQ(fuoco->oggetto, Inserimento->CheckListBox1->List());
     EXPECT_TRUE(riga->state().focused) << "the focus lands on the drink's row";
-    EXPECT_EQ(nome->elemento, riga);
+    EXPECT_EQ(nome->oggetto, Inserimento->CheckListBox1->List());
     EXPECT_EQ(nome->nome, Voce(Normale));
-    EXPECT_LT(nome - eventi.rbegin(), fuoco - eventi.rbegin()) << "the new count is heard after the focus";
+    EXPECT_EQ(fuoco->nome, Voce(Normale)) << "the row is heard again, with its new count";
 }
 
 TEST_F(BicchiereSuMisura, EachKindOffersItsUsualGlassesAndTheAlcoholFreeBeerCountsToo) {

@@ -187,13 +187,16 @@ TEST_F(Grafico, ThreeLinesUnderTheChartAndItsAccessibleDescription) {
     ASSERT_NE(grafo, nullptr);
     EXPECT_EQ(grafo->role(), QAccessible::Chart);
     EXPECT_EQ(grafo->text(QAccessible::Name).toStdString(), "grafico del tasso");
-    EXPECT_EQ(grafo->text(QAccessible::Description).toStdString(), grafico->Label1->Caption() + "\n" +
+    // Ten minutes after the last drink the line is still at the level of the result.
+    const std::string ora = "Tasso ora: " + risultato->Label3->Caption() + "\n";
+    EXPECT_EQ(grafo->text(QAccessible::Description).toStdString(), ora + grafico->Label1->Caption() + "\n" +
                                                                        grafico->Label2->Caption() + "\n" +
                                                                        grafico->Label3->Caption());
 
     grafico->MenuItem2->trigger();
+    grafo = QAccessible::queryAccessibleInterface(grafico->PaintBox1);
     EXPECT_EQ(grafo->text(QAccessible::Description).toStdString(),
-              "Ultimo bicchiere: 22:45\nSotto " + Numero("0", "5") + " g/L: domani alle 01:15\nA " +
+              ora + "Ultimo bicchiere: 22:45\nSotto " + Numero("0", "5") + " g/L: domani alle 01:15\nA " +
                   Numero("0", "0") + " g/L: domani alle 06:15")
         << "the description follows the last drink";
 }

@@ -50,7 +50,7 @@ void Lettore::Ascolta(QAccessibleEvent* evento) {
     QAccessibleInterface* elemento = evento->accessibleInterface();
     attivo->eventi_.push_back({evento->type(), elemento ? elemento->role() : QAccessible::NoRole,
                                elemento ? elemento->text(QAccessible::Name).toStdString() : std::string(),
-                               elemento});
+                               elemento, evento->object()});
 }
 
 namespace {

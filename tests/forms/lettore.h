@@ -16,6 +16,8 @@ public:
         QAccessible::Role ruolo;
         std::string nome;
         QAccessibleInterface* elemento;
+        // The object the event was raised for; the element may be renewed (and gone) since.
+        QObject* oggetto;
     };
 
     Lettore();
