@@ -1,6 +1,7 @@
 #include "app/avvio.h"
 
 #include "app/serata_conservata.h"
+#include "core/citazione.h"
 
 #include "forms/Unit1.h"
 #include "forms/Unit2.h"
@@ -156,25 +157,6 @@ std::optional<int> EsitoSenzaBloccoDiAvvio(const StartupLock& avvio) {
         return EsitoSenzaBlocco;
     }
     return EsitoSenzaBlocco;
-}
-
-// A value from the environment as it is, but with control characters escaped so that the line stays one.
-std::string Citato(std::string_view valore) {
-    std::string citato = "\"";
-    for (const char carattere : valore) {
-        const auto codice = static_cast<unsigned char>(carattere);
-        if (codice < 0x20 || codice == 0x7f) {
-            char escape[5];
-            std::snprintf(escape, sizeof escape, "\\x%02x", codice);
-            citato += escape;
-        } else if (carattere == '"' || carattere == '\\') {
-            citato += '\\';
-            citato += carattere;
-        } else {
-            citato += carattere;
-        }
-    }
-    return citato + '"';
 }
 
 // What the environment asked the window to open on, as the user set it.

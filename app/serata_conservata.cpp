@@ -1,5 +1,6 @@
 #include "app/serata_conservata.h"
 
+#include "core/citazione.h"
 #include "settings/posizione.h"
 #include "settings/settaggi.h"
 
@@ -34,7 +35,7 @@ void SerataConservata::Riprendi(Serata& serata, const fs::path& fileSettaggi, co
     const Momento adesso = orologio();
     const LetturaSerata lettura = LeggiSerata(file_, adesso);
     if (!lettura.scartata.empty()) {
-        std::fprintf(stderr, "Bevometro: the evening in \"%s\" is ignored: %s\n", file_.c_str(),
+        std::fprintf(stderr, "Bevometro: the evening in %s is ignored: %s\n", Citato(file_.string()).c_str(),
                      lettura.scartata.c_str());
         return;
     }

@@ -50,9 +50,6 @@ EsitoCalcolo EsitoSenzaLivello(std::optional<std::string> motivo) {
     EsitoCalcolo esito;
     esito.livelloTesto = std::string(NessunLivello);
     esito.senzaLivello = std::move(motivo);
-    esito.immagine = std::string();
-    esito.verdetto = std::string();
-    esito.testo = std::string();
     return esito;
 }
 

@@ -29,11 +29,11 @@ struct UnAltroBicchiere {
 
 // What the calculate command shows. An empty optional means "leave it as it is".
 struct EsitoCalcolo {
-    std::optional<double> livello;           // the unrounded level, when one was estimated
-    std::optional<std::string> livelloTesto; // the level as shown: "0.580 g/L", or "..."
-    std::optional<std::string> immagine;     // the picture's resource name; empty for none
-    std::optional<std::string> verdetto;     // the verdict line
-    std::optional<std::string> testo;        // drinks, effects and sanctions, lines separated by CR LF
+    std::optional<double> livello; // the unrounded level, when one was estimated
+    std::string livelloTesto;      // the level as shown: "0.580 g/L", or "..."
+    std::string immagine;          // the picture's resource name; empty for none
+    std::string verdetto;          // the verdict line; empty for none
+    std::string testo;             // drinks, effects and sanctions, lines separated by CR LF; empty for none
     // Why no level is shown, in words: what a screen reader says where the display shows "...".
     std::optional<std::string> senzaLivello;
     // One more unit of each drink, for "un altro?"; none without a level.

@@ -102,6 +102,12 @@ std::optional<TempiGuida> QuandoGuidare(double livello) {
     return TempiGuida{MinutiFinoA(livello, *mg, Limite::Ordinario), MinutiFinoA(livello, *mg, Limite::Zero)};
 }
 
+double DecimoSopra(double livello) {
+    constexpr std::int64_t MilligrammiPerDecimo = MilligrammiPerGrammo / 10;
+    const std::int64_t mg = Milligrammi(livello).value_or(0);
+    return double((mg + MilligrammiPerDecimo - 1) / MilligrammiPerDecimo) / 10;
+}
+
 double LivelloDopo(double livello, std::int64_t minuti) {
     const std::optional<std::int64_t> mg = Milligrammi(livello);
     if (minuti <= MinutiAssorbimento || !mg || *mg > LimiteStima) {

@@ -29,6 +29,10 @@ std::optional<TempiGuida> QuandoGuidare(double livello);
 // QuandoGuidare gives; a level beyond any estimate is taken to be still there.
 bool SopraZeroDopo(double livello, std::int64_t minuti);
 
+// The level as the display shows it, rounded up to a tenth of g/L (0.580 gives 0.6, 0.600 stays 0.6);
+// 0 below zero or beyond any estimate.
+double DecimoSopra(double livello);
+
 // The level `minuti` after the last drink along the line that LineaLivello draws: the level itself
 // through the absorption, then falling by the prudent elimination to zero; the level itself beyond any
 // estimate.

@@ -197,20 +197,12 @@ void Trisultato::MostraSeCambiato(const EsitoCalcolo& stimato) {
 
 void Trisultato::MostraAdesso(const EsitoCalcolo& esito) {
     MostraPicco(esito.picco);
-    if (esito.livelloTesto) {
-        Label3->SetCaption(*esito.livelloTesto);
-        senzaLivello_ = esito.senzaLivello;
-    }
-    if (esito.immagine) {
-        CaricaFigura(Image2, QString::fromStdString(*esito.immagine).toStdU16String().c_str());
-        Image2->SetAccessibleName(NomeFigura(*esito.immagine));
-    }
-    if (esito.verdetto) {
-        Label5->SetCaption(*esito.verdetto);
-    }
-    if (esito.testo) {
-        Memo1->SetText(*esito.testo);
-    }
+    Label3->SetCaption(esito.livelloTesto);
+    senzaLivello_ = esito.senzaLivello;
+    CaricaFigura(Image2, QString::fromStdString(esito.immagine).toStdU16String().c_str());
+    Image2->SetAccessibleName(NomeFigura(esito.immagine));
+    Label5->SetCaption(esito.verdetto);
+    Memo1->SetText(esito.testo);
 }
 
 void Trisultato::MostraPicco(const std::optional<std::string>& picco) {

@@ -34,11 +34,8 @@ constexpr int MargineDestroTesto = 3;
 constexpr int DistaccoTesti = 2;
 constexpr int DistaccoOre = 6;
 constexpr const char* UnitaAsse = "g/L";
-// The level's scale reaches the level rounded up to a tenth, from its whole milligrams as the display
-// shows them (so 0.6 stays 0.6), and at least a tenth above the marked level, whose line and label then
-// stay clear of the top.
-constexpr std::int64_t MilligrammiPerDecimo = 100;
-constexpr std::int64_t DecimiPerGrammo = 10;
+// The level's scale reaches the level rounded up to a tenth as the display shows it, and at least a
+// tenth above the marked level, whose line and label then stay clear of the top.
 constexpr double CimaMinima = 0.6;
 // Every whole hour gets a tick when they are this far apart.
 constexpr int DistanzaTacche = 4;
@@ -249,12 +246,10 @@ void Tgrafico::Aggiorna() {
 Tgrafico::Scala Tgrafico::ScalaGrafico() const {
     const std::optional<double> livello = LivelloDisegnato();
     const std::optional<TempiGuida> tempi = livello ? QuandoGuidare(*livello) : std::nullopt;
-    const std::int64_t mg = tempi ? std::llround(*livello * MilligrammiPerDecimo * DecimiPerGrammo) : 0;
-    const std::int64_t decimi = (mg + MilligrammiPerDecimo - 1) / MilligrammiPerDecimo;
     return Scala{Rect(SpazioSinistro, SpazioAlto, PaintBox1->Width() - SpazioDestro,
                       PaintBox1->Height() - SpazioBasso),
                  double(tempi ? FineGrafico(*tempi) : FineGrafico(TempiGuida{})),
-                 std::max(double(decimi) / DecimiPerGrammo, CimaMinima)};
+                 std::max(tempi ? DecimoSopra(*livello) : 0.0, CimaMinima)};
 }
 
 int Tgrafico::XMinuti(double minuti) const {

@@ -168,5 +168,17 @@ TEST(TestoQuando, BeyondAnyEstimateOneLineTakesThePlaceOfTheTimes) {
     EXPECT_EQ(Righe(TestoQuando(100, Virgola, Limite::Ordinario))[1], "Sotto 0,5 g/L: tra 996 h 40 min");
 }
 
+// The chart's scale: the level as the display rounds it, up to the next tenth.
+TEST(DecimoSopra, TheShownLevelUpToATenth) {
+    const struct {
+        double livello;
+        double atteso;
+    } casi[] = {{0.58, 0.6},  {0.6, 0.6}, {0.6004, 0.6}, {0.6006, 0.7},
+                {1.201, 1.3}, {0, 0},     {-0.1, 0},     {200, 0}};
+    for (const auto& c : casi) {
+        EXPECT_DOUBLE_EQ(DecimoSopra(c.livello), c.atteso) << c.livello;
+    }
+}
+
 } // namespace
 } // namespace bevometro

@@ -435,7 +435,7 @@ TEST_F(Avvio, ADisplayThatCannotBeOpenedIsNamedInOneLineAndTheStatusIsOne) {
         {{{display, QStringLiteral("bogus")}}, "DISPLAY=\"bogus\""},
         {{{wayland, QStringLiteral("bogus")}}, "WAYLAND_DISPLAY=\"bogus\""},
         {{{wayland, QStringLiteral("bogus")}, {display, QStringLiteral("bo\ngus")}},
-         "WAYLAND_DISPLAY=\"bogus\", DISPLAY=\"bo\\x0agus\""},
+         "WAYLAND_DISPLAY=\"bogus\", DISPLAY=\"bo\\ngus\""},
         {{{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb")}, {display, spento}},
          "DISPLAY=\"" + spento.toStdString() + "\", QT_QPA_PLATFORM=\"xcb\""},
         {{{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("nessuna")}}, "QT_QPA_PLATFORM=\"nessuna\""},

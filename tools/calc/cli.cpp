@@ -251,11 +251,11 @@ void ScriviAdessoJson(std::ostream& out, const EsitoCalcolo& esito) {
     out << ",\"livello_adesso\":";
     ScriviLivelloONull(out, esito.livello);
     out << ',';
-    ScriviCampoJson(out, "display_adesso", esito.livello ? esito.livelloTesto : std::nullopt);
+    ScriviCampoJson(out, "display_adesso", esito.livello ? std::optional(esito.livelloTesto) : std::nullopt);
     out << ',';
-    ScriviCampoJson(out, "immagine_adesso", esito.livello ? esito.immagine : std::nullopt);
+    ScriviCampoJson(out, "immagine_adesso", esito.livello ? std::optional(esito.immagine) : std::nullopt);
     out << ',';
-    ScriviCampoJson(out, "verdetto_adesso", esito.livello ? esito.verdetto : std::nullopt);
+    ScriviCampoJson(out, "verdetto_adesso", esito.livello ? std::optional(esito.verdetto) : std::nullopt);
     out << ',';
     ScriviCampoJson(out, "picco", esito.picco);
 }
@@ -320,16 +320,16 @@ void ScriviAncora(std::ostream& out, const Ancora& ancora, const FormatSettings&
 }
 
 void ScriviSemplice(std::ostream& out, const EsitoCalcolo& esito) {
-    out << esito.livelloTesto.value_or("") << '\n';
-    if (esito.verdetto && !esito.verdetto->empty()) {
-        out << *esito.verdetto << '\n';
+    out << esito.livelloTesto << '\n';
+    if (!esito.verdetto.empty()) {
+        out << esito.verdetto << '\n';
     }
     if (esito.picco) {
         out << *esito.picco << '\n';
     }
-    if (esito.testo && !esito.testo->empty()) {
+    if (!esito.testo.empty()) {
         out << '\n';
-        ScriviTesto(out, *esito.testo);
+        ScriviTesto(out, esito.testo);
         out << '\n';
     }
 }

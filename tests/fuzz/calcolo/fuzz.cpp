@@ -89,24 +89,22 @@ bool TuttoUtf8(const std::string& peso, const std::array<std::string, NumeroBeva
     return true;
 }
 
-bool Utf8SeC(const std::optional<std::string>& testo) {
-    return !testo || fuzz::Utf8Valido(*testo);
-}
-
 void VerificaEsito(const EsitoCalcolo& esito, std::int32_t peso, bool quantitaFinite, bool utf8,
                    const std::string& bevuto) {
-    Verifica(esito.livelloTesto.has_value(), "no level display");
+    Verifica(!esito.livelloTesto.empty(), "no level display");
     if (peso >= PesoSpeciale) {
-        Verifica(!esito.livello && *esito.livelloTesto == "..." && bevuto.empty(),
+        Verifica(!esito.livello && esito.livelloTesto == "..." && bevuto.empty(),
                  "a special weight estimated a level");
     } else {
-        Verifica(esito.livello && esito.immagine && esito.verdetto && esito.testo, "a result was left out");
+        Verifica(esito.livello && !esito.immagine.empty() && !esito.verdetto.empty() && !esito.testo.empty(),
+                 "a result was left out");
         Verifica(!quantitaFinite || std::isfinite(*esito.livello), "finite counts gave a level that is not");
         Verifica(!std::isfinite(*esito.livello) || *esito.livello >= 0, "negative level from counts >= 0");
     }
     if (utf8) {
-        Verifica(Utf8SeC(esito.livelloTesto) && Utf8SeC(esito.immagine) && Utf8SeC(esito.verdetto) &&
-                     Utf8SeC(esito.testo) && fuzz::Utf8Valido(bevuto),
+        Verifica(fuzz::Utf8Valido(esito.livelloTesto) && fuzz::Utf8Valido(esito.immagine) &&
+                     fuzz::Utf8Valido(esito.verdetto) && fuzz::Utf8Valido(esito.testo) &&
+                     fuzz::Utf8Valido(bevuto),
                  "a result text is not valid UTF-8");
     }
 }
