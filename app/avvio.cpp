@@ -281,6 +281,9 @@ Preparazione PreparaBevometro(Serata& serata, const OpzioniAvvio& opzioni) {
         return {.pronto = false, .esito = EsitoSenzaDisplay, .conservata = nullptr};
     }
     Application->SetTitle(TitoloApplicazione);
+    Application->OnReport = [](const std::string& messaggio) {
+        std::fprintf(stderr, "%s: %s\n", TitoloApplicazione, messaggio.c_str());
+    };
     RegisterResource("MAINICON", "ICO", IconaIncorporata());
     {
         const AperturaDisplay apertura;

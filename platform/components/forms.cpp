@@ -184,10 +184,6 @@ bool HasDisplay() {
     return platformName != QLatin1String("offscreen") && platformName != QLatin1String("minimal");
 }
 
-void ReportOnStandardError(const std::string& title, const std::string& message) {
-    std::fprintf(stderr, "%s: %s\n", title.c_str(), message.c_str());
-}
-
 // The box that waits for an answer goes in front of the device window last: without a window manager
 // the device window would cover it, and clicks on the device would do nothing.
 void RaiseModalBox() {
@@ -626,15 +622,23 @@ bool TApplication::ExceptionBoxesShown() const {
     return qApp && !unattended_ && exceptionBoxes_.value_or(HasDisplay());
 }
 
+void TApplication::Report(const std::string& message) const {
+    if (OnReport) {
+        OnReport(message);
+    } else {
+        std::fprintf(stderr, "%s: %s\n", title_.c_str(), message.c_str());
+    }
+}
+
 void TApplication::HandleException(const std::exception& error) {
-    ReportOnStandardError(title_, error.what());
+    Report(error.what());
     if (ExceptionBoxesShown()) {
         ShowMessage(error.what());
     }
 }
 
 void TApplication::HandlePaintException(const std::exception& error) {
-    ReportOnStandardError(title_, error.what());
+    Report(error.what());
     if (!ExceptionBoxesShown() || !paintMessagesBoxed_.insert(error.what()).second) {
         return;
     }
@@ -753,7 +757,7 @@ private:
 
 void ShowMessage(const std::string& text) {
     if (Application->Unattended()) {
-        ReportOnStandardError(Application->Title(), text);
+        Application->Report(text);
         return;
     }
     QString message = ToQString(text);

@@ -9,6 +9,7 @@
 #include <QPointer>
 
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -189,9 +190,13 @@ public:
     // True when a Destroy handler failed: what the form keeps at its end was not kept.
     bool DestroyFailed() const { return destroyFailed_; }
 
-    // How an exception escaping an event handler is reported: on standard error, and in a message box
+    // How an exception escaping an event handler is reported: through Report, and in a message box
     // when a display is there and the program is not ending unattended.
     void HandleException(const std::exception& error);
+    // Where a report goes that no box may show: the program's own reporter, set before the event loop;
+    // standard error, after the title, until one is set.
+    std::function<void(const std::string& message)> OnReport;
+    void Report(const std::string& message) const;
     // Whether HandleException shows its message box; by default only when a display is there.
     void SetExceptionBoxes(bool shown) { exceptionBoxes_ = shown; }
 

@@ -210,6 +210,19 @@ class TPlainForm : public TForm {};
 
 // The session ending closes the program with no one to answer a box: an open box is closed, the
 // errors of the end go to standard error only, and Run's caller learns that something was not saved.
+// The program sets where reports go; none of them is then printed by the component library itself.
+TEST_F(EventsTest, AReportGoesWhereTheProgramSaysAndNowhereElse) {
+    std::vector<std::string> reported;
+    app.OnReport = [&](const std::string& message) { reported.push_back(message); };
+    app.SetExceptionBoxes(false);
+    ThrowFrom(form->Button1->OnClick);
+    testing::internal::CaptureStderr();
+    QTest::mouseClick(form->Button1, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(ReportsIn(testing::internal::GetCapturedStderr()), std::vector<std::string>{});
+    EXPECT_EQ(reported, std::vector<std::string>{"List index out of bounds (7)"});
+}
+
 TEST(UnattendedEnd, ClosesAnOpenBoxAndWaitsForNobody) {
     TApplication app;
     app.SetTitle("Bevometro");
