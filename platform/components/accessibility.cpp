@@ -259,7 +259,10 @@ private:
 };
 
 // The list view of a list box, whose children are its entries alone. Each entry's interface is made
-// once and lives as long as the list's.
+// once and lives as long as the list's, unless Renew replaces it. Why not Qt's own interfaces for item
+// views: they take an entry's state from the view's selection, so the current entry reads as focused
+// while the focus is elsewhere and every entry as showing wherever it lies, and a screen reader would
+// read rows the device does not show; and they offer no way to make a changed entry heard again.
 class ListAccessible : public QAccessibleWidget {
 public:
     explicit ListAccessible(QListWidget* view)
