@@ -139,3 +139,21 @@ grep -q '^\[settaggi\]' "$ini" || fail "$ini holds: $(cat "$ini")"
 [ "$(stat -c %a "$home/.config/bevometro")" = 700 ] || fail "the settings folder is not private"
 [ "$(ls -A "$root/usr/bin")" = "$before" ] || fail "something was written beside the executable"
 echo "settings written to $ini"
+
+echo "== bevometro from the package with no home folder"
+# Without HOME nor XDG_STATE_HOME the evening has no place: said once at start, not found out later.
+runtime2=$scratch/runtime-nohome
+mkdir -p "$runtime2"
+chmod 0700 "$runtime2"
+env -u HOME -u XDG_STATE_HOME -u XDG_CONFIG_HOME XDG_RUNTIME_DIR="$runtime2" QT_QPA_PLATFORM=offscreen \
+    "$root/usr/bin/bevometro" 2>"$scratch/nohome.err" &
+pid=$!
+for _ in $(seq 100); do
+    compgen -G "$runtime2/bevometro/$pid*" >/dev/null && break
+    kill -0 "$pid" 2>/dev/null || fail "bevometro without a home ended before its window was up"
+    sleep 0.1
+done
+kill -TERM "$pid"
+wait "$pid" || true
+[ "$(grep -c "the evening will not be kept" "$scratch/nohome.err")" = 1 ] ||
+    fail "no home folder was not said once: $(cat "$scratch/nohome.err")"
