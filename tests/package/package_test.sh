@@ -120,15 +120,19 @@ runtime=$scratch/runtime
 mkdir -p "$home" "$runtime"
 chmod 0700 "$runtime"
 before=$(ls -A "$root/usr/bin")
+# Waits until the copy started as $1 answers in the runtime folder $2, as its window is up.
+wait_for_window() {
+    for _ in $(seq 100); do
+        compgen -G "$2/bevometro/$1*" >/dev/null && return
+        kill -0 "$1" 2>/dev/null || fail "bevometro ended before its window was up"
+        sleep 0.1
+    done
+    fail "bevometro did not come up"
+}
 env -u XDG_CONFIG_HOME HOME="$home" XDG_RUNTIME_DIR="$runtime" QT_QPA_PLATFORM=offscreen \
     "$root/usr/bin/bevometro" &
 pid=$!
-for _ in $(seq 100); do
-    compgen -G "$runtime/bevometro/$pid*" >/dev/null && break
-    kill -0 "$pid" 2>/dev/null || fail "bevometro ended before its window was up"
-    sleep 0.1
-done
-compgen -G "$runtime/bevometro/$pid*" >/dev/null || fail "bevometro did not come up"
+wait_for_window "$pid" "$runtime"
 kill -TERM "$pid"
 status=0
 wait "$pid" || status=$?
@@ -148,11 +152,7 @@ chmod 0700 "$runtime2"
 env -u HOME -u XDG_STATE_HOME -u XDG_CONFIG_HOME XDG_RUNTIME_DIR="$runtime2" QT_QPA_PLATFORM=offscreen \
     "$root/usr/bin/bevometro" 2>"$scratch/nohome.err" &
 pid=$!
-for _ in $(seq 100); do
-    compgen -G "$runtime2/bevometro/$pid*" >/dev/null && break
-    kill -0 "$pid" 2>/dev/null || fail "bevometro without a home ended before its window was up"
-    sleep 0.1
-done
+wait_for_window "$pid" "$runtime2"
 kill -TERM "$pid"
 wait "$pid" || true
 [ "$(grep -c "the evening will not be kept" "$scratch/nohome.err")" = 1 ] ||
