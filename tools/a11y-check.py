@@ -20,6 +20,8 @@ import sys
 import tempfile
 import time
 
+from private_xvfb import start_xvfb
+
 INSIDE_SESSION = "BEVOMETRO_A11Y_INSIDE"
 WAIT_SECONDS = 10.0
 
@@ -38,13 +40,8 @@ def start_session(executable):
     program = os.path.join(work, "program", "bevometro")
     shutil.copy2(executable, program)
 
-    read_end, write_end = os.pipe()
-    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "640x480x24",
-                             "-nolisten", "tcp"], pass_fds=[write_end],
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    with os.fdopen(read_end) as display_number:
-        display = ":" + display_number.readline().strip()
+    xvfb, number = start_xvfb()
+    display = ":" + number
     env = dict(os.environ, DISPLAY=display, XDG_RUNTIME_DIR=runtime, QT_QPA_PLATFORM="xcb",
                QT_ACCESSIBILITY="1", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
                **{INSIDE_SESSION: "1"})

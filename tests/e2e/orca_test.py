@@ -19,6 +19,9 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
+from private_xvfb import start_xvfb  # noqa: E402
+
 SKIPPED = 77
 REQUIRED = "BEVOMETRO_ORCA_REQUIRED"
 INSIDE = "BEVOMETRO_ORCA_INSIDE"
@@ -136,13 +139,7 @@ def private_environment(work):
 
 def start_display(work, program):
     """Starts Xvfb on a free display and runs this script again inside a private D-Bus session."""
-    read_end, write_end = os.pipe()
-    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "640x480x24",
-                             "-nolisten", "tcp"], pass_fds=[write_end],
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    with os.fdopen(read_end) as display_number:
-        number = display_number.readline().strip()
+    xvfb, number = start_xvfb()
     if not number:
         xvfb.wait()
         skip("Xvfb did not start")
