@@ -44,11 +44,11 @@ void SerataConservata::Riprendi(Serata& serata, const fs::path& fileSettaggi, co
         // Only a weight that gives a level can tell that the evening is over: one typed wrong, special or
         // emptied keeps it. Without a settings file the entry form counted with its default weight. The entry
         // form says why the settings file cannot be read, if it cannot.
-        const Settaggi persona = LeggiSettaggi(fileSettaggi).settaggi;
-        const std::optional<std::string> peso =
-            fs::exists(fileSettaggi, errore) ? PesoNelFile(fileSettaggi) : persona.pesoTesto;
+        const SettaggiLetti letti = LeggiSettaggi(fileSettaggi);
+        const Settaggi& persona = letti.settaggi;
         const std::optional<Soggetto> soggetto =
-            peso ? SoggettoConLivello(*peso, persona.uomo, persona.pieno) : std::nullopt;
+            letti.senzaPeso ? std::nullopt
+                            : SoggettoConLivello(persona.pesoTesto, persona.uomo, persona.pieno);
         if (!soggetto || !SerataFinita(*soggetto, lettura.serata->quantita, ultimo, adesso)) {
             serata.Riprendi(lettura.serata->quantita, ultimo);
             if (lettura.serata->limite) {

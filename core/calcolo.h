@@ -27,7 +27,7 @@ struct UnAltroBicchiere {
     bool operator==(const UnAltroBicchiere&) const = default;
 };
 
-// What the calculate command shows. An empty optional means "leave it as it is".
+// What the calculate command shows.
 struct EsitoCalcolo {
     std::optional<double> livello; // the unrounded level, when one was estimated
     std::string livelloTesto;      // the level as shown: "0.580 g/L", or "..."

@@ -5,22 +5,28 @@
 
 namespace bevometro {
 
+namespace {
+
+void RichiediAmmessa(double quantita) {
+    if (!QuantitaAmmessa(quantita)) {
+        throw std::invalid_argument("a count outside the counts the program keeps");
+    }
+}
+
+} // namespace
+
 const Conteggi& Serata::Quantita() const {
     return quantita_;
 }
 
 void Serata::ImpostaQuantita(int bevanda, double quantita) {
-    if (!QuantitaAmmessa(quantita)) {
-        throw std::invalid_argument("a count outside the counts the program keeps");
-    }
+    RichiediAmmessa(quantita);
     quantita_.at(std::size_t(bevanda)) = quantita;
     Cambiata();
 }
 
 void Serata::Conta(int bevanda, double quantita, Momento quando) {
-    if (!QuantitaAmmessa(quantita)) {
-        throw std::invalid_argument("a count outside the counts the program keeps");
-    }
+    RichiediAmmessa(quantita);
     quantita_.at(std::size_t(bevanda)) = quantita;
     ultimo_ = quando;
     Cambiata();
@@ -37,9 +43,7 @@ void Serata::Azzera() {
 }
 
 void Serata::Riprendi(const Conteggi& quantita, std::optional<Momento> ultimo) {
-    if (!std::ranges::all_of(quantita, QuantitaAmmessa)) {
-        throw std::invalid_argument("a count outside the counts the program keeps");
-    }
+    std::ranges::for_each(quantita, RichiediAmmessa);
     quantita_ = quantita;
     ultimo_ = ultimo;
     Cambiata();
@@ -100,8 +104,8 @@ void Serata::Cambiata() const {
 }
 
 bool SerataFinita(const Soggetto& soggetto, const Conteggi& quantita, Momento ultimo, Momento adesso) {
-    const std::int64_t minuti = std::max<std::int64_t>(
-        0, std::chrono::floor<std::chrono::minutes>(adesso - std::min(ultimo, adesso)).count());
+    const std::int64_t minuti =
+        std::chrono::floor<std::chrono::minutes>(adesso - std::min(ultimo, adesso)).count();
     return !SopraZeroDopo(LivelloBevande(soggetto, quantita), minuti);
 }
 

@@ -101,15 +101,11 @@ SettaggiLetti LeggiSettaggi(const fs::path& file) {
     const FileNostro nostro = FileSettaggiNostro(file);
     const LetturaFile lettura = LeggiFile(nostro);
     if (!lettura.errore) {
-        return {SettaggiDaIni(IniFile(lettura.testo)), {}};
+        const IniFile ini(lettura.testo);
+        return {SettaggiDaIni(ini), {}, !ini.Valore(Sezione, ChiavePeso)};
     }
     return {Settaggi{},
-            DaDire(lettura.errore) ? Messaggio(nostro, "read", Motivo(nostro, lettura.errore)) : ""};
-}
-
-std::optional<std::string> PesoNelFile(const fs::path& file) {
-    const LetturaFile lettura = LeggiFile(FileSettaggiNostro(file));
-    return lettura.errore ? std::nullopt : IniFile(lettura.testo).Valore(Sezione, ChiavePeso);
+            DaDire(lettura.errore) ? Messaggio(nostro, "read", Motivo(nostro, lettura.errore)) : "", false};
 }
 
 void ScriviSettaggi(const fs::path& file, const Settaggi& settaggi) {

@@ -37,16 +37,14 @@ struct SettaggiLetti {
     // Why the file is not read, said since nothing else would show why the settings went back to the
     // defaults: a link owned by another user, or a file over 1 MiB. Empty otherwise; the caller says it.
     std::string nota;
+    // The file was read and holds no weight: the weight is the default, not the person's.
+    bool senzaPeso = false;
 };
 
 // Never throws for what the file holds: a missing, unreadable or non-regular file, or one larger than
 // 1 MiB, gives the defaults. Links are followed as ScriviSettaggi follows them: one owned by another
 // user reads as no file.
 SettaggiLetti LeggiSettaggi(const std::filesystem::path& file);
-
-// The weight text as the file holds it, read as LeggiSettaggi reads it; none where the file holds none (and
-// LeggiSettaggi gives the default).
-std::optional<std::string> PesoNelFile(const std::filesystem::path& file);
 
 // Keeps everything else the file holds and replaces it atomically: a new file is written and synced
 // beside it, then renamed over it, so the file is always either the old one or the new one, whole.
