@@ -7,7 +7,9 @@
 #include "forms/Unit2.h"
 #include "forms/Unit3.h"
 #include "forms/Unit4.h"
+#include "lingue/scelta.h"
 #include "platform/components/forms.h"
+#include "platform/system/language.h"
 #include "platform/system/system.h"
 #include "resources/version.h"
 
@@ -294,6 +296,8 @@ Preparazione PreparaBevometro(Serata& serata, const OpzioniAvvio& opzioni) {
     // Shells match the window to its desktop entry by this name (the Wayland app id).
     QGuiApplication::setDesktopFileName(QStringLiteral(BEVOMETRO_APP_ID));
     ChiudiSuSegnale();
+
+    platform::SetLanguage(LinguaDellAmbiente(std::getenv));
 
     const std::string didascalia = QString::fromStdU16String(TitoloFinestra).toStdString();
     Application->CreateForm(Form1);

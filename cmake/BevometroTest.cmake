@@ -34,7 +34,7 @@ function(bevometro_add_test)
     set_tests_properties(${T_NAME} PROPERTIES
         LABELS ${T_LABEL}
         TIMEOUT ${T_TIMEOUT}
-        ENVIRONMENT "QT_QPA_PLATFORM=${T_PLATFORM};${T_ENVIRONMENT}")
+        ENVIRONMENT "QT_QPA_PLATFORM=${T_PLATFORM};LANGUAGE=it;${T_ENVIRONMENT}")
     if(T_SKIP_RETURN_CODE)
         set_tests_properties(${T_NAME} PROPERTIES SKIP_RETURN_CODE ${T_SKIP_RETURN_CODE})
     endif()

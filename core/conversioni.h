@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/errori.h"
+#include "lingue/lingua.h"
 
 #include <cstdint>
 #include <optional>
@@ -17,9 +18,11 @@ public:
     const char* ClassName() const noexcept override { return "EConvertError"; }
 };
 
-// The regional settings that the conversions depend on; passed in, never read from the environment.
+// The regional settings that the conversions and the texts depend on; passed in, never read from the
+// environment.
 struct FormatSettings {
     std::string decimalSeparator = "."; // UTF-8, one character
+    Lingua lingua;                      // Italian unless the user's environment names another language
 };
 
 // `text` without the characters up to code 32 at either end.

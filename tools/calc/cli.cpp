@@ -6,6 +6,7 @@
 #include "core/citazione.h"
 #include "core/quando.h"
 #include "core/stima.h"
+#include "lingue/scelta.h"
 #include "orologio/orologio.h"
 
 #include <algorithm>
@@ -661,6 +662,7 @@ FormatSettings FormatoDelLocale() {
     }
     // Nothing else in the process should see the user's numeric locale.
     std::setlocale(LC_NUMERIC, "C");
+    fmt.lingua = LinguaDellAmbiente(std::getenv);
     return fmt;
 }
 
