@@ -5,6 +5,8 @@ set -euo pipefail
 
 packages=(
     cmake ninja-build g++
+    # msgfmt compiles the language catalogues into the program; xgettext and msgmerge check them.
+    gettext
     qt6-base-dev qt6-svg-dev qt6-wayland libgl-dev libfontconfig-dev libxcb1-dev
     # Qt's CMake files look for it and say so when it is missing.
     libxkbcommon-dev
