@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace bevometro {
 
@@ -21,6 +22,12 @@ public:
 // The regional settings that the conversions and the texts depend on; passed in, never read from the
 // environment.
 struct FormatSettings {
+    FormatSettings() = default;
+    // A separator alone keeps the designed Italian texts.
+    FormatSettings(std::string separatore, Lingua lingua = {})
+        : decimalSeparator(std::move(separatore))
+        , lingua(std::move(lingua)) {}
+
     std::string decimalSeparator = "."; // UTF-8, one character
     Lingua lingua;                      // Italian unless the user's environment names another language
 };
