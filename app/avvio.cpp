@@ -154,8 +154,8 @@ std::optional<int> EsitoSenzaBloccoDiAvvio(const StartupLock& avvio) {
         std::fprintf(stderr, "%s: another copy is starting and does not answer\n", TitoloApplicazione);
         return EsitoCopiaMuta;
     case StartupLock::Outcome::Failed:
-        std::fprintf(stderr, "%s: cannot take the start lock in \"%s\": %s\n", TitoloApplicazione,
-                     avvio.Place().c_str(), avvio.Error().message().c_str());
+        std::fprintf(stderr, "%s: cannot take the start lock in %s: %s\n", TitoloApplicazione,
+                     Citato(avvio.Place()).c_str(), avvio.Error().message().c_str());
         return EsitoSenzaBlocco;
     }
     return EsitoSenzaBlocco;

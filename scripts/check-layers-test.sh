@@ -114,6 +114,10 @@ plant tools/calc/settaggi.h '#include "settings/settaggi.h"' "reaches settings/s
 plant extra/piantato.cpp '#include "core/conversioni.h"' "does not name"
 plant altro/LEGGIMI.md 'A folder outside the table.' "does not name"
 plant platform/nuovo/piantato.h '#include "platform/system/system.h"' "does not name"
+# A folder is known by its whole name: one that only begins with a layer's name is not that layer, and
+# a file of that layer may not reach it.
+plant platform/systemx/piantato.h '#pragma once' "does not name"
+plant platform/system/prefisso.h '#include "platform/systemx/piantato.h"' "reaches platform/systemx/piantato.h"
 plant piantato.cpp '#include "core/conversioni.h"' "does not name"
 
 check "${planted[@]}" || true

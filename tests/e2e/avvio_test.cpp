@@ -33,12 +33,13 @@ constexpr const char16_t* Titolo = u"Bevometro 2.0";
 // A hang guard, not a speed measure.
 constexpr int AttesaMassimaMs = 10000;
 
-// A private copy of the executable: its settings file is written beside it.
+// A private copy of the executable (the program's own unless another is named): its settings file is
+// written beside it.
 class Copia {
 public:
-    Copia() {
+    explicit Copia(const char* originale = BEVOMETRO_ESEGUIBILE) {
         eseguibile_ = cartella_.filePath(QStringLiteral("bevometro"));
-        EXPECT_TRUE(QFile::copy(QStringLiteral(BEVOMETRO_ESEGUIBILE), eseguibile_));
+        EXPECT_TRUE(QFile::copy(QString::fromLocal8Bit(originale), eseguibile_));
     }
     QString Eseguibile() const { return eseguibile_; }
     std::string Settaggi() const { return cartella_.filePath(QStringLiteral("bevometro.ini")).toStdString(); }
@@ -487,6 +488,24 @@ TEST_F(Avvio, AStartThatCannotTakeTheStartLockOpensNoWindowAndEndsWithCodeOne) {
         EXPECT_EQ(processo->readAllStandardError().toStdString(), caso.detto);
         EXPECT_FALSE(std::filesystem::exists(copia.Settaggi()));
     }
+}
+
+// A start lock that fails for another reason than another start holding it (here the lock call is
+// refused) leaves no safe start: one line names the folder, quoted as one line, and why; no window
+// opens and the status is 1.
+TEST_F(Avvio, AStartLockThatFailsStopsTheStartWithOneLine) {
+    const std::filesystem::path runtime = std::filesystem::path(runtime_.path().toStdString()) / "due\nrighe";
+    ASSERT_TRUE(std::filesystem::create_directory(runtime));
+    const Copia copia(BEVOMETRO_BLOCCO_RIFIUTATO);
+    auto processo =
+        Avvia(copia, true, {{QStringLiteral("XDG_RUNTIME_DIR"), QString::fromStdString(runtime.string())}});
+    ASSERT_TRUE(Finito(*processo)) << "the start went on regardless";
+    EXPECT_EQ(processo->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(processo->exitCode(), 1);
+    EXPECT_EQ(processo->readAllStandardError().toStdString(),
+              "Bevometro: cannot take the start lock in \"" + runtime_.path().toStdString() +
+                  "/due\\nrighe/bevometro\": No locks available\n");
+    EXPECT_FALSE(std::filesystem::exists(copia.Settaggi()));
 }
 
 // A double-click that starts the program several times at once, none running yet: one window.

@@ -76,9 +76,10 @@ protected:
         }
         return voci;
     }
+    // The level and the verdict beside it.
     static std::string Risultato() {
         Clic(Inserimento->Image1);
-        const std::string livello = risultato->Label3->Caption();
+        const std::string livello = risultato->Label3->Caption() + " " + risultato->Label5->Caption();
         risultato->MenuItem1->trigger();
         QApplication::processEvents();
         return livello;
@@ -120,32 +121,36 @@ TEST_F(Serata, AStartGoesOnWithTheEveningUntilItsLevelIsGone) {
     EXPECT_FALSE(std::filesystem::exists(FileSerata())) << "the stale evening is removed";
 }
 
-// The program killed outright in the middle of an evening, with no chance to save anything at its end:
-// the next start shows what the killed one showed.
-TEST_F(Serata, AProgramKilledInTheEveningComesBackWithTheSameCountsLastDrinkAndResult) {
+// The program killed outright in the middle of an evening, with no chance to save anything at its end
+// (the settings file among them): the next start shows what the killed one showed, the limit chosen
+// during the evening too.
+TEST_F(Serata, AProgramKilledInTheEveningComesBackWithTheSameCountsLimitLastDrinkAndResult) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     // Set by this test's first run; the child starts this test again and keeps it.
     setenv(CartellaCondivisa, FileSettaggi().parent_path().c_str(), 0);
     struct Sciolta {
         ~Sciolta() { unsetenv(CartellaCondivisa); }
     } sciolta;
-    ScriviFileSettaggi("[settaggi]\r\nuomo=0\r\nvuoto=0\r\npeso=50\r\n");
+    // A man of 90 kg, whose 0.410 g/L lets him drive under the ordinary limit only.
+    ScriviFileSettaggi("[settaggi]\r\nuomo=1\r\nvuoto=0\r\npeso=90\r\n");
     const std::filesystem::path visto = FileSettaggi().parent_path() / "visto.txt";
     const auto Osserva = [] {
         std::string testo;
         for (const std::string& voce : Voci()) {
             testo += voce + "\n";
         }
-        return testo + Risultato() + "\n" + UltimoBicchiereDetto() + "\n";
+        return testo + Inserimento->MenuItem3->Caption() + "\n" + Risultato() + "\n" +
+               UltimoBicchiereDetto() + "\n";
     };
     EXPECT_EXIT(
         {
             RiavviaAlle(Alle(21, 0));
-            Conta(2, 4);
+            Conta(2, 2);
             adesso = Alle(21, 30);
             Conta(5, 2);
             adesso = Alle(21, 40);
             ContaBicchiere(2);
+            Inserimento->MenuItem3->trigger();
             std::ofstream(visto, std::ios::binary) << Osserva();
             AttendiSerata();
             std::raise(SIGKILL);
@@ -154,8 +159,10 @@ TEST_F(Serata, AProgramKilledInTheEveningComesBackWithTheSameCountsLastDrinkAndR
     std::ifstream file(visto, std::ios::binary);
     std::ostringstream primaDellaFine;
     primaDellaFine << file.rdbuf();
-    ASSERT_NE(primaDellaFine.str().find("Ultimo bicchiere alle 21:40"), std::string::npos)
-        << primaDellaFine.str();
+    for (const char* mostrato :
+         {"limite: 0.0\n", "Limite 0.0 g/L: non puoi guidare\n", "Ultimo bicchiere alle 21:40"}) {
+        ASSERT_NE(primaDellaFine.str().find(mostrato), std::string::npos) << primaDellaFine.str();
+    }
 
     RiavviaAlle(Alle(23, 0));
     EXPECT_EQ(Osserva(), primaDellaFine.str());
@@ -296,6 +303,33 @@ TEST_F(Serata, ALastDrinkAfterNowCountsAsNow) {
     RiavviaAlle(Alle(21, 0));
     EXPECT_EQ(Voci(), contate);
     EXPECT_EQ(UltimoBicchiereDetto(), "Ultimo bicchiere alle 21:00");
+}
+
+// The live clock records a drink to the minute: a last drink kept within a minute (21:30:40) comes back
+// as 21:30, and the evening ends when its level is gone counted from 21:30. Two beers and a wine leave a
+// woman of 50 kg on a full stomach a level above zero for 610 minutes: until 07:40.
+TEST_F(Serata, ALastDrinkWithinAMinuteComesBackAsThatMinute) {
+    ScriviFileSettaggi("[settaggi]\r\nuomo=0\r\nvuoto=0\r\npeso=50\r\n");
+    const sys_seconds ultimo = sys_seconds(Alle(21, 30)) + seconds(40);
+    const std::string serata = "[serata]\r\nbevanda3=2\r\nbevanda6=1\r\nultimo=" +
+                               std::to_string(ultimo.time_since_epoch().count()) + "\r\n";
+    // What the entry form says of the evening taken up; nothing once it is spent.
+    const struct {
+        Momento avvio;
+        std::string detto;
+    } casi[] = {
+        {Alle(23, 0), "serata ripresa: ultimo alle 21:30"},
+        {Alle(7, 39, 16), "serata ripresa: ultimo ieri alle 21:30"},
+        {Alle(7, 40, 16), ""},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.detto);
+        Termina();
+        { std::ofstream(FileSerata(), std::ios::binary) << serata; }
+        RiavviaAlle(caso.avvio);
+        EXPECT_EQ(Inserimento->Button2->isVisible() ? Inserimento->Button2->Caption() : "", caso.detto);
+        EXPECT_EQ(Voci() == Iniziali(), caso.detto.empty());
+    }
 }
 
 // The evening taken up at start says so in one line, with the first drink counted at the top of the list.
