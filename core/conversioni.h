@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace bevometro {
 
@@ -21,8 +22,14 @@ public:
 // The regional settings that the conversions and the texts depend on; passed in, never read from the
 // environment.
 struct FormatSettings {
-    std::string decimalSeparator = "."; // UTF-8, one character
-    Lingua lingua;                      // Italian unless the user's environment names another language
+    // A format given only its separator ({","}) is Italian; spelled out, so that no compiler takes the
+    // language for a member left out by mistake.
+    FormatSettings(std::string separatore = ".", Lingua linguaScelta = {})
+        : decimalSeparator(std::move(separatore))
+        , lingua(std::move(linguaScelta)) {}
+
+    std::string decimalSeparator; // UTF-8, one character
+    Lingua lingua;                // Italian unless the user's environment names another language
 };
 
 // `text` without the characters up to code 32 at either end.

@@ -681,8 +681,9 @@ TEST(BevometroCalc, ConflictingOrMeaninglessOptionsAreBadInput) {
         EXPECT_EQ(r.err, "bevometro-calc: " + c.errore + " (try --help)\n");
         EXPECT_EQ(r.out, "");
     }
-    EXPECT_EQ(InProcesso({"--uomo", "--donna", "--help"}).out, Uso()) << "--help whatever else is given";
-    EXPECT_EQ(InProcesso({"-h", "--version"}).out, Uso());
+    EXPECT_EQ(InProcesso({"--uomo", "--donna", "--help"}).out, Uso(Punto.lingua))
+        << "--help whatever else is given";
+    EXPECT_EQ(InProcesso({"-h", "--version"}).out, Uso(Punto.lingua));
     EXPECT_EQ(InProcesso({"--ultimo", "23:00", "--version"}).out, InProcesso({"--version"}).out);
 }
 
