@@ -415,8 +415,7 @@ void TInserimento::NascondiAvviso() {
 // An evening taken up at start says so, with the first drink counted in sight.
 void TInserimento::MostraSerataRipresa() {
     if (const std::optional<Momento> ultimo = serata_.BicchiereSegnato()) {
-        const std::string quando = GiornoPassato(*ultimo, orologio_(), FusoLocale(), Formato().lingua) +
-                                   "alle " + TestoOra(*ultimo, FusoLocale());
+        const std::string quando = QuandoPassato(*ultimo, orologio_(), FusoLocale(), Formato().lingua);
         MostraAvviso(std::string(SerataRipresa) + quando, std::string(SerataRipresaLetta) + quando);
     }
     const auto& quantita = serata_.Quantita();
