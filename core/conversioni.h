@@ -22,14 +22,14 @@ public:
 // The regional settings that the conversions and the texts depend on; passed in, never read from the
 // environment.
 struct FormatSettings {
-    // A format given only its separator ({","}) is Italian; spelled out, so that no compiler takes the
-    // language for a member left out by mistake.
-    FormatSettings(std::string separatore = ".", Lingua linguaScelta = {})
+    FormatSettings() = default;
+    // A separator alone keeps the designed Italian texts.
+    FormatSettings(std::string separatore, Lingua lingua = {})
         : decimalSeparator(std::move(separatore))
-        , lingua(std::move(linguaScelta)) {}
+        , lingua(std::move(lingua)) {}
 
-    std::string decimalSeparator; // UTF-8, one character
-    Lingua lingua;                // Italian unless the user's environment names another language
+    std::string decimalSeparator = "."; // UTF-8, one character
+    Lingua lingua;                      // Italian unless the user's environment names another language
 };
 
 // `text` without the characters up to code 32 at either end.
