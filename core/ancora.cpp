@@ -11,6 +11,8 @@ namespace bevometro {
 namespace {
 
 constexpr double UnaUnita = 1;
+constexpr std::string_view OltreLimite = DaTradurre("oltre il limite");
+constexpr std::string_view SottoAlle = DaTradurre("sotto %1");
 
 std::optional<std::int64_t> MinutiSottoLimite(double livello, Limite limite) {
     const std::optional<TempiGuida> tempi = QuandoGuidare(livello);
@@ -35,15 +37,17 @@ std::vector<UnAltroBicchiere> UnAltro(const Soggetto& soggetto, const Conteggi& 
 
 RigaUnAltro ScriviUnAltro(const UnAltroBicchiere& riga, const FormatSettings& fmt, Momento adesso,
                           const FusoOrario& fuso) {
-    RigaUnAltro scritta{std::string(Etichetta(Catalogo[std::size_t(riga.bevanda)].voceIniziale)),
+    const Lingua& lingua = fmt.lingua;
+    RigaUnAltro scritta{std::string(EtichettaBevanda(std::size_t(riga.bevanda), lingua)),
                         TestoLivello(riga.livello, fmt),
                         {},
                         {}};
     if (riga.oltreIlLimite) {
-        scritta.oltreLimite = "oltre il limite";
+        scritta.oltreLimite = lingua.Traduci(OltreLimite);
     }
     if (riga.oltreIlLimite && riga.minutiSottoLimite) {
-        scritta.sotto = "sotto " + TestoOrario(adesso, *riga.minutiSottoLimite, adesso, fuso);
+        scritta.sotto = Componi(lingua.Traduci(SottoAlle),
+                                {TestoOrario(adesso, *riga.minutiSottoLimite, adesso, fuso, lingua)});
     }
     return scritta;
 }

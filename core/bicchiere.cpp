@@ -11,6 +11,11 @@ namespace bevometro {
 namespace {
 
 constexpr int DecimiPerUnita = 10;
+// A glass and its count: the count of one unit has a model of its own, for the languages that say "unit"
+// there and "units" elsewhere.
+constexpr std::string_view BicchiereUnaUnita = DaTradurre("%1 cc al %2% = 1 unità");
+constexpr std::string_view BicchiereUnita = DaTradurre("%1 cc al %2% = %3 unità");
+
 // Beyond any valid value: digits past it only make a longer number that is out of range anyway.
 constexpr int OltreGamma = 100000;
 
@@ -102,8 +107,9 @@ std::string TestoGrado(int decimiGrado, const FormatSettings& fmt) {
 }
 
 std::string TestoBicchiere(Bicchiere preso, double unita, const FormatSettings& fmt) {
-    return std::to_string(preso.cc) + " cc al " + TestoGrado(preso.decimiGrado, fmt) +
-           "% = " + FloatToStr(unita, fmt) + " unità";
+    const std::string_view modello = unita == 1 ? BicchiereUnaUnita : BicchiereUnita;
+    return Componi(fmt.lingua.Traduci(modello),
+                   {std::to_string(preso.cc), TestoGrado(preso.decimiGrado, fmt), FloatToStr(unita, fmt)});
 }
 
 } // namespace bevometro

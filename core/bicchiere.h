@@ -45,7 +45,7 @@ Letto LeggiGrado(std::string_view testo);
 
 // The strength as people write it: "5", "14,5" with `fmt`'s separator.
 std::string TestoGrado(int decimiGrado, const FormatSettings& fmt);
-// "400 cc al 5% = 1,5 unità": a glass and the count it adds.
+// "400 cc al 5% = 1,5 unità": a glass and the count it adds, in `fmt`'s language.
 std::string TestoBicchiere(Bicchiere preso, double unita, const FormatSettings& fmt);
 
 } // namespace bevometro

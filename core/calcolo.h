@@ -55,9 +55,9 @@ struct RichiestaCalcolo {
 };
 
 // The calculate command without its user interface: the weight text read once, the level estimated, and
-// the texts of the result taken from `carica`. `bevuto` is emptied first and then filled as the
-// estimation goes. Throws EConvertError for a weight that is not a whole number or an unreadable count,
-// PesoNonValido for a weight of 0 kg or less.
+// the texts of the result taken from `carica`, all in `fmt`'s language. `bevuto` is emptied first and then
+// filled as the estimation goes. Throws EConvertError for a weight that is not a whole number or an
+// unreadable count, PesoNonValido for a weight of 0 kg or less.
 EsitoCalcolo Calcola(const RichiestaCalcolo& richiesta, const FormatSettings& fmt, const CaricaTesto& carica,
                      std::string& bevuto);
 
@@ -73,14 +73,15 @@ EsitoCalcolo EsitoAdesso(const EsitoCalcolo& stimato, Limite limite, const Momen
 EsitoCalcolo EsitoSenzaLivello(std::optional<std::string> motivo = std::nullopt);
 
 // What the result shows after Calcola threw: no level, because of the weight. The weight is the one text
-// a person types; the counts are the entry texts that the program writes itself.
-EsitoCalcolo EsitoPesoInutilizzabile();
+// a person types; the counts are the entry texts that the program writes itself. The reason is in
+// `lingua`.
+EsitoCalcolo EsitoPesoInutilizzabile(const Lingua& lingua);
 
 // The level display: "0.580 g/L".
 std::string TestoLivello(double livello, const FormatSettings& fmt);
 
 // "EConvertError error raised, with message : ..." as the message box shows it; for a weight of 0 kg or
-// less, the sentence that says what a weight must be.
-std::string MessaggioErrore(const Exception& errore);
+// less, the sentence that says what a weight must be, in `lingua`.
+std::string MessaggioErrore(const Exception& errore, const Lingua& lingua);
 
 } // namespace bevometro

@@ -28,21 +28,21 @@ constexpr Servizio ReadyToDrink{150, UsualiReadyToDrink};
 } // namespace
 
 const std::array<Bevanda, NumeroBevande> Catalogo = {{
-    {"n. 0 Birra analcolica 0.5%vol", "birraanalcolica", 5, Birra},
-    {"n. 0 Birra leggera -  3.5%vol", "birraLeggera", 35, Birra},
-    {"n. 0 Birra normale 5%vol", "birraNormale", 50, Birra},
-    {"n. 0 Birra speciale 8%vol", "birraSpeciale", 80, Birra},
-    {"n. 0 Birra doppio malto 10%vol", "birraDoppiomalto", 100, Birra},
-    {"n. 0 Vino 12%vol", "Vino", 120, Vino},
-    {"n. 0 Vini liquorosi  aperitivi 18%vol", "viniLiquorosi", 180, Liquorosi},
-    {"n. 0 Digestivi 25%vol", "digestivi", 250, Digestivi},
-    {"n. 0 Super digestivi 30%vol", "SuperDigestivi", 300, Digestivi},
-    {"n. 0 Superalcolici leggeri 35%vol", "superalcoliciLeggeri", 350, Superalcolici},
-    {"n. 0 Superalcolici medi 45%vol", "superalcoliciMedi", 450, Superalcolici},
-    {"n. 0 Superalcolici forti 60%vol", "superalcoliciForti", 600, Superalcolici},
-    {"n. 0 Champagne Spumante 11%vol", "champagne", 110, Spumante},
-    {"n. 0 Ready to drink leggeri 2.8%vol", "readytodrinkLeggeri", 28, ReadyToDrink},
-    {"n. 0 Ready to drink forti 5%vol", "readytodrinkForti", 50, ReadyToDrink},
+    {DaTradurre("n. 0 Birra analcolica 0.5%vol"), "birraanalcolica", 5, Birra},
+    {DaTradurre("n. 0 Birra leggera -  3.5%vol"), "birraLeggera", 35, Birra},
+    {DaTradurre("n. 0 Birra normale 5%vol"), "birraNormale", 50, Birra},
+    {DaTradurre("n. 0 Birra speciale 8%vol"), "birraSpeciale", 80, Birra},
+    {DaTradurre("n. 0 Birra doppio malto 10%vol"), "birraDoppiomalto", 100, Birra},
+    {DaTradurre("n. 0 Vino 12%vol"), "Vino", 120, Vino},
+    {DaTradurre("n. 0 Vini liquorosi  aperitivi 18%vol"), "viniLiquorosi", 180, Liquorosi},
+    {DaTradurre("n. 0 Digestivi 25%vol"), "digestivi", 250, Digestivi},
+    {DaTradurre("n. 0 Super digestivi 30%vol"), "SuperDigestivi", 300, Digestivi},
+    {DaTradurre("n. 0 Superalcolici leggeri 35%vol"), "superalcoliciLeggeri", 350, Superalcolici},
+    {DaTradurre("n. 0 Superalcolici medi 45%vol"), "superalcoliciMedi", 450, Superalcolici},
+    {DaTradurre("n. 0 Superalcolici forti 60%vol"), "superalcoliciForti", 600, Superalcolici},
+    {DaTradurre("n. 0 Champagne Spumante 11%vol"), "champagne", 110, Spumante},
+    {DaTradurre("n. 0 Ready to drink leggeri 2.8%vol"), "readytodrinkLeggeri", 28, ReadyToDrink},
+    {DaTradurre("n. 0 Ready to drink forti 5%vol"), "readytodrinkForti", 50, ReadyToDrink},
 }};
 
 namespace {
@@ -76,6 +76,10 @@ std::array<std::string, NumeroBevande> VociIniziali() {
         voci[i] = std::string(Catalogo[i].voceIniziale);
     }
     return voci;
+}
+
+std::string_view EtichettaBevanda(std::size_t bevanda, const Lingua& lingua) {
+    return Etichetta(lingua.Traduci(Catalogo.at(bevanda).voceIniziale));
 }
 
 std::array<std::string, NumeroBevande> VociDi(const Conteggi& quantita, const FormatSettings& fmt) {
@@ -114,7 +118,7 @@ std::string ComponiVoce(std::string_view voce, double quantita, const FormatSett
     std::string out(Prefisso);
     out += FloatToStr(quantita, fmt);
     out += ' ';
-    out += SenzaBlank(Etichetta(voce));
+    out += SenzaBlank(Etichetta(fmt.lingua.Traduci(voce)));
     return out;
 }
 

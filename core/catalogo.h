@@ -18,9 +18,10 @@ struct Servizio {
 };
 
 struct Bevanda {
-    std::string_view voceIniziale; // the drink list's entry text at start, "n. 0 " + label
-    std::string_view immagine;     // name of the drink's 38 x 38 picture
-    int decimiGrado;               // strength, in tenths of %vol as its label gives it
+    // The drink list's entry text at start, "n. 0 " + label, in Italian; its translation keeps the "n. 0 ".
+    std::string_view voceIniziale;
+    std::string_view immagine; // name of the drink's 38 x 38 picture
+    int decimiGrado;           // strength, in tenths of %vol as its label gives it
     Servizio servizio;
 };
 
@@ -36,14 +37,16 @@ inline constexpr double MezzaUnita = 0.5;
 // stop here, so that every count shown is one that the kept evening and the calc tool take back.
 inline constexpr double QuantitaMassima = 1000;
 // What the entry form says when a count would pass QuantitaMassima.
-inline constexpr std::string_view TestoQuantitaMassima = "Si contano al massimo 1000 unità per bevanda";
+inline constexpr std::string_view TestoQuantitaMassima =
+    DaTradurre("Si contano al massimo 1000 unità per bevanda");
 
 // Whether a count is one the program keeps: a multiple of a half unit from 0 to QuantitaMassima.
 bool QuantitaAmmessa(double quantita);
 
+// The designed entry texts at start, in Italian.
 std::array<std::string, NumeroBevande> VociIniziali();
 
-// The entry texts that show `quantita`, in list order: "n. COUNT label".
+// The entry texts that show `quantita`, in list order: "n. COUNT label", the label in `fmt`'s language.
 std::array<std::string, NumeroBevande> VociDi(const Conteggi& quantita, const FormatSettings& fmt);
 
 // The count held in an entry text, rounded to tenths (halves to even). EConvertError when the count
@@ -53,8 +56,12 @@ double LeggiQuantita(std::string_view voce, const FormatSettings& fmt);
 // The label of an entry text, after its count: "Vino 12%vol" of "n. 0 Vino 12%vol".
 std::string_view Etichetta(std::string_view voce);
 
-// A new entry text with count `quantita` and the label of `voce`.
+// A new entry text with count `quantita` and the label of `voce`: of its translation into `fmt`'s language
+// when `voce` is an entry text at start, so that the catalogue's entries come out in that language.
 std::string ComponiVoce(std::string_view voce, double quantita, const FormatSettings& fmt);
+
+// The label of drink `bevanda` (0 to 14) in `lingua`: "Vino 12%vol".
+std::string_view EtichettaBevanda(std::size_t bevanda, const Lingua& lingua);
 
 // Picture name of drink `numero` (1 to 15); the empty text for any other number.
 std::string NomeImmagine(int numero);

@@ -13,6 +13,12 @@ using std::chrono::minutes;
 
 constexpr int MinutiOra = 60;
 
+constexpr std::string_view Alle = DaTradurre("alle %1");
+constexpr std::string_view DomaniAlle = DaTradurre("domani alle %1");
+constexpr std::string_view IlGiornoAlle = DaTradurre("il %1 alle %2");
+constexpr std::string_view Ieri = DaTradurre("ieri ");
+constexpr std::string_view IlGiorno = DaTradurre("il %1 ");
+
 std::string DueCifre(long valore) {
     return (valore < 10 ? "0" : "") + std::to_string(valore);
 }
@@ -92,31 +98,37 @@ std::string TestoOra(Momento momento, const FusoOrario& fuso) {
     return TestoOraLocale(fuso.Locale(momento));
 }
 
-std::string TestoOrario(Momento ultimo, std::int64_t minuti, Momento adesso, const FusoOrario& fuso) {
+std::string TestoOrario(Momento ultimo, std::int64_t minuti, Momento adesso, const FusoOrario& fuso,
+                        const Lingua& lingua) {
     const Momento quando = ultimo + minutes(minuti);
     if (minuti == 0 || quando <= adesso) {
-        return "subito";
+        return std::string(lingua.Traduci(Subito));
     }
     const long giorni = GiorniTra(adesso, quando, fuso);
-    const std::string ora = "alle " + TestoOra(quando, fuso);
+    const std::string ora = TestoOra(quando, fuso);
     if (giorni == 0) {
-        return ora;
+        return Componi(lingua.Traduci(Alle), {ora});
     }
     if (giorni == 1) {
-        return "domani " + ora;
+        return Componi(lingua.Traduci(DomaniAlle), {ora});
     }
-    return "il " + GiornoMese(floor<days>(fuso.Locale(quando))) + " " + ora;
+    return Componi(lingua.Traduci(IlGiornoAlle), {GiornoMese(floor<days>(fuso.Locale(quando))), ora});
 }
 
-std::string GiornoPassato(Momento momento, Momento adesso, const FusoOrario& fuso) {
+std::string GiornoPassato(Momento momento, Momento adesso, const FusoOrario& fuso, const Lingua& lingua) {
     const long giorni = GiorniTra(momento, adesso, fuso);
     if (giorni <= 0) {
         return "";
     }
     if (giorni == 1) {
-        return "ieri ";
+        return std::string(lingua.Traduci(Ieri));
     }
-    return "il " + GiornoMese(floor<days>(fuso.Locale(momento))) + " ";
+    return Componi(lingua.Traduci(IlGiorno), {GiornoMese(floor<days>(fuso.Locale(momento)))});
+}
+
+std::string QuandoPassato(Momento momento, Momento adesso, const FusoOrario& fuso, const Lingua& lingua) {
+    return GiornoPassato(momento, adesso, fuso, lingua) +
+           Componi(lingua.Traduci(Alle), {TestoOra(momento, fuso)});
 }
 
 std::string TestoIso(Momento momento, const FusoOrario& fuso) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "lingue/lingua.h"
+
 #include <chrono>
 #include <cstdint>
 #include <ctime>
@@ -49,14 +51,21 @@ OraLocale MomentoLocale(const std::tm& ora);
 // "HH:MM", 24-hour, two digits each, as the clock of `fuso` reads at `momento`.
 std::string TestoOra(Momento momento, const FusoOrario& fuso);
 
-// When `ultimo` + `minuti` comes, seen at `adesso`: "subito" when `minuti` is 0 or that moment is not
-// after `adesso`; otherwise "alle HH:MM" on the same day of the clock, "domani alle HH:MM" on the next,
-// and "il GG/MM alle HH:MM" later.
-std::string TestoOrario(Momento ultimo, std::int64_t minuti, Momento adesso, const FusoOrario& fuso);
+// What a time that has come says: no time to wait.
+inline constexpr std::string_view Subito = DaTradurre("subito");
 
-// The day of a past moment as a sentence says it before the time: "" on the same day as `adesso`,
-// "ieri " on the day before, "il GG/MM " earlier.
-std::string GiornoPassato(Momento momento, Momento adesso, const FusoOrario& fuso);
+// When `ultimo` + `minuti` comes, seen at `adesso`, in `lingua`: "subito" when `minuti` is 0 or that
+// moment is not after `adesso`; otherwise "alle HH:MM" on the same day of the clock, "domani alle HH:MM"
+// on the next, and "il GG/MM alle HH:MM" later.
+std::string TestoOrario(Momento ultimo, std::int64_t minuti, Momento adesso, const FusoOrario& fuso,
+                        const Lingua& lingua);
+
+// The day of a past moment as a sentence says it before the time, in `lingua`: "" on the same day as
+// `adesso`, "ieri " on the day before, "il GG/MM " earlier.
+std::string GiornoPassato(Momento momento, Momento adesso, const FusoOrario& fuso, const Lingua& lingua);
+
+// A past moment with its day and time: "alle 20:30", "ieri alle 20:30", "il 15/12 alle 20:30".
+std::string QuandoPassato(Momento momento, Momento adesso, const FusoOrario& fuso, const Lingua& lingua);
 
 // "YYYY-MM-DDTHH:MM", local.
 std::string TestoIso(Momento momento, const FusoOrario& fuso);

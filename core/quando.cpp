@@ -21,10 +21,19 @@ constexpr std::int64_t MinutiAssorbimento = 100;
 constexpr std::int64_t PassoMinuti = 10;
 constexpr std::int64_t MinutiOra = 60;
 
-constexpr std::string_view Subito = "subito";
-constexpr std::string_view FuoriStima = "Tasso fuori da ogni stima.";
+constexpr std::string_view FuoriStima = DaTradurre("Tasso fuori da ogni stima.");
 constexpr std::string_view LimiteZero =
-    "(limite per neopatentati, conducenti sotto i 21 anni e professionali)";
+    DaTradurre("(limite per neopatentati, conducenti sotto i 21 anni e professionali)");
+constexpr std::string_view Tra = DaTradurre("tra %1");
+constexpr std::string_view SottoLimite = DaTradurre("Sotto %1 g/L: %2");
+constexpr std::string_view AZero = DaTradurre("A %1 g/L: %2");
+constexpr std::string_view TempiDallUltimo = DaTradurre("Tempi dall'ultimo bicchiere");
+constexpr std::string_view UltimoBicchiereAlle = DaTradurre("Ultimo bicchiere %1");
+constexpr std::string_view UltimoBicchiere = DaTradurre("Ultimo bicchiere: %1");
+constexpr std::string_view TassoStimato = DaTradurre("Tasso stimato: %1");
+constexpr std::string_view SmaltimentoPrudente = DaTradurre(
+    "%1, con uno smaltimento prudente di %2 g/L all'ora. Ognuno smaltisce l'alcol in modo diverso: "
+    "se hai bevuto, non guidare.");
 
 // The level in whole mg/L exactly as the level display rounds it; none below zero or far beyond the
 // estimate, where the display's digits are of no use.
@@ -68,23 +77,26 @@ std::string GrammiLitro(std::int64_t mg, std::size_t decimali, const FormatSetti
     return std::to_string(mg / MilligrammiPerGrammo) + fmt.decimalSeparator + resto.substr(0, decimali);
 }
 
-std::string RigaTempo(std::int64_t limite, std::int64_t minuti, std::string_view prima,
+// `modello` is the line with the limit as %1 and when as %2.
+std::string RigaTempo(std::int64_t limite, std::int64_t minuti, std::string_view modello,
                       const FormatSettings& fmt, const std::optional<Momenti>& momenti) {
+    const Lingua& lingua = fmt.lingua;
     std::string quando;
     if (momenti) {
-        quando = TestoOrario(momenti->ultimoBicchiere, minuti, momenti->adesso, momenti->fuso);
+        quando = TestoOrario(momenti->ultimoBicchiere, minuti, momenti->adesso, momenti->fuso, lingua);
     } else {
-        quando = minuti == 0 ? std::string(Subito) : "tra " + TestoDurata(minuti);
+        quando = minuti == 0 ? std::string(lingua.Traduci(Subito))
+                             : Componi(lingua.Traduci(Tra), {TestoDurata(minuti, lingua)});
     }
-    return std::string(prima) + GrammiLitro(limite, 1, fmt) + " g/L: " + quando;
+    return Componi(lingua.Traduci(modello), {GrammiLitro(limite, 1, fmt), quando});
 }
 
-std::string DaQuando(const std::optional<Momenti>& momenti, bool stimato) {
+std::string DaQuando(const std::optional<Momenti>& momenti, bool stimato, const Lingua& lingua) {
     if (!momenti || !stimato) {
-        return "Tempi dall'ultimo bicchiere";
+        return std::string(lingua.Traduci(TempiDallUltimo));
     }
-    return "Ultimo bicchiere " + GiornoPassato(momenti->ultimoBicchiere, momenti->adesso, momenti->fuso) +
-           "alle " + TestoOra(momenti->ultimoBicchiere, momenti->fuso);
+    return Componi(lingua.Traduci(UltimoBicchiereAlle),
+                   {QuandoPassato(momenti->ultimoBicchiere, momenti->adesso, momenti->fuso, lingua)});
 }
 
 // Minutes after the last drink at which the falling line reaches `mg`.
@@ -133,9 +145,9 @@ bool SopraZeroDopo(double livello, std::int64_t minuti) {
     return minuti < tempi->minutiAZero;
 }
 
-std::string TestoDurata(std::int64_t minuti) {
+std::string TestoDurata(std::int64_t minuti, const Lingua& lingua) {
     if (minuti == 0) {
-        return std::string(Subito);
+        return std::string(lingua.Traduci(Subito));
     }
     const std::int64_t ore = minuti / MinutiOra;
     const std::int64_t resto = minuti % MinutiOra;
@@ -148,22 +160,22 @@ std::string TestoDurata(std::int64_t minuti) {
 
 std::string TestoQuando(double livello, const FormatSettings& fmt, Limite limite,
                         const std::optional<Momenti>& momenti) {
+    const Lingua& lingua = fmt.lingua;
     const std::string ACapo = "\r\n";
-    std::string testo = "Tasso stimato: " + TestoLivello(livello, fmt);
+    std::string testo = Componi(lingua.Traduci(TassoStimato), {TestoLivello(livello, fmt)});
     testo += ACapo;
     // The note on who the 0.0 g/L limit is for stays under the line of that limit.
     const std::optional<RigheTempi> tempi = TempiScritti(livello, fmt, momenti);
     if (tempi) {
-        const std::string aZero = tempi->aZero + ACapo + std::string(LimiteZero);
+        const std::string aZero = tempi->aZero + ACapo + std::string(lingua.Traduci(LimiteZero));
         testo +=
             limite == Limite::Zero ? aZero + ACapo + tempi->sottoLimite : tempi->sottoLimite + ACapo + aZero;
     } else {
-        testo += std::string(FuoriStima) + ACapo + std::string(LimiteZero);
+        testo += std::string(lingua.Traduci(FuoriStima)) + ACapo + std::string(lingua.Traduci(LimiteZero));
     }
     testo += ACapo;
-    testo += DaQuando(momenti, tempi.has_value()) + ", con uno smaltimento prudente di " +
-             GrammiLitro(SmaltimentoOrario, 2, fmt) +
-             " g/L all'ora. Ognuno smaltisce l'alcol in modo diverso: se hai bevuto, non guidare.";
+    testo += Componi(lingua.Traduci(SmaltimentoPrudente),
+                     {DaQuando(momenti, tempi.has_value(), lingua), GrammiLitro(SmaltimentoOrario, 2, fmt)});
     return testo;
 }
 
@@ -173,13 +185,14 @@ std::optional<RigheTempi> TempiScritti(double livello, const FormatSettings& fmt
     if (!tempi) {
         return std::nullopt;
     }
-    return RigheTempi{RigaTempo(LimiteGuida, tempi->minutiSottoLimite, "Sotto ", fmt, momenti),
-                      RigaTempo(0, tempi->minutiAZero, "A ", fmt, momenti)};
+    return RigheTempi{RigaTempo(LimiteGuida, tempi->minutiSottoLimite, SottoLimite, fmt, momenti),
+                      RigaTempo(0, tempi->minutiAZero, AZero, fmt, momenti)};
 }
 
-std::string RigaUltimoBicchiere(const Momenti& momenti) {
-    return "Ultimo bicchiere: " + GiornoPassato(momenti.ultimoBicchiere, momenti.adesso, momenti.fuso) +
-           TestoOra(momenti.ultimoBicchiere, momenti.fuso);
+std::string RigaUltimoBicchiere(const Momenti& momenti, const Lingua& lingua) {
+    return Componi(lingua.Traduci(UltimoBicchiere),
+                   {GiornoPassato(momenti.ultimoBicchiere, momenti.adesso, momenti.fuso, lingua) +
+                    TestoOra(momenti.ultimoBicchiere, momenti.fuso)});
 }
 
 std::vector<TrattoLivello> LineaLivello(double livello, Limite limite, double fine) {

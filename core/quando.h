@@ -42,8 +42,8 @@ double LivelloDopo(double livello, std::int64_t minuti);
 // QuandoGuidare gives for that limit, never earlier; for a level beyond any estimate, as its verdict.
 bool GuidaDopo(double livello, Limite limite, std::int64_t minuti);
 
-// "subito", "50 min", "1 h", "2 h 30 min".
-std::string TestoDurata(std::int64_t minuti);
+// "subito" (in `lingua`), "50 min", "1 h", "2 h 30 min".
+std::string TestoDurata(std::int64_t minuti, const Lingua& lingua);
 
 // The last drink and the present moment, for answers on the clock of `fuso`.
 struct Momenti {
@@ -53,8 +53,9 @@ struct Momenti {
 };
 
 // The answer to "when can I drive?" for `livello`: five lines (four beyond any estimate) separated by
-// CR LF, numbers with `fmt`'s decimal separator. The time under the driver's `limite` comes first. With
-// `momenti`, the times are clock times and the last line says when the last drink was.
+// CR LF, numbers with `fmt`'s decimal separator and words in its language. The time under the driver's
+// `limite` comes first. With `momenti`, the times are clock times and the last line says when the last
+// drink was.
 std::string TestoQuando(double livello, const FormatSettings& fmt, Limite limite,
                         const std::optional<Momenti>& momenti = std::nullopt);
 
@@ -67,8 +68,8 @@ struct RigheTempi {
 std::optional<RigheTempi> TempiScritti(double livello, const FormatSettings& fmt,
                                        const std::optional<Momenti>& momenti);
 
-// "Ultimo bicchiere: 23:00" ("ieri 23:00" for a drink before midnight).
-std::string RigaUltimoBicchiere(const Momenti& momenti);
+// "Ultimo bicchiere: 23:00" ("ieri 23:00" for a drink before midnight), in `lingua`.
+std::string RigaUltimoBicchiere(const Momenti& momenti, const Lingua& lingua);
 
 // A corner of the level's line: minutes after the last drink, and the level in g/L.
 struct PuntoLivello {

@@ -22,7 +22,8 @@ struct Soggetto {
     std::int32_t pesoKg = 75;
 };
 
-// A weight of 0 kg or less: no level belongs to it. The message is the whole sentence for the user.
+// A weight of 0 kg or less: no level belongs to it. The message is the whole sentence for the user, in
+// Italian: MessaggioErrore gives it in the user's language.
 class PesoNonValido : public Exception {
 public:
     PesoNonValido();

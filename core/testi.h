@@ -1,5 +1,7 @@
 #pragma once
 
+#include "lingue/lingua.h"
+
 #include <functional>
 #include <string>
 #include <string_view>
@@ -15,11 +17,13 @@ std::string CaricaTestoIncorporato(int numero);
 // The legal limit for driving, in g/L: strictly above it the person may not drive, and sanctions apply.
 inline constexpr double SogliaGuida = 0.5;
 
-// The legal sanctions that apply at `livello` g/L.
-std::string TestoSanzioni(double livello);
+// The legal sanctions that apply at `livello` g/L, in `lingua`; in any language but Italian a line says
+// that they are the penalties of Italian law.
+std::string TestoSanzioni(double livello, const Lingua& lingua);
 
 // The drinks taken and the effects to expect at `livello` g/L, or the congratulation when the level
-// rounds to 0.000.
-std::string TestoEffetti(double livello, std::string_view bevuto, const CaricaTesto& carica);
+// rounds to 0.000, in `lingua`: the texts that `carica` reads (the designed Italian ones) are translated.
+std::string TestoEffetti(double livello, std::string_view bevuto, const CaricaTesto& carica,
+                         const Lingua& lingua);
 
 } // namespace bevometro

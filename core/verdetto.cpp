@@ -1,12 +1,14 @@
 #include "core/verdetto.h"
 
+#include "lingue/lingua.h"
+
 namespace bevometro {
 
 namespace {
 
-constexpr std::string_view VerdettoEbbrezza = "Sei in stato di ebbrezza. Non puoi guidare";
-constexpr std::string_view VerdettoLimiteZero = "Limite 0.0 g/L: non puoi guidare";
-constexpr std::string_view VerdettoIdoneo = "Sei idoneo alla guida";
+constexpr std::string_view VerdettoEbbrezza = DaTradurre("Sei in stato di ebbrezza. Non puoi guidare");
+constexpr std::string_view VerdettoLimiteZero = DaTradurre("Limite 0.0 g/L: non puoi guidare");
+constexpr std::string_view VerdettoIdoneo = DaTradurre("Sei idoneo alla guida");
 
 } // namespace
 

@@ -26,7 +26,8 @@ constexpr bool OltreIlLimite(double livello, Limite limite) {
 inline constexpr std::string_view ImmagineRosso = "ROSSO";
 inline constexpr std::string_view ImmagineVerde = "VERDE";
 
-// What the result shows for a level: the traffic light's picture and the verdict line.
+// What the result shows for a level: the traffic light's picture and the verdict line, in Italian: it is
+// translated where it is shown.
 struct Verdetto {
     std::string_view immagine;
     std::string_view riga;

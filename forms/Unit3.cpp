@@ -161,7 +161,7 @@ TInserimento::TInserimento(Serata& serata, Orologio orologio,
     MenuItem2->SetCaption("calcola");
     MenuItem2->OnClick = [this](TObject* sender) { MenuItem2Click(sender); };
     MenuItem3 = new TMenuItem(MainMenu1);
-    MenuItem3->SetCaption(DidascaliaLimite(Limite::Ordinario));
+    MenuItem3->SetCaption(DidascaliaLimite(Limite::Ordinario, Formato().lingua));
     MenuItem3->OnClick = [this](TObject* sender) { MenuItem3Click(sender); };
     MenuItem4 = new TMenuItem(MainMenu1);
     MenuItem4->SetCaption("bicchiere");
@@ -266,9 +266,9 @@ void TInserimento::Image1Click(TObject*) {
                                          Formato(), TestoDaTabella, bevuto));
         risultato->Mostra(*serata_.Esito());
     } catch (const Exception& errore) {
-        serata_.Registra(adesso, EsitoPesoInutilizzabile());
+        serata_.Registra(adesso, EsitoPesoInutilizzabile(Formato().lingua));
         risultato->Mostra(*serata_.Esito());
-        ShowMessage(MessaggioErrore(errore));
+        ShowMessage(MessaggioErrore(errore, Formato().lingua));
     }
     MostraInPrimoPiano(risultato);
 }
@@ -367,8 +367,8 @@ void TInserimento::CheckListBox1MeasureItem(TControl*, int, int& AHeight) {
 }
 
 void TInserimento::MostraLimite() {
-    MenuItem3->SetCaption(DidascaliaLimite(serata_.LimiteScelto()));
-    MenuItem3->SetAccessibleName(LetturaLimite(serata_.LimiteScelto()));
+    MenuItem3->SetCaption(DidascaliaLimite(serata_.LimiteScelto(), Formato().lingua));
+    MenuItem3->SetAccessibleName(LetturaLimite(serata_.LimiteScelto(), Formato().lingua));
     MostraFaccia(Image1, FacceCalcolaPer(serata_.LimiteScelto()), false);
 }
 
@@ -415,8 +415,7 @@ void TInserimento::NascondiAvviso() {
 // An evening taken up at start says so, with the first drink counted in sight.
 void TInserimento::MostraSerataRipresa() {
     if (const std::optional<Momento> ultimo = serata_.BicchiereSegnato()) {
-        const std::string quando =
-            GiornoPassato(*ultimo, orologio_(), FusoLocale()) + "alle " + TestoOra(*ultimo, FusoLocale());
+        const std::string quando = QuandoPassato(*ultimo, orologio_(), FusoLocale(), Formato().lingua);
         MostraAvviso(std::string(SerataRipresa) + quando, std::string(SerataRipresaLetta) + quando);
     }
     const auto& quantita = serata_.Quantita();

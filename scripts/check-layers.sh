@@ -24,7 +24,7 @@ layers=(
     "orologio: orologio core lingue resources/strings"
     "settings: settings core lingue resources/strings"
     "resources: resources <Qt>"
-    "resources/strings: resources/strings"
+    "resources/strings: resources/strings lingue"
     "platform/system: platform/system lingue resources/strings <Qt>"
     "platform/drawing: platform/drawing platform/system lingue resources/strings <Qt>"
     "platform/instance: platform/instance platform/system lingue <Qt>"

@@ -40,7 +40,8 @@ BENCHMARK(BM_ComponiLeggiQuantita);
 void BM_TestiRisultato(benchmark::State& state) {
     const std::string bevuto = "n. 1.5 Vino 12%vol\r\nn. 1 Superalcolici medi 45%vol\r\n";
     for (auto _ : state) {
-        std::string testo = TestoEffetti(0.97, bevuto, CaricaTestoIncorporato) + "\r\n" + TestoSanzioni(0.97);
+        std::string testo = TestoEffetti(0.97, bevuto, CaricaTestoIncorporato, Punto.lingua) + "\r\n" +
+                            TestoSanzioni(0.97, Punto.lingua);
         benchmark::DoNotOptimize(testo.data());
     }
 }

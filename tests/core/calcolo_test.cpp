@@ -167,8 +167,8 @@ TEST(EsitoAdesso, TheEstimateThroughTheAbsorptionThenTheLevelNowAndGreenFromTheT
         EXPECT_EQ(esito.immagine, c.immagine);
         EXPECT_EQ(esito.verdetto, c.verdetto);
         EXPECT_EQ(esito.picco, c.picco);
-        EXPECT_EQ(esito.testo, TestoEffetti(*esito.livello, bevuto, CaricaTestoIncorporato) + "\r\n" +
-                                   TestoSanzioni(*esito.livello));
+        EXPECT_EQ(esito.testo, TestoEffetti(*esito.livello, bevuto, CaricaTestoIncorporato, Lingua()) +
+                                   "\r\n" + TestoSanzioni(*esito.livello, Lingua()));
     }
     for (const int minuti : {0, 60, 100}) {
         SCOPED_TRACE(minuti);
@@ -284,8 +284,9 @@ TEST(Calcola, WeightThatIsNotAWholeNumberIsReportedWithItsText) {
             Calcola({peso, false, true, voci}, Punto, CaricaTestoIncorporato, bevuto);
             ADD_FAILURE() << "no error for " << peso;
         } catch (const Exception& e) {
-            EXPECT_EQ(MessaggioErrore(e), std::string("EConvertError error raised, with message : \"") +
-                                              peso + "\" is an invalid integer");
+            EXPECT_EQ(MessaggioErrore(e, Lingua()),
+                      std::string("EConvertError error raised, with message : \"") + peso +
+                          "\" is an invalid integer");
         }
         EXPECT_EQ(bevuto, "");
     }
@@ -299,7 +300,8 @@ TEST(Calcola, WeightOfZeroOrLessIsNotAWeight) {
             Calcola({peso, false, true, voci}, Punto, CaricaTestoIncorporato, bevuto);
             ADD_FAILURE() << "no error for " << peso;
         } catch (const Exception& e) {
-            EXPECT_EQ(MessaggioErrore(e), "Il peso deve essere un numero intero di chili maggiore di zero");
+            EXPECT_EQ(MessaggioErrore(e, Lingua()),
+                      "Il peso deve essere un numero intero di chili maggiore di zero");
         }
         EXPECT_EQ(bevuto, "") << peso;
     }
@@ -312,7 +314,7 @@ TEST(Calcola, UnreadableCountIsReportedAsAnInvalidFloat) {
         Calcola({"70", true, true, voci}, Punto, CaricaTestoIncorporato, bevuto);
         ADD_FAILURE() << "no error";
     } catch (const Exception& e) {
-        EXPECT_EQ(MessaggioErrore(e),
+        EXPECT_EQ(MessaggioErrore(e, Lingua()),
                   "EConvertError error raised, with message : \"x \" is an invalid float");
     }
     EXPECT_EQ(bevuto, "n. 1 Birra analcolica 0.5%vol\r\n");

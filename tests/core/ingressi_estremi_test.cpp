@@ -48,7 +48,7 @@ TEST_P(PesoDigitato, DaLoStessoEsitoDelNumeroOUnErroreChiaro) {
         Calcola({caso.testo, false, true, voci}, Punto, CaricaTestoIncorporato, bevuto);
         ADD_FAILURE() << "accepted";
     } catch (const EConvertError& e) {
-        EXPECT_EQ(MessaggioErrore(e), test::MessaggioPesoErrato(caso.testo));
+        EXPECT_EQ(MessaggioErrore(e, Lingua()), test::MessaggioPesoErrato(caso.testo));
     }
     EXPECT_EQ(bevuto, "");
 }

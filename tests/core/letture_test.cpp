@@ -6,25 +6,26 @@ namespace bevometro {
 namespace {
 
 TEST(NomeFigura, TheTrafficLightSaysWhatItMeansOtherPicturesKeepTheirNames) {
-    EXPECT_EQ(NomeFigura("VERDE"), "semaforo verde: puoi guidare");
-    EXPECT_EQ(NomeFigura("ROSSO"), "semaforo rosso: non puoi guidare");
-    EXPECT_EQ(NomeFigura("Gradobanda"), "Gradobanda");
-    EXPECT_EQ(NomeFigura(""), "");
+    EXPECT_EQ(NomeFigura("VERDE", Lingua()), "semaforo verde: puoi guidare");
+    EXPECT_EQ(NomeFigura("ROSSO", Lingua()), "semaforo rosso: non puoi guidare");
+    EXPECT_EQ(NomeFigura("Gradobanda", Lingua()), "Gradobanda");
+    EXPECT_EQ(NomeFigura("", Lingua()), "");
 }
 
 TEST(LetturaRisultato, LevelThenVerdictThenWhatFollows) {
-    EXPECT_EQ(LetturaRisultato("Il tuo tasso alcolico è:", "0.470 g/L", "Sei idoneo alla guida"),
-              "Il tuo tasso alcolico è: 0.470 g/L. Sei idoneo alla guida. dettagli");
-    EXPECT_EQ(LetturaRisultato("Il tuo tasso alcolico è:", "...", ""),
+    EXPECT_EQ(
+        LetturaRisultato("Il tuo tasso alcolico è:", "0.470 g/L", "Sei idoneo alla guida", "", Lingua()),
+        "Il tuo tasso alcolico è: 0.470 g/L. Sei idoneo alla guida. dettagli");
+    EXPECT_EQ(LetturaRisultato("Il tuo tasso alcolico è:", "...", "", "", Lingua()),
               "Il tuo tasso alcolico è: .... dettagli")
         << "no verdict after a bad weight";
 }
 
 TEST(DidascaliaLimite, TheLimitInForceShortOnTheBarAndWhatItIsWhenRead) {
-    EXPECT_EQ(DidascaliaLimite(Limite::Ordinario), "limite: 0.5");
-    EXPECT_EQ(DidascaliaLimite(Limite::Zero), "limite: 0.0");
-    EXPECT_EQ(LetturaLimite(Limite::Ordinario), "limite 0.5 g/L. Premi per cambiare");
-    EXPECT_EQ(LetturaLimite(Limite::Zero),
+    EXPECT_EQ(DidascaliaLimite(Limite::Ordinario, Lingua()), "limite: 0.5");
+    EXPECT_EQ(DidascaliaLimite(Limite::Zero, Lingua()), "limite: 0.0");
+    EXPECT_EQ(LetturaLimite(Limite::Ordinario, Lingua()), "limite 0.5 g/L. Premi per cambiare");
+    EXPECT_EQ(LetturaLimite(Limite::Zero, Lingua()),
               "limite 0.0 g/L: neopatentati, sotto i 21 anni, professionisti. Premi per cambiare");
 }
 

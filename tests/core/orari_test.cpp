@@ -61,19 +61,20 @@ TEST(TestoOrario, TodayTomorrowOrLaterOnTheClock) {
         {Alle(22, 0, 31), 1620, Alle(22, 0, 31), "il 02/01 alle 01:00"},
     };
     for (const auto& c : casi) {
-        EXPECT_EQ(TestoOrario(c.ultimo, c.minuti, c.adesso, Utc), c.testo)
+        EXPECT_EQ(TestoOrario(c.ultimo, c.minuti, c.adesso, Utc, Lingua()), c.testo)
             << TestoIso(c.ultimo, Utc) << " + " << c.minuti << " at " << TestoIso(c.adesso, Utc);
     }
 }
 
 TEST(TestoOrario, TheDayOfAPastMomentAndTheIsoForm) {
-    EXPECT_EQ(GiornoPassato(Alle(23, 0), Alle(23, 10), Utc), "");
-    EXPECT_EQ(GiornoPassato(Alle(23, 0), Alle(0, 10, 16), Utc), "ieri ");
-    EXPECT_EQ(GiornoPassato(Alle(23, 0), Alle(0, 10, 17), Utc), "il 15/12 ");
+    EXPECT_EQ(GiornoPassato(Alle(23, 0), Alle(23, 10), Utc, Lingua()), "");
+    EXPECT_EQ(GiornoPassato(Alle(23, 0), Alle(0, 10, 16), Utc, Lingua()), "ieri ");
+    EXPECT_EQ(GiornoPassato(Alle(23, 0), Alle(0, 10, 17), Utc, Lingua()), "il 15/12 ");
     EXPECT_EQ(TestoOra(Alle(0, 5), Utc), "00:05");
     EXPECT_EQ(TestoIso(Alle(7, 30, 3), Utc), "2026-12-03T07:30");
     EXPECT_EQ(TestoOra(Alle(0, 5), Roma), "01:05") << "winter in Rome: an hour ahead";
-    EXPECT_EQ(GiornoPassato(Alle(22, 30), Alle(23, 10), Roma), "ieri ") << "23:30 and 00:10 in Rome";
+    EXPECT_EQ(GiornoPassato(Alle(22, 30), Alle(23, 10), Roma, Lingua()), "ieri ")
+        << "23:30 and 00:10 in Rome";
 }
 
 TEST(MomentoLocale, TheMinuteOfABrokenDownLocalTime) {
@@ -201,7 +202,7 @@ TEST(TestoOrario, ElapsedMinutesAcrossBothChangesOfTheClock) {
          "domani alle 05:30"},
     };
     for (const auto& c : casi) {
-        EXPECT_EQ(TestoOrario(c.ultimo, c.minuti, c.adesso, Roma), c.testo) << c.caso;
+        EXPECT_EQ(TestoOrario(c.ultimo, c.minuti, c.adesso, Roma, Lingua()), c.testo) << c.caso;
     }
     EXPECT_EQ(TestoIso(ARoma(2027, 10, 31, 1, 0) + hours(2), Roma), "2027-10-31T02:00");
     EXPECT_EQ(TestoIso(ARoma(2027, 10, 31, 1, 0) + hours(1), Roma), "2027-10-31T02:00");

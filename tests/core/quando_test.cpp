@@ -118,7 +118,7 @@ TEST(TestoDurata, HoursAndMinutesLeavingOutZeros) {
         {59800, "996 h 40 min"}, {60100, "1001 h 40 min"},
     };
     for (const auto& c : casi) {
-        EXPECT_EQ(TestoDurata(c.minuti), c.testo) << c.minuti;
+        EXPECT_EQ(TestoDurata(c.minuti, Lingua()), c.testo) << c.minuti;
     }
 }
 

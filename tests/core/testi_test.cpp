@@ -47,7 +47,7 @@ TEST(TestoSanzioni, EachLevelGetsTheTextOfItsBand) {
         {Infinito, Grave},
     };
     for (const auto& c : casi) {
-        EXPECT_EQ(TestoSanzioni(c.livello), c.atteso) << c.livello;
+        EXPECT_EQ(TestoSanzioni(c.livello, Lingua()), c.atteso) << c.livello;
     }
 }
 
@@ -88,14 +88,15 @@ TEST(TestoEffetti, EachLevelGetsTheTextsOfItsBand) {
         {1e9, Rapporto(bevuto, 17, 18)},
     };
     for (const auto& c : casi) {
-        EXPECT_EQ(TestoEffetti(c.livello, bevuto, Segnaposto), c.atteso) << c.livello;
+        EXPECT_EQ(TestoEffetti(c.livello, bevuto, Segnaposto, Lingua()), c.atteso) << c.livello;
     }
 }
 
 TEST(TestoEffetti, ShowsTheListEvenWhenNoDrinkWasRecorded) {
-    EXPECT_EQ(TestoEffetti(0.2, "", Segnaposto), "Hai bevuto: \r\n================\r\nEffetti del tuo tasso "
-                                                 "alcolico:\r\nSENSAZIONI PIU FREQUENTI\r\n<5>\r\nABILITA' "
-                                                 "COMPROMESSE\r\n<6>");
+    EXPECT_EQ(TestoEffetti(0.2, "", Segnaposto, Lingua()),
+              "Hai bevuto: \r\n================\r\nEffetti del tuo tasso "
+              "alcolico:\r\nSENSAZIONI PIU FREQUENTI\r\n<5>\r\nABILITA' "
+              "COMPROMESSE\r\n<6>");
 }
 
 TEST(TestoEffetti, EachBandReadsItsOwnTextsFromTheProgramsTable) {
@@ -108,7 +109,7 @@ TEST(TestoEffetti, EachBandReadsItsOwnTextsFromTheProgramsTable) {
         {1.6, 3},    {1.61, 4}, {3.1, 4},  {3.2, 5}, {4.0, 5},  {4.5, 6},
     };
     for (const auto& c : casi) {
-        EXPECT_EQ(TestoEffetti(c.livello, bevuto, CaricaTestoIncorporato),
+        EXPECT_EQ(TestoEffetti(c.livello, bevuto, CaricaTestoIncorporato, Lingua()),
                   test::Rapporto(bevuto, EffettiPerFascia[c.fascia]))
             << c.livello;
     }
@@ -117,7 +118,7 @@ TEST(TestoEffetti, EachBandReadsItsOwnTextsFromTheProgramsTable) {
 TEST(TestoEffetti, ReadsTheProgramsOwnTextsWithTheirApostrophes) {
     const std::string bevuto = "n. 1.5 Vino 12%vol\r\nn. 1 Superalcolici medi 45%vol\r\n";
     EXPECT_EQ(
-        TestoEffetti(0.97, bevuto, CaricaTestoIncorporato),
+        TestoEffetti(0.97, bevuto, CaricaTestoIncorporato, Lingua()),
         "Hai bevuto: \r\n"
         "n. 1.5 Vino 12%vol\r\n"
         "n. 1 Superalcolici medi 45%vol\r\n"

@@ -1,5 +1,6 @@
 #include "tools/calc/cli.h"
 
+#include "lingue/scelta.h"
 #include "tests/comune/fusi.h"
 #include "tests/comune/pipe_chiusa.h"
 
@@ -681,8 +682,9 @@ TEST(BevometroCalc, ConflictingOrMeaninglessOptionsAreBadInput) {
         EXPECT_EQ(r.err, "bevometro-calc: " + c.errore + " (try --help)\n");
         EXPECT_EQ(r.out, "");
     }
-    EXPECT_EQ(InProcesso({"--uomo", "--donna", "--help"}).out, Uso()) << "--help whatever else is given";
-    EXPECT_EQ(InProcesso({"-h", "--version"}).out, Uso());
+    EXPECT_EQ(InProcesso({"--uomo", "--donna", "--help"}).out, Uso(Punto.lingua))
+        << "--help whatever else is given";
+    EXPECT_EQ(InProcesso({"-h", "--version"}).out, Uso(Punto.lingua));
     EXPECT_EQ(InProcesso({"--ultimo", "23:00", "--version"}).out, InProcesso({"--version"}).out);
 }
 
@@ -944,7 +946,8 @@ Risultato Processo(const std::string& ambiente, const std::vector<std::string>& 
     const std::string cartella = testing::TempDir();
     const std::string out = cartella + "/bevometro-calc.out";
     const std::string err = cartella + "/bevometro-calc.err";
-    std::string comando = "env -u LC_ALL -u LC_NUMERIC -u LANG " + ambiente + " " + TraApici(EseguibileCalc);
+    std::string comando = "env -u LANGUAGE -u LC_ALL -u LC_MESSAGES -u LC_NUMERIC -u LANG " + ambiente + " " +
+                          TraApici(EseguibileCalc);
     for (const auto& a : argomenti) {
         comando += " " + TraApici(a);
     }
@@ -1024,6 +1027,78 @@ TEST(BevometroCalcProcess, ItalianLocaleWritesAComma) {
     EXPECT_EQ(r.stato, 0);
     EXPECT_TRUE(r.out.starts_with("0,")) << r.out;
     EXPECT_NE(r.out.find("\nn. 1,5 Birra normale 5%vol\nn. 0,5 Vino 12%vol\n"), std::string::npos) << r.out;
+}
+
+// Two regular beers for a woman of 50 kg, everything the tool tells: the result, "quando" and one more
+// drink of each kind, at 23:10 universal time.
+const std::vector<std::string> TuttoIlRisultato = {"--donna",  "--pieno",  "--peso",   "50",   "3=2",
+                                                   "--quando", "--ancora", "--adesso", "23:10"};
+
+// The user's language: the first of LANGUAGE, LC_ALL, LC_MESSAGES and LANG that names one, whether or
+// not the system has its locale. The Italian is what the tool writes in process with the Italian format.
+TEST(BevometroCalcProcess, WritesInTheUsersLanguage) {
+    ASSERT_FALSE(EseguibileCalc.empty());
+    const FormatSettings inglese{".", LinguaDi(CodiceLingua::Inglese)};
+    const Momento sera = std::chrono::sys_days(std::chrono::year(2026) / std::chrono::December / 15);
+    const std::string italiano = InProcesso(TuttoIlRisultato, Punto, sera).out;
+    const std::string english = InProcesso(TuttoIlRisultato, inglese, sera).out;
+    ASSERT_TRUE(italiano.starts_with("0.580 g/L\nSei in stato di ebbrezza. Non puoi guidare\n")) << italiano;
+    const struct {
+        std::string ambiente;
+        const std::string& atteso;
+    } casi[] = {
+        {"", italiano},
+        {"LC_ALL=C", italiano},
+        {"LC_ALL=C.UTF-8 LANG=en_US.UTF-8", italiano},
+        {"LANGUAGE=it LANG=en_US.UTF-8", italiano},
+        {"LANG=en_US.UTF-8", english},
+        {"LC_MESSAGES=en_GB.UTF-8 LANG=it_IT", english},
+        {"LANGUAGE=en LC_ALL=C", english},
+        {"LANGUAGE=de:en LC_ALL=C", english},
+        {"LANG=xx_YY.UTF-8", english},
+    };
+    for (const auto& c : casi) {
+        const Risultato r = Processo("TZ=UTC0 " + c.ambiente, TuttoIlRisultato);
+        EXPECT_EQ(r.stato, 0) << c.ambiente << ": " << r.err;
+        EXPECT_EQ(r.out, c.atteso) << c.ambiente;
+    }
+}
+
+TEST(BevometroCalc, TheResultInEnglish) {
+    const FormatSettings inglese{".", LinguaDi(CodiceLingua::Inglese)};
+    const Momento sera = std::chrono::sys_days(std::chrono::year(2026) / std::chrono::December / 15);
+    const Risultato r = InProcesso(TuttoIlRisultato, inglese, sera);
+    EXPECT_TRUE(r.out.starts_with("0.580 g/L\nYou are intoxicated. You may not drive\n\nYou drank: \nn. 2 "
+                                  "Regular beer 5%vol\n================\nEffects of your alcohol level:\n"))
+        << r.out;
+    for (const char* riga :
+         {"\nPENALTIES\nThese are the penalties under Italian law.\nFine of €500 to €2,000, ",
+          "\n\nEstimated level: 0.580 g/L\nUnder 0.5 g/L: in 2 h 30 min\nAt 0.0 g/L: in 7 h 30 min\n",
+          "\n\nWith one more drink:\nAlcohol-free beer 0.5%vol: 0.610 g/L, over the limit: back under "
+          "tomorrow "
+          "at 02:00\n",
+          "\nStrong ready-to-drink 5%vol: 0.715 g/L, over the limit: back under tomorrow at 03:00\nCautious "
+          "estimate. If you drive, don't drink.\n"}) {
+        EXPECT_NE(r.out.find(riga), std::string::npos) << riga << "\n" << r.out;
+    }
+
+    const Risultato json = InProcesso(
+        {"--json", "--donna", "--peso", "50", "3=2", "--ultimo", "20:00", "--adesso", "2026-12-16T15:00"},
+        inglese, sera);
+    for (const char* campo :
+         {"\"immagine\":\"ROSSO\",\"verdetto\":\"You are intoxicated. You may not drive\",\"testo\":\"You "
+          "drank: \\r\\nn. 2 Regular beer 5%vol\\r\\n",
+          "\"bevuto\":\"n. 2 Regular beer 5%vol\\r\\n\"",
+          "\"immagine_adesso\":\"VERDE\",\"verdetto_adesso\":\"You are fit to drive\",\"picco\":\"estimated "
+          "peak 0.580 g/L yesterday at 20:00\"}"}) {
+        EXPECT_NE(json.out.find(campo), std::string::npos) << campo << "\n" << json.out;
+    }
+    EXPECT_NE(InProcesso({"--help"}, inglese).out.find("\n    3  birraNormale          Regular beer 5%vol\n"),
+              std::string::npos)
+        << "the drinks' labels in the help";
+    EXPECT_EQ(InProcesso({"--peso", "0"}, inglese).err,
+              "bevometro-calc: invalid weight \"0\": whole kilograms above 0 are expected (try --help)\n")
+        << "the tool's own messages are English in every language";
 }
 
 } // namespace

@@ -313,11 +313,11 @@ void ScriviTesto(std::ostream& out, std::string_view testo) {
 
 // The fifteen rows of "un altro?", one line each, between its top and bottom lines.
 void ScriviAncora(std::ostream& out, const Ancora& ancora, const FormatSettings& fmt) {
-    out << '\n' << TitoloUnAltro << '\n';
+    out << '\n' << fmt.lingua.Traduci(TitoloUnAltro) << '\n';
     for (const UnAltroBicchiere& riga : *ancora.righe) {
         out << ScriviUnAltro(riga, fmt, ancora.adesso, ancora.fuso).Riga() << '\n';
     }
-    out << AvvisoUnAltro << '\n';
+    out << fmt.lingua.Traduci(AvvisoUnAltro) << '\n';
 }
 
 void ScriviSemplice(std::ostream& out, const EsitoCalcolo& esito) {
@@ -337,7 +337,7 @@ void ScriviSemplice(std::ostream& out, const EsitoCalcolo& esito) {
 
 } // namespace
 
-std::string Uso() {
+std::string Uso(const Lingua& lingua) {
     std::string uso =
         "Usage: bevometro-calc [--uomo|--donna] [--vuoto|--pieno] [--peso KG] [--limite 0.5|0.0]\n"
         "                      [--json|--quando] [--ancora] [--ultimo HH:MM] [--adesso TIME]\n"
@@ -392,8 +392,8 @@ std::string Uso() {
     for (std::size_t i = 0; i < Catalogo.size(); ++i) {
         const std::string numero = std::to_string(i + 1);
         uso += "  " + std::string(3 - numero.size(), ' ') + numero + "  " + std::string(Catalogo[i].immagine);
-        uso += std::string(22 - Catalogo[i].immagine.size(), ' ') +
-               std::string(Etichetta(Catalogo[i].voceIniziale)) + '\n';
+        uso += std::string(22 - Catalogo[i].immagine.size(), ' ') + std::string(EtichettaBevanda(i, lingua)) +
+               '\n';
     }
     uso += "\nExit status: 0 on success, 1 when the output cannot be written, 2 on bad input.\n";
     return uso;
@@ -602,7 +602,7 @@ int Esegui(std::span<const std::string> argomenti, const FormatSettings& fmt, st
         return EsitoInputErrato;
     }
     if (opzioni.aiuto) {
-        testo << Uso();
+        testo << Uso(fmt.lingua);
         return Consegna(testo, out, err);
     }
     if (opzioni.versione) {
@@ -621,7 +621,7 @@ int Esegui(std::span<const std::string> argomenti, const FormatSettings& fmt, st
                      ProvaAiuto);
         return EsitoInputErrato;
     } catch (const Exception& e) {
-        ScriviErrore(err, MessaggioErrore(e), ProvaAiuto);
+        ScriviErrore(err, MessaggioErrore(e, fmt.lingua), ProvaAiuto);
         return EsitoInputErrato;
     }
     if (esito.livello && !std::isfinite(*esito.livello)) {

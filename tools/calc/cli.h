@@ -66,9 +66,11 @@ int Esegui(std::span<const std::string> argomenti, const FormatSettings& fmt, st
            std::ostream& err, std::optional<Momento> orologio = std::nullopt,
            std::optional<FusoOrario> fuso = std::nullopt);
 
-std::string Uso();
+// The help, in English; the drinks' labels in `lingua`.
+std::string Uso(const Lingua& lingua);
 
-// The decimal separator of the user's locale (LC_ALL, LC_NUMERIC, LANG), a full stop where none is set.
+// The decimal separator of the user's locale (LC_ALL, LC_NUMERIC, LANG), a full stop where none is set,
+// and the user's language.
 FormatSettings FormatoDelLocale();
 
 } // namespace bevometro::calc

@@ -129,7 +129,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Verifica(intero.has_value(), "a weight that is not a whole number was accepted");
         VerificaEsito(esito, *intero, QuantitaFinite(voci, fmt), TuttoUtf8(peso, voci), bevuto);
     } catch (const EConvertError& e) {
-        const std::string messaggio = MessaggioErrore(e);
+        const std::string messaggio = MessaggioErrore(e, fmt.lingua);
         if (!intero) {
             Verifica(messaggio ==
                          "EConvertError error raised, with message : \"" + peso + "\" is an invalid integer",
