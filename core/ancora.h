@@ -16,8 +16,8 @@ namespace bevometro {
 std::vector<UnAltroBicchiere> UnAltro(const Soggetto& soggetto, const Conteggi& quantita, Limite limite);
 
 // The lines around the rows.
-inline constexpr std::string_view TitoloUnAltro = "Con un altro bicchiere:";
-inline constexpr std::string_view AvvisoUnAltro = "Stima prudente. Se devi guidare, non bere.";
+inline constexpr std::string_view TitoloUnAltro = DaTradurre("Con un altro bicchiere:");
+inline constexpr std::string_view AvvisoUnAltro = DaTradurre("Stima prudente. Se devi guidare, non bere.");
 
 // One drink's row in words: its label ("Vino 12%vol"), its level ("0.710 g/L") and, for a level over
 // the limit, that it is ("oltre il limite") and when it would be under it again, the drink taken at

@@ -36,7 +36,8 @@ inline constexpr double MezzaUnita = 0.5;
 // stop here, so that every count shown is one that the kept evening and the calc tool take back.
 inline constexpr double QuantitaMassima = 1000;
 // What the entry form says when a count would pass QuantitaMassima.
-inline constexpr std::string_view TestoQuantitaMassima = "Si contano al massimo 1000 unità per bevanda";
+inline constexpr std::string_view TestoQuantitaMassima =
+    DaTradurre("Si contano al massimo 1000 unità per bevanda");
 
 // Whether a count is one the program keeps: a multiple of a half unit from 0 to QuantitaMassima.
 bool QuantitaAmmessa(double quantita);
