@@ -93,7 +93,7 @@ namespace {
 
 constexpr std::int32_t PesoMassimo = 500;
 constexpr std::string_view TestoPesoNonValido =
-    "Il peso deve essere un numero intero di chili maggiore di zero";
+    DaTradurre("Il peso deve essere un numero intero di chili maggiore di zero");
 
 // Weights from `daPeso` up to the next band use column `colonna`, moved towards the next column by
 // (weight - daPeso) / divisore; a divisor of 0 takes the column's own value (the heaviest end). The first

@@ -2,6 +2,7 @@
 // boxes, the glass form's reasons, what a screen reader says and the guide's picture.
 #include "tests/forms/programma.h"
 
+#include "forms/comuni.h"
 #include "forms/misura.h"
 #include "lingue/scelta.h"
 #include "platform/screen/device_screen.h"
@@ -129,6 +130,14 @@ TEST_F(Inglese, TheMessageBoxesAreEnglish) {
     Conta(2, 1);
     EXPECT_EQ(RispondiAlMessaggio([] { Clic(Inserimento->UpDown1->Button(platform::btNext)); }),
               "At most 1000 units are counted per drink");
+    // Every weight that cannot be used gets the same plain sentence.
+    for (const char* peso : {"abc", "0", "-5"}) {
+        Inserimento->peso->SetText(peso);
+        EXPECT_EQ(RispondiAlMessaggio([] { Clic(Inserimento->Image1); }),
+                  "The weight must be a whole number of kilos above zero")
+            << peso;
+        MostraInPrimoPiano(Inserimento);
+    }
 }
 
 // The glass form says in English why it cannot add what is typed.
