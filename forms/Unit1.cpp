@@ -3,6 +3,7 @@
 #include "forms/Unit2.h"
 #include "forms/Unit3.h"
 #include "forms/comuni.h"
+#include "forms/formato.h"
 #include "platform/system/handles.h"
 
 #include <QString>
@@ -16,10 +17,10 @@ TForm1* Form1 = nullptr;
 namespace {
 
 constexpr const char* IllustrazioneUnita = ":/pictures/unita.bmp";
-constexpr const char* NomeIllustrazione = "unità alcoliche equivalenti";
-constexpr const char* DescrizioneIllustrazione =
-    "una birra da 330 cc, oppure un bicchiere di vino da 125 cc, oppure un aperitivo da 80 cc, oppure un "
-    "superalcolico da 40 cc";
+constexpr std::string_view NomeIllustrazione = DaTradurre("unità alcoliche equivalenti");
+constexpr std::string_view DescrizioneIllustrazione =
+    DaTradurre("una birra da 330 cc, oppure un bicchiere di vino da 125 cc, oppure un aperitivo da 80 cc, "
+               "oppure un superalcolico da 40 cc");
 constexpr int MargineBottoni = 4;
 
 constexpr FacceBottone FacceChiudi{u"Close", u"Close_up"};
@@ -64,12 +65,12 @@ TForm1::TForm1() {
     Image4->SetBounds(16, 96, 208, 102);
     Image4->Picture()->Bitmap()->SetHandle(LoadBitmapResource(QString::fromLatin1(IllustrazioneUnita)));
     Image4->SetStretch(true);
-    Image4->SetAccessibleName(NomeIllustrazione);
-    Image4->SetAccessibleDescription(DescrizioneIllustrazione);
+    Image4->SetAccessibleName(Tradotto(NomeIllustrazione));
+    Image4->SetAccessibleDescription(Tradotto(DescrizioneIllustrazione));
 
     statictext1 = new TLabel(this);
     statictext1->SetBounds(12, 69, 52, 16);
-    statictext1->SetCaption("close");
+    statictext1->SetCaption(Tradotto("close"));
     statictext1->SetFocusControl(Image1);
     FontDidascalia(statictext1, clRed);
 
@@ -77,13 +78,13 @@ TForm1::TForm1() {
 
     statictext2 = new TLabel(this);
     statictext2->SetBounds(101, 69, 52, 16);
-    statictext2->SetCaption("ins dati");
+    statictext2->SetCaption(Tradotto("ins dati"));
     statictext2->SetFocusControl(Image2);
     FontDidascalia(statictext2, clNavy);
 
     statictext3 = new TLabel(this);
     statictext3->SetBounds(180, 69, 52, 16);
-    statictext3->SetCaption("guida");
+    statictext3->SetCaption(Tradotto("guida"));
     statictext3->SetFocusControl(Image3);
     FontDidascalia(statictext3, clGreen);
 

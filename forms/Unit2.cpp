@@ -1,6 +1,7 @@
 #include "forms/Unit2.h"
 
 #include "forms/comuni.h"
+#include "forms/formato.h"
 
 #include <array>
 #include <string>
@@ -14,48 +15,49 @@ Tguida* guida = nullptr;
 
 namespace {
 
-// The guide's lines as shown, blanks included (start-up puts the title line in front of them).
+// The guide's lines as shown, blanks included (start-up puts the title line in front of them); a language
+// puts its own words on each line, the rules and the address staying as they are.
 constexpr std::array<std::string_view, 41> TestoGuida = {
-    "La presente applicazione effettua la",
-    "stima del  tasso alcolemico teorico in",
-    "base al D.M.  30/07/2008. ",
+    DaTradurre("La presente applicazione effettua la"),
+    DaTradurre("stima del  tasso alcolemico teorico in"),
+    DaTradurre("base al D.M.  30/07/2008. "),
     "------ ",
-    "Aggiornato alle disposizioni introdotte ",
-    "con la Legge n. 120 del 29 Luglio 2010",
+    DaTradurre("Aggiornato alle disposizioni introdotte "),
+    DaTradurre("con la Legge n. 120 del 29 Luglio 2010"),
     "------",
-    "I valori di alcolemia, calcolati in base",
-    "al sesso,  al peso corporeo e all'essere",
-    "a stomaco vuoto  o pieno, sono solo",
-    "indicativi e si riferiscono ad ",
-    "un'assunzione entro i 60-100 minuti ",
-    "precedenti.",
+    DaTradurre("I valori di alcolemia, calcolati in base"),
+    DaTradurre("al sesso,  al peso corporeo e all'essere"),
+    DaTradurre("a stomaco vuoto  o pieno, sono solo"),
+    DaTradurre("indicativi e si riferiscono ad "),
+    DaTradurre("un'assunzione entro i 60-100 minuti "),
+    DaTradurre("precedenti."),
     "",
-    "Il limite del tasso alcolemico legale",
-    "per   la  guida in stato d'ebbrezza è",
-    "pari a 0.5  grammi  per  litro. (D.L.",
-    "117/2007 convertito  nella Legge  ",
-    "2 ott 2007, n. 160) ",
+    DaTradurre("Il limite del tasso alcolemico legale"),
+    DaTradurre("per   la  guida in stato d'ebbrezza è"),
+    DaTradurre("pari a 0.5  grammi  per  litro. (D.L."),
+    DaTradurre("117/2007 convertito  nella Legge  "),
+    DaTradurre("2 ott 2007, n. 160) "),
     "----- ",
-    "Unità alcolica diriferimento ",
-    "Birra 330 cc ",
-    "Vino 125 cc",
-    "Vini liquorosi aperitivi 80 cc ",
-    "Digestivi 40 cc ",
-    "Superalcolici 40 cc",
-    "Champagne/Spumante 100 cc ",
-    "Ready to drink 150 cc ",
+    DaTradurre("Unità alcolica diriferimento "),
+    DaTradurre("Birra 330 cc "),
+    DaTradurre("Vino 125 cc"),
+    DaTradurre("Vini liquorosi aperitivi 80 cc "),
+    DaTradurre("Digestivi 40 cc "),
+    DaTradurre("Superalcolici 40 cc"),
+    DaTradurre("Champagne/Spumante 100 cc "),
+    DaTradurre("Ready to drink 150 cc "),
     "----- ",
-    "Se si assumono più unità",
-    "alcoliche, per  conoscere il valore di",
-    "alcolemia raggiunto è  necessario",
-    "sommare i valori restituiti per ciascuna ",
-    "unità alcolica oppure indicarne",
-    "il  numero utilizzando le frecce. ",
-    "Con il tasto RESET si riportano a zero ",
-    "le unità alcoliche consumate per ogni ",
-    "bevanda.",
+    DaTradurre("Se si assumono più unità"),
+    DaTradurre("alcoliche, per  conoscere il valore di"),
+    DaTradurre("alcolemia raggiunto è  necessario"),
+    DaTradurre("sommare i valori restituiti per ciascuna "),
+    DaTradurre("unità alcolica oppure indicarne"),
+    DaTradurre("il  numero utilizzando le frecce. "),
+    DaTradurre("Con il tasto RESET si riportano a zero "),
+    DaTradurre("le unità alcoliche consumate per ogni "),
+    DaTradurre("bevanda."),
     "-----",
-    "Autore: il gruppo di sviluppo di Bevometro",
+    DaTradurre("Autore: il gruppo di sviluppo di Bevometro"),
     "https://example.org/bevometro",
 };
 
@@ -65,7 +67,7 @@ std::string UnisciRighe() {
     std::string testo;
     for (std::size_t i = 0; i < TestoGuida.size(); ++i) {
         testo += i > 0 ? "\r\n" : "";
-        testo += TestoGuida[i];
+        testo += Tradotto(TestoGuida[i]);
     }
     return testo;
 }
@@ -81,21 +83,21 @@ Tguida::Tguida() {
     Memo1->SetScrollBars(ssVertical);
     Memo1->SetWordWrap(true);
     Memo1->SetColor(14680063);
-    Memo1->SetAccessibleName("guida");
+    Memo1->SetAccessibleName(Tradotto("guida"));
     Memo1->Font()->SetName("MS Sans Serif");
     Memo1->Font()->SetHeight(-12);
     Memo1->Font()->SetColor(clBlack);
     Memo1->SetText(UnisciRighe());
 
     MenuItem1 = new TMenuItem(MainMenu1);
-    MenuItem1->SetCaption("back");
+    MenuItem1->SetCaption(Tradotto("back"));
     MenuItem1->OnClick = [this](TObject* sender) { MenuItem1Click(sender); };
 
     SetWidth(240);
     SetHeight(210);
     SetBorderStyle(bsSingle);
     SetBorderIcons(biSystemMenu | biMinimize);
-    SetCaption("guida");
+    SetCaption(Tradotto("guida"));
     SetMenu(MainMenu1);
     SetCancelItem(MenuItem1);
     OnCreate = [this](TObject* sender) { FormCreate(sender); };

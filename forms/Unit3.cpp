@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <utility>
 
 namespace bevometro {
 
@@ -32,11 +33,12 @@ constexpr TColor GialloChiaro = 15400959;
 constexpr int PassoFrecce = 16;
 constexpr FacceBottone FacceCalcola{u"CALC", u"CALC_UP"};
 constexpr FacceBottone FacceCalcolaZero{u"CALC_ZERO", u"CALC_ZERO_UP"};
-constexpr std::string_view NessunaBevanda = "Scegli prima una bevanda nella lista";
-constexpr std::string_view SerataRipresa = "serata ripresa: ultimo ";
-constexpr std::string_view SerataRipresaLetta = "serata ripresa: ultimo bicchiere ";
-constexpr std::string_view SerataAzzerataAnnulla = "serata azzerata: annulla";
-constexpr std::string_view SerataNonCancellataTesto = "La serata non è stata cancellata: ";
+constexpr std::string_view NessunaBevanda = DaTradurre("Scegli prima una bevanda nella lista");
+// %1 the day when not today ("ieri "), %2 the time.
+constexpr std::string_view SerataRipresa = DaTradurre("serata ripresa: ultimo %1alle %2");
+constexpr std::string_view SerataRipresaLetta = DaTradurre("serata ripresa: ultimo bicchiere %1alle %2");
+constexpr std::string_view SerataAzzerataAnnulla = DaTradurre("serata azzerata: annulla");
+constexpr std::string_view SerataNonCancellataTesto = DaTradurre("La serata non è stata cancellata: %1");
 constexpr int AltezzaAvviso = 20;
 constexpr std::chrono::seconds DurataAvviso{10};
 
@@ -44,7 +46,8 @@ constexpr std::chrono::seconds DurataAvviso{10};
 const FacceBottone& FacceCalcolaPer(Limite limite) {
     return limite == Limite::Zero ? FacceCalcolaZero : FacceCalcola;
 }
-constexpr const char* ComeSiConta = "+ e − contano: mezza unità in più o in meno a ogni tocco";
+constexpr std::string_view ComeSiConta =
+    DaTradurre("+ e − contano: mezza unità in più o in meno a ogni tocco");
 
 // Without its own path the program still starts, with the defaults; the write at the end reports it.
 Settaggi SettaggiSalvati(const std::optional<std::filesystem::path>& dato) {
@@ -57,6 +60,13 @@ Settaggi SettaggiSalvati(const std::optional<std::filesystem::path>& dato) {
     } catch (const ErroreSettaggi&) {
         return Settaggi{};
     }
+}
+
+// The designed box names each error by its kind; another language says in one plain
+// sentence what every weight that cannot be used lacks.
+std::string MessaggioPeso(const Exception& errore) {
+    return platform::Language().Italiano() ? MessaggioErrore(errore, Formato().lingua)
+                                           : Tradotto(PesoNonValido().Messaggio());
 }
 
 void FontPiccolo(TControl* control) {
@@ -72,49 +82,49 @@ TInserimento::TInserimento(Serata& serata, Orologio orologio,
     , fileSettaggiDato_(std::move(fileSettaggiDato)) {
     GroupBox1 = new TGroupBox(this);
     GroupBox1->SetBounds(0, 0, 64, 56);
-    GroupBox1->SetCaption("sesso");
+    GroupBox1->SetCaption(Tradotto("sesso"));
     FontPiccolo(GroupBox1);
 
     RadioButton1 = new TRadioButton(GroupBox1);
     RadioButton1->SetBounds(2, -1, 44, 17);
-    RadioButton1->SetCaption("uomo");
+    RadioButton1->SetCaption(Tradotto("uomo"));
     RadioButton1->SetChecked(true);
     FontPiccolo(RadioButton1);
 
     RadioButton2 = new TRadioButton(GroupBox1);
     RadioButton2->SetBounds(2, 16, 48, 17);
-    RadioButton2->SetCaption("donna");
+    RadioButton2->SetCaption(Tradotto("donna"));
     RadioButton2->SetTabStop(false);
 
     GroupBox2 = new TGroupBox(this);
     GroupBox2->SetBounds(64, 0, 60, 56);
-    GroupBox2->SetCaption("stomaco");
+    GroupBox2->SetCaption(Tradotto("stomaco"));
     FontPiccolo(GroupBox2);
 
     RadioButton3 = new TRadioButton(GroupBox2);
     RadioButton3->SetBounds(1, -1, 45, 17);
-    RadioButton3->SetCaption("vuoto");
+    RadioButton3->SetCaption(Tradotto("vuoto"));
     RadioButton3->SetChecked(true);
 
     RadioButton4 = new TRadioButton(GroupBox2);
     RadioButton4->SetBounds(1, 16, 44, 17);
-    RadioButton4->SetCaption("pieno");
+    RadioButton4->SetCaption(Tradotto("pieno"));
     RadioButton4->SetTabStop(false);
 
     Label1 = new TLabel(this);
     Label1->SetBounds(130, 5, 24, 14);
-    Label1->SetCaption("peso");
+    Label1->SetCaption(Tradotto("peso"));
     FontPiccolo(Label1);
 
     peso = new TEdit(this);
     peso->SetBounds(130, 24, 32, 21);
     peso->SetText("75");
     peso->SetColor(GialloChiaro);
-    peso->SetAccessibleName("peso");
+    peso->SetAccessibleName(Tradotto("peso"));
 
     Button1 = new TButton(this);
     Button1->SetBounds(168, 0, 32, 48);
-    Button1->SetCaption("reset");
+    Button1->SetCaption(Tradotto("reset"));
     Button1->OnClick = [this](TObject* sender) { Button1Click(sender); };
 
     TrackBar1 = new TTrackBar(this);
@@ -122,22 +132,22 @@ TInserimento::TInserimento(Serata& serata, Orologio orologio,
     TrackBar1->SetMin(0);
     TrackBar1->SetMax(150);
     TrackBar1->SetPosition(75);
-    TrackBar1->SetAccessibleName("peso");
+    TrackBar1->SetAccessibleName(Tradotto("peso"));
     TrackBar1->OnChange = [this](TObject* sender) { TrackBar1Change(sender); };
 
     UpDown1 = new TUpDown(this);
     UpDown1->SetBounds(192, 72, 48, 55);
     UpDown1->SetMin(0);
     UpDown1->SetPosition(0);
-    UpDown1->SetAccessibleName("quantità");
+    UpDown1->SetAccessibleName(Tradotto("quantità"));
     UpDown1->OnClick = [this](auto&&... evento) { UpDown1Click(evento...); };
 
     CheckListBox1 = new TListBox(this);
     CheckListBox1->SetBounds(0, 56, 186, 134);
     CheckListBox1->SetStyle(lbOwnerDrawFixed);
     CheckListBox1->SetItemHeight(0);
-    CheckListBox1->SetAccessibleName("bevande");
-    CheckListBox1->SetAccessibleDescription(ComeSiConta);
+    CheckListBox1->SetAccessibleName(Tradotto("bevande"));
+    CheckListBox1->SetAccessibleDescription(Tradotto(ComeSiConta));
     for (const std::string& voce : VociIniziali()) {
         CheckListBox1->Items()->Add(voce);
     }
@@ -148,29 +158,29 @@ TInserimento::TInserimento(Serata& serata, Orologio orologio,
     Image1 = new TImage(this);
     Image1->SetBounds(192, 129, 48, 53);
     CaricaFigura(Image1, u"CALC_UP");
-    Image1->SetAccessibleName("calcola");
+    Image1->SetAccessibleName(Tradotto("calcola"));
     Image1->OnClick = [this](TObject* sender) { Image1Click(sender); };
     Image1->OnMouseDown = [this](auto&&... evento) { Image1MouseDown(evento...); };
     Image1->OnMouseUp = [this](auto&&... evento) { Image1MouseUp(evento...); };
 
     MainMenu1 = new TMainMenu(this);
     MenuItem1 = new TMenuItem(MainMenu1);
-    MenuItem1->SetCaption("back");
+    MenuItem1->SetCaption(Tradotto("back"));
     MenuItem1->OnClick = [this](TObject* sender) { MenuItem1Click(sender); };
     MenuItem2 = new TMenuItem(MainMenu1);
-    MenuItem2->SetCaption("calcola");
+    MenuItem2->SetCaption(Tradotto("calcola"));
     MenuItem2->OnClick = [this](TObject* sender) { MenuItem2Click(sender); };
     MenuItem3 = new TMenuItem(MainMenu1);
     MenuItem3->SetCaption(DidascaliaLimite(Limite::Ordinario, Formato().lingua));
     MenuItem3->OnClick = [this](TObject* sender) { MenuItem3Click(sender); };
     MenuItem4 = new TMenuItem(MainMenu1);
-    MenuItem4->SetCaption("bicchiere");
+    MenuItem4->SetCaption(Tradotto("bicchiere"));
     MenuItem4->OnClick = [this](TObject* sender) { MenuItem4Click(sender); };
 
     Button2 = new TButton(this);
     Button2->SetBounds(0, 170, 186, AltezzaAvviso);
     Button2->SetVisible(false);
-    Button2->SetAccessibleName("avviso");
+    Button2->SetAccessibleName(Tradotto("avviso"));
     FontPiccolo(Button2);
     Button2->OnClick = [this](TObject* sender) { Button2Click(sender); };
     scadenzaAvviso_ = new QTimer(this);
@@ -189,7 +199,7 @@ TInserimento::TInserimento(Serata& serata, Orologio orologio,
     SetHeight(210);
     SetBorderStyle(bsSingle);
     SetBorderIcons(biSystemMenu | biMinimize);
-    SetCaption("Inserimento");
+    SetCaption(Tradotto("Inserimento"));
     SetMenu(MainMenu1);
     SetCancelItem(MenuItem1);
     OnCreate = [this](TObject* sender) { FormCreate(sender); };
@@ -235,6 +245,15 @@ void TInserimento::FormCreate(TObject*) {
         Image1->SetTop(Image1->Top() + spazio);
     }
     TrackBar1->SetLeft(UpDown1->Left() + PassoFrecce);
+    // The designed words fit; a longer translation takes the room beside them.
+    AllargaAlTesto(Label1, Button1->Left() - Label1->Left());
+    const std::pair<TRadioButton*, TGroupBox*> scelte[] = {{RadioButton1, GroupBox1},
+                                                           {RadioButton2, GroupBox1},
+                                                           {RadioButton3, GroupBox2},
+                                                           {RadioButton4, GroupBox2}};
+    for (const auto& [scelta, gruppo] : scelte) {
+        AllargaAlTesto(scelta, gruppo->Width() - 2 * scelta->Left());
+    }
     Button2->SetBounds(CheckListBox1->Left(), CheckListBox1->Top() + CheckListBox1->Height() - AltezzaAvviso,
                        CheckListBox1->Width(), AltezzaAvviso);
     if (serata_.Bevuto()) {
@@ -268,7 +287,7 @@ void TInserimento::Image1Click(TObject*) {
     } catch (const Exception& errore) {
         serata_.Registra(adesso, EsitoPesoInutilizzabile(Formato().lingua));
         risultato->Mostra(*serata_.Esito());
-        ShowMessage(MessaggioErrore(errore, Formato().lingua));
+        ShowMessage(MessaggioPeso(errore));
     }
     MostraInPrimoPiano(risultato);
 }
@@ -297,7 +316,7 @@ void TInserimento::MenuItem3Click(TObject*) {
 void TInserimento::MenuItem4Click(TObject*) {
     const int indice = CheckListBox1->ItemIndex();
     if (indice < 0) {
-        ShowMessage(std::string(NessunaBevanda));
+        ShowMessage(Tradotto(NessunaBevanda));
         return;
     }
     if (!misura) {
@@ -330,14 +349,15 @@ void TInserimento::Button2Click(TObject*) {
 
 void TInserimento::SerataCancellata() {
     if (azzerata_) {
-        MostraAvviso(std::string(SerataAzzerataAnnulla), std::string(SerataAzzerataAnnulla));
+        const std::string avviso = Tradotto(SerataAzzerataAnnulla);
+        MostraAvviso(avviso, avviso);
     }
 }
 
 void TInserimento::SerataNonCancellata(const std::string& motivo) {
     if (azzerata_) {
         azzerata_.reset();
-        ShowMessage(std::string(SerataNonCancellataTesto) + motivo);
+        ShowMessage(Componi(Tradotto(SerataNonCancellataTesto), {motivo}));
     }
 }
 
@@ -376,7 +396,7 @@ void TInserimento::ContaBicchiere(int indice, double unita) {
     NascondiAvviso();
     const double quantita = serata_.Quantita()[std::size_t(indice)] + unita;
     if (quantita > QuantitaMassima) {
-        ShowMessage(std::string(TestoQuantitaMassima));
+        ShowMessage(Tradotto(TestoQuantitaMassima));
         return;
     }
     serata_.Conta(indice, quantita, orologio_());
@@ -415,8 +435,10 @@ void TInserimento::NascondiAvviso() {
 // An evening taken up at start says so, with the first drink counted in sight.
 void TInserimento::MostraSerataRipresa() {
     if (const std::optional<Momento> ultimo = serata_.BicchiereSegnato()) {
-        const std::string quando = QuandoPassato(*ultimo, orologio_(), FusoLocale(), Formato().lingua);
-        MostraAvviso(std::string(SerataRipresa) + quando, std::string(SerataRipresaLetta) + quando);
+        const std::string giorno = GiornoPassato(*ultimo, orologio_(), FusoLocale(), Formato().lingua);
+        const std::string ora = TestoOra(*ultimo, FusoLocale());
+        MostraAvviso(Componi(Tradotto(SerataRipresa), {giorno, ora}),
+                     Componi(Tradotto(SerataRipresaLetta), {giorno, ora}));
     }
     const auto& quantita = serata_.Quantita();
     const auto prima = std::ranges::find_if(quantita, [](double q) { return q > 0; });

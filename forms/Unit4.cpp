@@ -49,7 +49,7 @@ Trisultato::Trisultato(Serata& serata, Orologio orologio)
 
     Label4 = new TLabel(this);
     Label4->SetBounds(8, 8, 146, 15);
-    Label4->SetCaption("Il tuo tasso alcolico è:");
+    Label4->SetCaption(Tradotto("Il tuo tasso alcolico è:"));
     FontTitolo(Label4, -12);
 
     Label5 = new TLabel(this);
@@ -74,27 +74,27 @@ Trisultato::Trisultato(Serata& serata, Orologio orologio)
     Memo1->SetScrollBars(ssAutoBoth);
     Memo1->SetWordWrap(true);
     Memo1->SetColor(CianoChiaro);
-    Memo1->SetAccessibleName("dettagli");
+    Memo1->SetAccessibleName(Tradotto("dettagli"));
     Memo1->Font()->SetName("MS Sans Serif");
     Memo1->Font()->SetHeight(-12);
     Memo1->Font()->SetColor(clBlack);
 
     MenuItem1 = new TMenuItem(MainMenu1);
-    MenuItem1->SetCaption("back");
+    MenuItem1->SetCaption(Tradotto("back"));
     MenuItem1->OnClick = [this](TObject* sender) { MenuItem1Click(sender); };
 
     MenuItem2 = new TMenuItem(MainMenu1);
-    MenuItem2->SetCaption("quando");
+    MenuItem2->SetCaption(Tradotto("quando"));
     MenuItem2->SetEnabled(false);
     MenuItem2->OnClick = [this](TObject* sender) { MenuItem2Click(sender); };
 
     MenuItem3 = new TMenuItem(MainMenu1);
-    MenuItem3->SetCaption("grafico");
+    MenuItem3->SetCaption(Tradotto("grafico"));
     MenuItem3->SetEnabled(false);
     MenuItem3->OnClick = [this](TObject* sender) { MenuItem3Click(sender); };
 
     MenuItem4 = new TMenuItem(MainMenu1);
-    MenuItem4->SetCaption("un altro?");
+    MenuItem4->SetCaption(Tradotto("un altro?"));
     MenuItem4->SetEnabled(false);
     MenuItem4->OnClick = [this](TObject* sender) { MenuItem4Click(sender); };
 
@@ -102,7 +102,7 @@ Trisultato::Trisultato(Serata& serata, Orologio orologio)
     SetHeight(210);
     SetBorderStyle(bsSingle);
     SetBorderIcons(biSystemMenu | biMinimize);
-    SetCaption("risultato");
+    SetCaption(Tradotto("risultato"));
     SetMenu(MainMenu1);
     SetReadingOrder({Label4, Label3, Label5, Label6, Image2, Memo1});
     SetCancelItem(MenuItem1);

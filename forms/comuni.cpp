@@ -1,10 +1,14 @@
 #include "forms/comuni.h"
 
+#include "platform/screen/zoom.h"
 #include "platform/system/system.h"
 
 #include <QString>
+#include <QWidget>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace bevometro {
 
@@ -14,6 +18,8 @@ namespace {
 
 // Enough for the longest effect text of the string table.
 constexpr int LunghezzaBufferTesto = 800;
+// A text measured at one zoom may come out a little wider at another.
+constexpr int MargineZoom = 2;
 
 } // namespace
 
@@ -32,6 +38,13 @@ void Carattere(TControl* control, const char* nome, int altezza, TFontStyles sti
         font->SetStyle(stile);
     }
     font->SetColor(clBlack);
+}
+
+void AllargaAlTesto(TControl* control, int larghezzaMassima) {
+    const double voluta = control->Widget()->sizeHint().width() / Zoom();
+    if (voluta > control->Width()) {
+        control->SetWidth(std::min(int(std::ceil(voluta)) + MargineZoom, larghezzaMassima));
+    }
 }
 
 int AltezzaUtile() {

@@ -23,6 +23,10 @@ void MostraInPrimoPiano(platform::TForm* form);
 // pixels), in `stile` when one is given.
 void Carattere(platform::TControl* control, const char* nome, int altezza, platform::TFontStyles stile = 0);
 
+// A control whose caption, in the user's language, is wider than the designed control widens to it, up to
+// `larghezzaMassima`; a caption that fits keeps the designed width.
+void AllargaAlTesto(platform::TControl* control, int larghezzaMassima);
+
 // The text of the program's string table with that number, as the effects report reads it.
 std::string TestoDaTabella(int numero);
 

@@ -34,6 +34,10 @@ constexpr int MargineDestroTesto = 3;
 constexpr int DistaccoTesti = 2;
 constexpr int DistaccoOre = 6;
 constexpr const char* UnitaAsse = "g/L";
+constexpr std::string_view NessunaStima = DaTradurre("Nessuna stima");
+constexpr std::string_view TassoOra = DaTradurre("Tasso ora: %1");
+// The word over the line of the present moment.
+constexpr std::string_view Adesso = DaTradurre("ora");
 // The level's scale reaches the level rounded up to a tenth as the display shows it, and at least a
 // tenth above the marked level, whose line and label then stay clear of the top.
 constexpr double CimaMinima = 0.6;
@@ -121,7 +125,7 @@ Tgrafico::Tgrafico(Serata& serata, Orologio orologio, TForm* risultato)
     PaintBox1->SetBounds(0, 0, 238, 221);
     PaintBox1->SetColor(clWhite);
     PaintBox1->SetTabStop(true);
-    PaintBox1->SetAccessibleName("grafico del tasso");
+    PaintBox1->SetAccessibleName(Tradotto("grafico del tasso"));
     PaintBox1->OnPaint = [this](TObject* sender) { PaintBox1Paint(sender); };
 
     Label1 = new TLabel(this);
@@ -136,20 +140,20 @@ Tgrafico::Tgrafico(Serata& serata, Orologio orologio, TForm* risultato)
 
     MainMenu1 = new TMainMenu(this);
     MenuItem1 = new TMenuItem(MainMenu1);
-    MenuItem1->SetCaption("back");
+    MenuItem1->SetCaption(Tradotto("back"));
     MenuItem1->OnClick = [this](TObject* sender) { MenuItem1Click(sender); };
     MenuItem2 = new TMenuItem(MainMenu1);
-    MenuItem2->SetCaption("prima");
+    MenuItem2->SetCaption(Tradotto("prima"));
     MenuItem2->OnClick = [this](TObject* sender) { MenuItem2Click(sender); };
     MenuItem3 = new TMenuItem(MainMenu1);
-    MenuItem3->SetCaption("dopo");
+    MenuItem3->SetCaption(Tradotto("dopo"));
     MenuItem3->OnClick = [this](TObject* sender) { MenuItem3Click(sender); };
 
     SetWidth(240);
     SetHeight(294);
     SetBorderStyle(bsSingle);
     SetBorderIcons(biSystemMenu | biMinimize);
-    SetCaption("grafico");
+    SetCaption(Tradotto("grafico"));
     SetMenu(MainMenu1);
     SetCancelItem(MenuItem1);
     SetMenuTabStop(true);
@@ -227,14 +231,15 @@ void Tgrafico::Aggiorna() {
     Label1->SetCaption(RigaUltimoBicchiere(ore, Formato().lingua));
     // The time of the driver's own limit first, as "quando" gives it.
     const bool zero = serata_.LimiteScelto() == Limite::Zero;
-    Label2->SetCaption(tempi ? (zero ? tempi->aZero : tempi->sottoLimite) : "Nessuna stima");
+    Label2->SetCaption(tempi ? (zero ? tempi->aZero : tempi->sottoLimite) : Tradotto(NessunaStima));
     Label3->SetCaption(tempi ? (zero ? tempi->sottoLimite : tempi->aZero) : "");
     // What the line shows now comes first, heard again whenever the last drink moves.
     const std::optional<double> adesso =
         livello && QuandoGuidare(*livello)
             ? std::optional<double>(LivelloDopo(*livello, (ore.adesso - ore.ultimoBicchiere).count()))
             : std::nullopt;
-    std::string descrizione = adesso ? "Tasso ora: " + TestoLivello(*adesso, Formato()) + "\n" : "";
+    std::string descrizione =
+        adesso ? Componi(Tradotto(TassoOra), {TestoLivello(*adesso, Formato())}) + "\n" : "";
     descrizione += Label1->Caption() + "\n" + Label2->Caption();
     if (tempi) {
         descrizione += "\n" + Label3->Caption();
@@ -275,7 +280,7 @@ void Tgrafico::PaintBox1Paint(TObject*) {
     const std::optional<TempiGuida> tempi = livello ? QuandoGuidare(*livello) : std::nullopt;
     if (!tempi) {
         FontGrafico(canvas->Font(), clBlack);
-        TestoCentrato(canvas, PaintBox1->Width() / 2, PaintBox1->Height() / 2, "Nessuna stima",
+        TestoCentrato(canvas, PaintBox1->Width() / 2, PaintBox1->Height() / 2, Tradotto(NessunaStima),
                       PaintBox1->Width());
         return;
     }
@@ -328,7 +333,7 @@ void Tgrafico::DisegnaAdesso(TCanvas* canvas, const Scala& scala, const Momenti&
         canvas->Pen()->SetStyle(psSolid);
         Linea(canvas, x, scala.area.Top, x, scala.area.Bottom);
         // Beside the unit when now is at the start of the chart, a space after it so that the two read apart.
-        const std::string testo = "ora";
+        const std::string testo = Tradotto(Adesso);
         const int dopoUnita =
             AnelloFuoco + canvas->TextWidth(std::string(UnitaAsse) + " ") + DistaccoTesti + 1;
         testi.A(Testi::Adesso, std::max(x - canvas->TextWidth(testo) / 2, dopoUnita), AnelloFuoco, testo,

@@ -30,25 +30,25 @@ constexpr const char* Faccia = "Tahoma";
 std::string MotivoVolume(Digitazione esito) {
     switch (esito) {
     case Digitazione::Vuota:
-        return "Scrivi il volume del bicchiere in cc";
+        return Tradotto("Scrivi il volume del bicchiere in cc");
     case Digitazione::NonNumero:
-        return "Il volume si scrive in cc interi, solo con le cifre";
+        return Tradotto("Il volume si scrive in cc interi, solo con le cifre");
     default:
-        return "Il volume va da " + std::to_string(VolumeMinimoCc) + " a " + std::to_string(VolumeMassimoCc) +
-               " cc";
+        return Componi(Tradotto("Il volume va da %1 a %2 cc"),
+                       {std::to_string(VolumeMinimoCc), std::to_string(VolumeMassimoCc)});
     }
 }
 
 std::string MotivoGrado(Digitazione esito) {
     switch (esito) {
     case Digitazione::Vuota:
-        return "Scrivi la gradazione in %vol";
+        return Tradotto("Scrivi la gradazione in %vol");
     case Digitazione::NonNumero:
-        return "La gradazione è un numero con al più un decimale, come 5 o " +
-               TestoGrado(GradoEsempio, Formato());
+        return Componi(Tradotto("La gradazione è un numero con al più un decimale, come 5 o %1"),
+                       {TestoGrado(GradoEsempio, Formato())});
     default:
-        return "La gradazione va da " + TestoGrado(GradoMinimo, Formato()) + " a " +
-               TestoGrado(GradoMassimo, Formato()) + " %vol";
+        return Componi(Tradotto("La gradazione va da %1 a %2 %vol"),
+                       {TestoGrado(GradoMinimo, Formato()), TestoGrado(GradoMassimo, Formato())});
     }
 }
 
@@ -66,7 +66,7 @@ Tmisura::Tmisura() {
 
     Label2 = new TLabel(this);
     Label2->SetBounds(Margine, 26, LarghezzaTesto, 14);
-    Label2->SetCaption("bicchieri usuali");
+    Label2->SetCaption(Tradotto("bicchieri usuali"));
     Carattere(Label2, Faccia, -11);
 
     Button1 = new TButton(this);
@@ -82,12 +82,12 @@ Tmisura::Tmisura() {
 
     Label3 = new TLabel(this);
     Label3->SetBounds(Margine, 84, 70, 14);
-    Label3->SetCaption("volume");
+    Label3->SetCaption(Tradotto("volume"));
     Carattere(Label3, Faccia, -11);
 
     volume = new TEdit(this);
     volume->SetBounds(80, 80, 56, 22);
-    volume->SetAccessibleName("volume in cc");
+    volume->SetAccessibleName(Tradotto("volume in cc"));
     volume->OnChange = [this](TObject* sender) { volumeChange(sender); };
 
     Label4 = new TLabel(this);
@@ -97,12 +97,12 @@ Tmisura::Tmisura() {
 
     Label5 = new TLabel(this);
     Label5->SetBounds(Margine, 112, 70, 14);
-    Label5->SetCaption("gradazione");
+    Label5->SetCaption(Tradotto("gradazione"));
     Carattere(Label5, Faccia, -11);
 
     gradazione = new TEdit(this);
     gradazione->SetBounds(80, 108, 56, 22);
-    gradazione->SetAccessibleName("gradazione in %vol");
+    gradazione->SetAccessibleName(Tradotto("gradazione in %vol"));
     gradazione->OnChange = [this](TObject* sender) { gradazioneChange(sender); };
 
     Label6 = new TLabel(this);
@@ -117,17 +117,17 @@ Tmisura::Tmisura() {
 
     MainMenu1 = new TMainMenu(this);
     MenuItem1 = new TMenuItem(MainMenu1);
-    MenuItem1->SetCaption("annulla");
+    MenuItem1->SetCaption(Tradotto("annulla"));
     MenuItem1->OnClick = [this](TObject* sender) { MenuItem1Click(sender); };
     MenuItem2 = new TMenuItem(MainMenu1);
-    MenuItem2->SetCaption("aggiungi");
+    MenuItem2->SetCaption(Tradotto("aggiungi"));
     MenuItem2->OnClick = [this](TObject* sender) { MenuItem2Click(sender); };
 
     SetWidth(238);
     SetHeight(266);
     SetBorderStyle(bsSingle);
     SetBorderIcons(biSystemMenu | biMinimize);
-    SetCaption("bicchiere");
+    SetCaption(Tradotto("bicchiere"));
     SetMenu(MainMenu1);
     SetCancelItem(MenuItem1);
     SetActiveControl(volume);
@@ -204,7 +204,7 @@ void Tmisura::Chiedi(int bevanda, std::function<void(double)> aggiungi) {
     aggiungi_ = std::move(aggiungi);
     const Bevanda& scelta = Catalogo.at(std::size_t(bevanda));
     Label1->SetCaption(std::string(Etichetta(scelta.voceIniziale)));
-    SetAccessibleName("bicchiere di " + Label1->Caption());
+    SetAccessibleName(Componi(Tradotto("bicchiere di %1"), {Label1->Caption()}));
     const std::span<const int> usuali = scelta.servizio.usualiCc;
     const std::array<TButton*, 4> bottoni = BottoniUsuali();
     for (std::size_t i = 0; i < bottoni.size(); ++i) {

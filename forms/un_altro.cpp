@@ -30,7 +30,7 @@ TunAltro::TunAltro(Serata& serata, Orologio orologio, TForm* risultato)
     , risultato_(risultato) {
     Label1 = new TLabel(this);
     Label1->SetBounds(Margine, 2, 230, AltezzaTesto);
-    Label1->SetCaption(std::string(TitoloUnAltro));
+    Label1->SetCaption(Tradotto(TitoloUnAltro));
     FontRiga(Label1);
     Label1->Font()->SetStyle(fsBold);
 
@@ -38,25 +38,25 @@ TunAltro::TunAltro(Serata& serata, Orologio orologio, TForm* risultato)
     ListBox1->SetBounds(0, 19, 238, 240);
     ListBox1->SetStyle(lbOwnerDrawFixed);
     ListBox1->SetItemHeight(0);
-    ListBox1->SetAccessibleName("con un altro bicchiere");
+    ListBox1->SetAccessibleName(Tradotto("con un altro bicchiere"));
     ListBox1->OnDrawItem = [this](auto&&... evento) { ListBox1DrawItem(evento...); };
     ListBox1->OnMeasureItem = [this](auto&&... evento) { ListBox1MeasureItem(evento...); };
 
     Label2 = new TLabel(this);
     Label2->SetBounds(Margine, 261, 230, AltezzaTesto);
-    Label2->SetCaption(std::string(AvvisoUnAltro));
+    Label2->SetCaption(Tradotto(AvvisoUnAltro));
     FontRiga(Label2);
 
     MainMenu1 = new TMainMenu(this);
     MenuItem1 = new TMenuItem(MainMenu1);
-    MenuItem1->SetCaption("back");
+    MenuItem1->SetCaption(Tradotto("back"));
     MenuItem1->OnClick = [this](TObject* sender) { MenuItem1Click(sender); };
 
     SetWidth(240);
     SetHeight(294);
     SetBorderStyle(bsSingle);
     SetBorderIcons(biSystemMenu | biMinimize);
-    SetCaption("un altro?");
+    SetCaption(Tradotto("un altro?"));
     SetMenu(MainMenu1);
     SetCancelItem(MenuItem1);
     SetActiveControl(ListBox1);

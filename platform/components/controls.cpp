@@ -4,6 +4,7 @@
 #include "platform/components/control_palette.h"
 #include "platform/screen/zoom.h"
 #include "platform/system/handles.h"
+#include "platform/system/language.h"
 #include "platform/system/utf8.h"
 
 #include <QAccessible>
@@ -577,16 +578,17 @@ TUpDown::TUpDown(TControl* parent)
     , TControl(this)
     , next_(new QToolButton(this))
     , prev_(new QToolButton(this)) {
-    const auto setUp = [this](QToolButton* button, Qt::ArrowType arrow, const char* name, TUDBtnType type) {
+    const auto setUp = [this](QToolButton* button, Qt::ArrowType arrow, const QString& name,
+                              TUDBtnType type) {
         button->setArrowType(arrow);
         button->setAutoRepeat(true);
         button->setFocusPolicy(Qt::NoFocus);
-        button->setAccessibleName(QString::fromUtf8(name));
+        button->setAccessibleName(name);
         button->show();
         connect(button, &QAbstractButton::clicked, this, [this, type] { clicked(type); });
     };
-    setUp(next_, Qt::UpArrow, "su", btNext);
-    setUp(prev_, Qt::DownArrow, "giù", btPrev);
+    setUp(next_, Qt::UpArrow, Translate("su"), btNext);
+    setUp(prev_, Qt::DownArrow, Translate("giù"), btPrev);
     ShowInParent();
 }
 

@@ -1,6 +1,7 @@
 #include "platform/system/handles.h"
 
 #include "platform/drawing/bmp.h"
+#include "platform/system/language.h"
 
 #include <QBuffer>
 #include <QDirIterator>
@@ -62,6 +63,19 @@ QString BitmapPath(const QString& name) {
             return exact;
     }
     return FoldedPaths().value(LookupKey(name));
+}
+
+// A picture with words in it is embedded once more in each language that translates them, under the
+// language's code: ":/pictures/unita.bmp" in English is ":/en/pictures/unita.bmp".
+QString InProgramLanguage(const QString& path) {
+    const bevometro::Lingua& language = Language();
+    if (language.Italiano() || !path.startsWith(u':')) {
+        return path;
+    }
+    const std::string_view code = language.Codice();
+    const QString own =
+        QStringLiteral(":/") + QString::fromUtf8(code.data(), qsizetype(code.size())) + path.mid(1);
+    return QResource(own).isValid() ? own : path;
 }
 
 // Qt reads a bitmap of any other kind.
@@ -148,7 +162,8 @@ QImage ScaledSmoothly(const QImage& image, const QSize& size) {
 
 } // namespace
 
-HBITMAP LoadBitmapResource(const QString& path) {
+HBITMAP LoadBitmapResource(const QString& designed) {
+    const QString path = InProgramLanguage(designed);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return nullptr;

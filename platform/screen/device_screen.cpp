@@ -2,6 +2,7 @@
 
 #include "platform/screen/zoom.h"
 #include "platform/system/device_metrics.h"
+#include "platform/system/language.h"
 #include "platform/system/utf8.h"
 
 #include <QAbstractScrollArea>
@@ -177,6 +178,21 @@ DeviceScreen* DeviceScreen::Existing() {
     return screenInstance;
 }
 
+void DeviceScreen::NameBars() {
+    topBar_->setAccessibleName(Translate("barra del titolo"));
+    close_->setAccessibleName(Translate("chiudi"));
+    close_->setToolTip(Translate("chiudi"));
+    menuBar_->setAccessibleName(Translate("menu"));
+}
+
+// The screen outlives the programs that a process starts on it, each in its own language.
+void DeviceScreen::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) {
+        NameBars();
+    }
+    QWidget::changeEvent(event);
+}
+
 DeviceScreen::DeviceScreen()
     : display_(new QWidget(this))
     , topBar_(new QWidget(display_))
@@ -192,7 +208,6 @@ DeviceScreen::DeviceScreen()
     display_->setGeometry(QRect(QPoint(0, 0), ScreenSize()));
 
     topBar_->setAutoFillBackground(true);
-    topBar_->setAccessibleName(QStringLiteral("barra del titolo"));
     QPalette barPalette = topBar_->palette();
     barPalette.setColor(QPalette::Window, QColor(0x1f, 0x3a, 0x68));
     barPalette.setColor(QPalette::WindowText, Qt::white);
@@ -209,8 +224,6 @@ DeviceScreen::DeviceScreen()
     close_->setParent(topBar_);
     close_->setIcon(QIcon(new CloseCrossEngine));
     close_->setAutoRaise(true);
-    close_->setAccessibleName(QStringLiteral("chiudi"));
-    close_->setToolTip(QStringLiteral("chiudi"));
     connect(close_, &QToolButton::clicked, this, [this] {
         if (DeviceWindow* top = TopWindow()) {
             top->Close();
@@ -221,7 +234,7 @@ DeviceScreen::DeviceScreen()
     close_->setFocusPolicy(Qt::NoFocus);
 
     menuBar_->setNativeMenuBar(false);
-    menuBar_->setAccessibleName(QStringLiteral("menu"));
+    NameBars();
     PlaceBars();
 
     qApp->installEventFilter(this);

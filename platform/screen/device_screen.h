@@ -84,6 +84,7 @@ protected:
     bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool focusNextPrevChild(bool next) override;
 
@@ -94,6 +95,8 @@ private:
     void PlaceDisplay();
     void ChangeZoom(double zoom);
     void PlaceBars();
+    // The names that a screen reader says for the bars and the close button, in the program's language.
+    void NameBars();
     QRect MenuBarPlace() const;
     bool HoldsActivation() const;
     void Refresh();

@@ -16,9 +16,9 @@ QString BitmapSource(HBITMAP bitmap);
 // The image behind a bitmap handle; null for a null handle.
 const QImage* ImageFromBitmap(HBITMAP bitmap);
 
-// A bitmap handle for the embedded BMP at `path`, which keeps its renders for other pixel ratios; null
-// if it cannot be read. Qt's image format plugins are never asked: they serve other formats, and loading
-// them all is a large part of a start-up.
+// A bitmap handle for the embedded BMP at `path` (its own in the program's language when the build made
+// one), which keeps its renders for other pixel ratios; null if it cannot be read. Qt's image format plugins
+// are never asked: they serve other formats, and loading them all is a large part of a start-up.
 HBITMAP LoadBitmapResource(const QString& path);
 
 // Draws a bitmap into `target`, in the painter's logical pixels. On a device with a pixel ratio above 1

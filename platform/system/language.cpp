@@ -1,5 +1,8 @@
 #include "platform/system/language.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+
 namespace platform {
 
 namespace {
@@ -12,7 +15,14 @@ bevometro::Lingua& Current() {
 } // namespace
 
 void SetLanguage(bevometro::Lingua language) {
+    const bool changed = language.Codice() != Current().Codice();
     Current() = std::move(language);
+    // Widgets that outlive a change (the device's screen) take their texts again, as Qt's own do.
+    QCoreApplication* application = QCoreApplication::instance();
+    if (changed && application) {
+        QEvent change(QEvent::LanguageChange);
+        QCoreApplication::sendEvent(application, &change);
+    }
 }
 
 const bevometro::Lingua& Language() {

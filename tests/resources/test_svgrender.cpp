@@ -6,6 +6,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 constexpr auto DueColori =
@@ -96,6 +99,35 @@ TEST_F(Svgrender, RefusesWhatWouldNotComeOutRight) {
         EXPECT_TRUE(errori_.contains(c.messaggio)) << errori_.toStdString();
         EXPECT_FALSE(QFile::exists(bmp));
     }
+}
+
+constexpr auto ConParole = R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="10">
+<text x="1" y="5">oppure</text><text x="9" y="5">330 cc</text><text x="15" y="5">dopo</text></svg>)svg";
+
+QString Testo(const QString& percorso) {
+    QFile f(percorso);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+// A picture's words take the catalogue's translation; numbers, units and words that no picture marks stay.
+TEST_F(Svgrender, PutsTheCataloguesWordsIntoAPicture) {
+    const QString svg = Scrivi("a.svg", ConParole), tradotto = dir_.filePath("en.svg");
+    ASSERT_EQ(Esegui({"translate", svg, tradotto, CATALOGO_EN_PATH}), 0) << errori_.toStdString();
+    EXPECT_EQ(Testo(tradotto), QString::fromUtf8(ConParole).replace(">oppure<", ">or<"));
+}
+
+// A catalogue without the picture's word fails the build rather than leave the designed word in it.
+TEST_F(Svgrender, RefusesACatalogueWithoutThePicturesWord) {
+    // A compiled catalogue with no text: its header alone, the tables starting where it ends.
+    QByteArray vuoto(28, '\0');
+    const unsigned char intestazione[] = {0xde, 0x12, 0x04, 0x95, 0, 0, 0,  0, 0, 0,
+                                          0,    0,    28,   0,    0, 0, 28, 0, 0, 0};
+    std::copy(std::begin(intestazione), std::end(intestazione), vuoto.begin());
+    const QString svg = Scrivi("a.svg", ConParole), mo = Scrivi("vuoto.mo", vuoto);
+    const QString tradotto = dir_.filePath("en.svg");
+    EXPECT_EQ(Esegui({"translate", svg, tradotto, mo}), 1);
+    EXPECT_TRUE(errori_.contains("oppure")) << errori_.toStdString();
+    EXPECT_FALSE(QFile::exists(tradotto));
 }
 
 } // namespace

@@ -1078,7 +1078,7 @@ TEST(BevometroCalc, TheResultInEnglish) {
           "tomorrow "
           "at 02:00\n",
           "\nStrong ready-to-drink 5%vol: 0.715 g/L, over the limit: back under tomorrow at 03:00\nCautious "
-          "estimate. If you drive, don't drink.\n"}) {
+          "estimate: don't drink and drive.\n"}) {
         EXPECT_NE(r.out.find(riga), std::string::npos) << riga << "\n" << r.out;
     }
 

@@ -2,13 +2,17 @@
 //
 //   svgrender bitmap OUT.bmp WIDTHxHEIGHT 8|24 [--raised] [--hidpi OUT@2x.png OUT@3x.png] IN.svg
 //   [OVER.svg...] svgrender icon IN.svg OUT.ico PNG-DIRECTORY
+//   svgrender translate IN.svg OUT.svg CATALOGUE.mo
 //
 // Several SVGs are drawn one over the other, so that pictures can share a common part. "--raised" draws
 // the released button's square frame over the picture's edge. "--hidpi" also renders the picture at
 // twice and three times the size, in full colour, for high-density screens. The program exits with a
 // non-zero code and a message when the SVG does not load cleanly or the file written back does not
-// have the size and depth asked for.
+// have the size and depth asked for. "translate" writes the SVG with each text that is one of the
+// pictures' words replaced by its translation in the compiled catalogue, and fails when one has none.
 
+#include "lingue/lingua.h"
+#include "platform/drawing/picture_words.h"
 #include "tools/svgrender/bmpheader.h"
 #include "tools/svgrender/icofile.h"
 #include "tools/svgrender/palette.h"
@@ -20,6 +24,7 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QSvgRenderer>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -32,6 +37,7 @@ const QString UsoBitmap = "svgrender bitmap OUT.bmp WIDTHxHEIGHT 8|24 [--raised]
                           "OUT@3x.png] IN.svg [OVER.svg...]";
 constexpr int ScaleHidpi[] = {2, 3};
 const QString UsoIcona = "svgrender icon IN.svg OUT.ico PNG-DIRECTORY";
+const QString UsoTraduzione = "svgrender translate IN.svg OUT.svg CATALOGUE.mo";
 
 QStringList gAvvisiSvg;
 
@@ -224,6 +230,42 @@ int RenderIcona(const QStringList& a) {
     return 0;
 }
 
+// The SVG's texts in the catalogue's language: only the pictures' own words are looked up, so that
+// numbers and units stay as drawn.
+QString TraduciTesti(const QString& svg, const bevometro::TraduzioniMo& catalogo, const QString& percorso) {
+    static const QRegularExpression testo(R"((<text\b[^>]*>)([^<]*)(</text>))");
+    QString tradotto;
+    qsizetype dopo = 0;
+    for (const QRegularExpressionMatch& m : testo.globalMatch(svg)) {
+        const QByteArray parola = m.captured(2).toUtf8();
+        const std::string_view originale(parola.constData(), std::size_t(parola.size()));
+        QString sostituto = m.captured(2);
+        if (std::ranges::find(platform::PictureWords, originale) != platform::PictureWords.end()) {
+            const std::optional<std::string_view> traduzione = catalogo.Cerca(originale);
+            if (!traduzione)
+                Fallisci(percorso + ": the catalogue has no translation of \"" + m.captured(2) + "\"");
+            sostituto = QString::fromUtf8(traduzione->data(), qsizetype(traduzione->size())).toHtmlEscaped();
+        }
+        tradotto += svg.mid(dopo, m.capturedStart(2) - dopo) + sostituto;
+        dopo = m.capturedEnd(2);
+    }
+    return tradotto + svg.mid(dopo);
+}
+
+int TraduciSvg(const QStringList& a) {
+    if (a.size() != 3)
+        Fallisci("usage: " + UsoTraduzione);
+    const QByteArray immagine = LeggiFile(a[2]);
+    try {
+        const bevometro::TraduzioniMo catalogo(
+            {reinterpret_cast<const unsigned char*>(immagine.constData()), std::size_t(immagine.size())});
+        Scrivi(a[1], TraduciTesti(QString::fromUtf8(LeggiFile(a[0])), catalogo, a[0]).toUtf8());
+    } catch (const std::invalid_argument& e) {
+        Fallisci(a[2] + ": " + e.what());
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -238,5 +280,7 @@ int main(int argc, char** argv) {
         return RenderBitmap(argomenti);
     if (comando == "icon")
         return RenderIcona(argomenti);
-    Fallisci("usage: " + UsoBitmap + "\n       " + UsoIcona);
+    if (comando == "translate")
+        return TraduciSvg(argomenti);
+    Fallisci("usage: " + UsoBitmap + "\n       " + UsoIcona + "\n       " + UsoTraduzione);
 }
