@@ -148,7 +148,7 @@ TInserimento::TInserimento(Serata& serata, Orologio orologio,
     CheckListBox1->SetItemHeight(0);
     CheckListBox1->SetAccessibleName(Tradotto("bevande"));
     CheckListBox1->SetAccessibleDescription(Tradotto(ComeSiConta));
-    for (const std::string& voce : VociIniziali()) {
+    for (const std::string& voce : VociDi(Conteggi{}, Formato())) {
         CheckListBox1->Items()->Add(voce);
     }
     CheckListBox1->OnDrawItem = [this](auto&&... evento) { CheckListBox1DrawItem(evento...); };
