@@ -131,8 +131,10 @@ def private_environment(work):
                XDG_CONFIG_HOME=os.path.join(home, ".config"), XDG_DATA_HOME=os.path.join(home, ".local", "share"),
                XDG_CACHE_HOME=os.path.join(home, ".cache"), XDG_STATE_HOME=os.path.join(home, ".local", "state"),
                LANG="C.UTF-8", LC_ALL="C.UTF-8", TZ="UTC", **{INSIDE: work})
+    # Orca speaks its own words in English and the program its designed Italian: the C locale, with
+    # no LANGUAGE that Orca's Python would follow.
     for variable in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "SPEECHD_ADDRESS", "DBUS_SESSION_BUS_ADDRESS",
-                     "AT_SPI_BUS_ADDRESS"):
+                     "AT_SPI_BUS_ADDRESS", "LANGUAGE"):
         env.pop(variable, None)
     return env
 
