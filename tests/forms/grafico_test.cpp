@@ -688,9 +688,11 @@ TEST_F(Grafico, AfterTheLastDrinkMovesBackTheResultAnswersForNowAsQuandoDoes) {
     }
 }
 
+class GraficoInOgniLingua : public InOgniLingua<Grafico> {};
+
 // With the last drink now, the "ora" label stands apart from the unit "g/L" beside it, by a character's
 // width at least, at 1x, on the phone-sized window and at 2x.
-TEST_F(Grafico, OraStandsApartFromTheUnitWhenTheLastDrinkIsNow) {
+TEST_P(GraficoInOgniLingua, OraStandsApartFromTheUnitWhenTheLastDrinkIsNow) {
     MostraGrafico(4, false, Alle(23, 0), 0);
     for (const QSize finestra : {QSize(240, 320), QSize(360, 720), QSize(480, 640)}) {
         SCOPED_TRACE(std::to_string(finestra.width()) + "x" + std::to_string(finestra.height()));
@@ -706,14 +708,14 @@ TEST_F(Grafico, OraStandsApartFromTheUnitWhenTheLastDrinkIsNow) {
             return QRectF();
         };
         const QRectF unita = riquadro("g/L");
-        const QRectF ora = riquadro("ora");
+        const QRectF ora = riquadro(std::string(Tradotto("ora")));
         ASSERT_FALSE(unita.isNull());
         ASSERT_FALSE(ora.isNull()) << "ora is drawn";
         EXPECT_GE(ora.left() - unita.right(), unita.width() / 3) << "a character's width between g/L and ora";
     }
 }
 
-TEST_F(Grafico, NoTextOfTheChartCoversAnotherAtAnyLevelLimitZoomOrMoment) {
+TEST_P(GraficoInOgniLingua, NoTextOfTheChartCoversAnotherAtAnyLevelLimitZoomOrMoment) {
     for (const bool limiteZero : {false, true}) {
         for (const LivelloDiProva& caso : LivelliDiProva) {
             for (const int passiIndietro : {0, 9}) {
@@ -743,7 +745,7 @@ TEST_F(Grafico, NoTextOfTheChartCoversAnotherAtAnyLevelLimitZoomOrMoment) {
                                             .adjusted(2 * scala, 2 * scala, -2 * scala, -2 * scala);
                     EXPECT_EQ(TestiIlleggibili(disegno, area, 4 * scala), std::vector<std::string>{});
                     EXPECT_TRUE(HaTesto(disegno, "g/L"));
-                    EXPECT_TRUE(HaTesto(disegno, "ora"));
+                    EXPECT_TRUE(HaTesto(disegno, std::string(Tradotto("ora"))));
                     EXPECT_TRUE(HaTesto(disegno, TestoLivelloAsse(*livello, Formato())));
                     const std::string primaRiga = grafico->Label2->Caption();
                     EXPECT_TRUE(primaRiga.find(" alle ") == std::string::npos ||
@@ -763,6 +765,8 @@ TEST_F(Grafico, NoTextOfTheChartCoversAnotherAtAnyLevelLimitZoomOrMoment) {
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Lingue, GraficoInOgniLingua, OgniLingua, NomeDellaLingua);
 
 } // namespace
 } // namespace bevometro::test
