@@ -72,7 +72,8 @@ for page in bevometro bevometro-calc; do
     [ "$(MANPATH=$man_root man -L it -w "$page")" = "$italian" ] || fail "man -L it $page is not Italian"
     [ "$(MANPATH=$man_root LC_ALL= LANGUAGE= LANG=it_IT.UTF-8 man -w "$page")" = "$italian" ] ||
         fail "man $page under LANG=it_IT.UTF-8 is not Italian"
-    [ "$(MANPATH=$man_root LC_ALL=C.UTF-8 man -w "$page")" = "$english" ] || fail "man $page under C is not English"
+    [ "$(MANPATH=$man_root LANGUAGE= LC_ALL=C.UTF-8 man -w "$page")" = "$english" ] ||
+        fail "man $page under C is not English"
 done
 
 echo "== desktop entry and AppStream metadata"
