@@ -204,10 +204,9 @@ TEST_P(TelefonoInOgniLingua, IMessaggiStannoNelDispositivoAllaSuaScalaConLeRighe
     // The level and the two times each on one line, as the box shows them and in their longest form.
     ASSERT_GE(quando.righe.size(), 3);
     QStringList brevi = quando.righe.mid(0, 3);
-    if (InItaliano()) {
-        brevi << QStringLiteral("Sotto 0.5 g/L: domani alle 01:30")
-              << QStringLiteral("A 0.0 g/L: domani alle 07:30");
-    }
+    const auto domaniAlle = [](std::string_view ora) { return Componi(Tradotto("domani alle %1"), {ora}); };
+    brevi << QString::fromStdString(Componi(Tradotto("Sotto %1 g/L: %2"), {"0.5", domaniAlle("01:30")}))
+          << QString::fromStdString(Componi(Tradotto("A %1 g/L: %2"), {"0.0", domaniAlle("07:30")}));
     const QFontMetrics metriche(quando.font);
     for (const QString& riga : brevi) {
         SCOPED_TRACE(riga.toStdString());
