@@ -20,6 +20,8 @@ if [ "${1:-}" = test ]; then
         # The layer check reads compile_commands.json.
         jq
         dpkg-dev file lintian desktop-file-utils appstream
+        # The package check asks man which of its manual pages an Italian reader gets.
+        man-db groff-base
         weston
         # The end-to-end test of what a screen reader says: Orca speaking through speech-dispatcher into
         # a null audio device, on a private X display with a window manager, driven by synthetic keys.

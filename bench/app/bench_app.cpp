@@ -1,7 +1,7 @@
-// Start-up of bevometro against a bare Qt program, offscreen and on a private X server, the second start
-// against a program that returns at once, and the resident memory after many button presses and
-// calculations. Each measured run is a fresh child process: this program started again with one of the
-// modes below.
+// Start-up of bevometro, in Italian and in English, against a bare Qt program, offscreen and on a private
+// X server, the second start against a program that returns at once, and the resident memory after many
+// button presses and calculations. Each measured run is a fresh child process: this program started again
+// with one of the modes below.
 #include "app/avvio.h"
 #include "forms/Unit1.h"
 #include "forms/Unit3.h"
@@ -28,6 +28,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -44,6 +45,8 @@ namespace {
 using Orologio = std::chrono::steady_clock;
 
 constexpr const char* Modo = "--figlio=";
+// A mode ending so is the same child for a user whose language is English.
+constexpr std::string_view InInglese = "_en";
 constexpr int LarghezzaNuda = 240;
 constexpr int AltezzaNuda = 320;
 
@@ -135,7 +138,11 @@ int FiglioMemoria() {
     std::_Exit(0);
 }
 
-int Figlio(const std::string& modo, int argc, char** argv) {
+int Figlio(std::string modo, int argc, char** argv) {
+    if (modo.ends_with(InInglese)) {
+        setenv("LANGUAGE", "en", 1);
+        modo.resize(modo.size() - InInglese.size());
+    }
     if (modo == "bevometro") {
         return FiglioBevometro();
     }
@@ -237,7 +244,7 @@ double Mediana(std::vector<double> valori) {
     return valori[valori.size() / 2];
 }
 
-// The program and its two floors take turns, so that a change in the machine's load between runs
+// The program in each language and its floors take turns, so that a change in the machine's load between runs
 // weighs on all three alike. The iteration time is Bevometro's; the floors are in the counters.
 void PrimiFotogrammiCon(benchmark::State& state, const std::vector<std::string>& modi,
                         const std::function<Esecuzione(const std::string&)>& esegui) {
@@ -259,7 +266,7 @@ void PrimiFotogrammiCon(benchmark::State& state, const std::vector<std::string>&
 }
 
 void PrimiFotogrammi(benchmark::State& state) {
-    PrimiFotogrammiCon(state, {"bevometro", "qt", "qt_testo"},
+    PrimiFotogrammiCon(state, {"bevometro", "bevometro_en", "qt", "qt_testo"},
                        [](const std::string& modo) { return Esegui(modo); });
 }
 
@@ -270,7 +277,7 @@ std::unique_ptr<ServerX> serverX;
 void PrimiFotogrammiSuX(benchmark::State& state) {
     setenv("QT_QPA_PLATFORM", "xcb", 1);
     setenv("DISPLAY", serverX->Display().c_str(), 1);
-    PrimiFotogrammiCon(state, {"x_bevometro", "x_qt_testo"},
+    PrimiFotogrammiCon(state, {"x_bevometro", "x_bevometro_en", "x_qt_testo"},
                        [](const std::string& modo) { return EseguiSuX(modo, *serverX); });
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
 }
@@ -336,6 +343,8 @@ int main(int argc, char** argv) {
     QTemporaryDir privata;
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     setenv("XDG_RUNTIME_DIR", privata.path().toLocal8Bit().constData(), 1);
+    // Italian, whatever the machine's language, but where a mode asks for English.
+    setenv("LANGUAGE", "it", 1);
     QTemporaryDir copia;
     const std::string copiaProgramma = copia.filePath(QStringLiteral("bench_app")).toStdString();
     std::filesystem::copy_file(programma, copiaProgramma);
@@ -375,17 +384,19 @@ int main(int argc, char** argv) {
 
     std::printf("\nratios of medians (target against the bare window with one label: <= 1.10x)\n");
     for (const auto& [dove, prefisso] : {std::pair{"offscreen", ""}, std::pair{"Xvfb", "x_"}}) {
-        const std::string misurato = std::string(prefisso) + "bevometro";
-        for (const auto& [pavimento, nome] :
-             {std::pair{"qt", "the bare window"}, std::pair{"qt_testo", "the bare window with one label"}}) {
-            const std::string base = std::string(prefisso) + pavimento;
-            if (tempi[misurato].empty() || tempi[base].empty()) {
-                continue;
+        for (const auto& [lingua, suffisso] : {std::pair{"Italian", ""}, std::pair{"English", "_en"}}) {
+            const std::string misurato = std::string(prefisso) + "bevometro" + suffisso;
+            for (const auto& [pavimento, nome] : {std::pair{"qt", "the bare window"},
+                                                  std::pair{"qt_testo", "the bare window with one label"}}) {
+                const std::string base = std::string(prefisso) + pavimento;
+                if (tempi[misurato].empty() || tempi[base].empty()) {
+                    continue;
+                }
+                std::printf("%s, %s, against %s\n", dove, lingua, nome);
+                Rapporto("start-up to first frame, ms", 1000 * Mediana(tempi[misurato]),
+                         1000 * Mediana(tempi[base]));
+                Rapporto("peak resident memory, KiB", Mediana(picchi[misurato]), Mediana(picchi[base]));
             }
-            std::printf("%s, against %s\n", dove, nome);
-            Rapporto("start-up to first frame, ms", 1000 * Mediana(tempi[misurato]),
-                     1000 * Mediana(tempi[base]));
-            Rapporto("peak resident memory, KiB", Mediana(picchi[misurato]), Mediana(picchi[base]));
         }
     }
     if (!tempi["completo"].empty() && !tempi["vuoto"].empty()) {

@@ -4,6 +4,7 @@
 #include "tests/forms/programma.h"
 
 #include "core/catalogo.h"
+#include "forms/formato.h"
 #include "forms/misura.h"
 #include "orologio/orologio.h"
 #include "platform/screen/device_screen.h"
@@ -75,10 +76,12 @@ protected:
     Momento adesso_ = Sera;
 };
 
-TEST_F(BicchiereSuMisura, TheFourthMenuItemFitsBesideTheThreeDesignedOnes) {
+class BicchiereInOgniLingua : public InOgniLingua<BicchiereSuMisura> {};
+
+TEST_P(BicchiereInOgniLingua, TheFourthMenuItemFitsBesideTheThreeDesignedOnes) {
     ASSERT_EQ(Barra()->actions(), (QList<QAction*>{Inserimento->MenuItem1, Inserimento->MenuItem2,
                                                    Inserimento->MenuItem3, Inserimento->MenuItem4}));
-    EXPECT_EQ(Inserimento->MenuItem4->Caption(), "bicchiere");
+    EXPECT_EQ(Inserimento->MenuItem4->Caption(), Tradotto("bicchiere"));
     int destra = 0;
     for (QAction* voce : Barra()->actions()) {
         const QRect posto = Barra()->actionGeometry(voce);
@@ -87,7 +90,7 @@ TEST_F(BicchiereSuMisura, TheFourthMenuItemFitsBesideTheThreeDesignedOnes) {
         destra = posto.right();
     }
     EXPECT_EQ(QAccessible::queryAccessibleInterface(Barra())->child(3)->text(QAccessible::Name).toStdString(),
-              "bicchiere");
+              Inserimento->MenuItem4->Caption());
 }
 
 TEST_F(BicchiereSuMisura, WithNoDrinkSelectedItSaysSoAndOpensNothing) {
@@ -346,7 +349,7 @@ TEST_F(BicchiereSuMisura, EachKindOffersItsUsualGlassesAndTheAlcoholFreeBeerCoun
     EXPECT_EQ(Voce(0), "n. 2 Birra analcolica 0.5%vol");
 }
 
-TEST_F(BicchiereSuMisura, EveryControlIsNamedAndFitsTheDevicesScreen) {
+TEST_P(BicchiereInOgniLingua, EveryControlIsNamedAndFitsTheDevicesScreen) {
     ToccaBevanda(Normale);
     Tocca(Inserimento->MenuItem4);
     const QRect cliente = misura->ClientWidget()->rect();
@@ -374,15 +377,19 @@ TEST_F(BicchiereSuMisura, EveryControlIsNamedAndFitsTheDevicesScreen) {
         }
     };
     visita(QAccessible::queryAccessibleInterface(misura));
-    EXPECT_EQ(nomi, (std::vector<std::string>{"200 cc", "330 cc", "400 cc", "500 cc", "volume in cc",
-                                              "gradazione in %vol"}));
+    EXPECT_EQ(nomi, (std::vector<std::string>{"200 cc", "330 cc", "400 cc", "500 cc",
+                                              std::string(Tradotto("volume in cc")),
+                                              std::string(Tradotto("gradazione in %vol"))}));
     std::vector<std::string> voci;
     for (int i = 0; i < QAccessible::queryAccessibleInterface(Barra())->childCount(); ++i) {
         voci.push_back(
             QAccessible::queryAccessibleInterface(Barra())->child(i)->text(QAccessible::Name).toStdString());
     }
-    EXPECT_EQ(voci, (std::vector<std::string>{"annulla", "aggiungi"}));
+    EXPECT_EQ(voci, (std::vector<std::string>{std::string(Tradotto("annulla")),
+                                              std::string(Tradotto("aggiungi"))}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Lingue, BicchiereInOgniLingua, OgniLingua, NomeDellaLingua);
 
 } // namespace
 } // namespace bevometro::test

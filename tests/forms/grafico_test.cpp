@@ -609,12 +609,14 @@ std::string OraInFondo(const std::string& riga) {
     return riga.size() >= 5 ? riga.substr(riga.size() - 5) : riga;
 }
 
+class GraficoInOgniLingua : public InOgniLingua<Grafico> {};
+
 // Every text drawn on the chart can be read: none touches another, a tick or the focus ring; the
 // level's value stands on the level axis, the time of the driver's limit over the time axis.
 // 3.5 beers and 1.5 wines for a man of 80 kg, full stomach (0.685 g/L), the last drink moved back to
 // 20:30 of the evening before: the result answers for now as "quando" and the chart do, and says the
 // estimate under the verdict, in words that fit at 1x and 2x.
-TEST_F(Grafico, AfterTheLastDrinkMovesBackTheResultAnswersForNowAsQuandoDoes) {
+TEST_P(GraficoInOgniLingua, AfterTheLastDrinkMovesBackTheResultAnswersForNowAsQuandoDoes) {
     Inserimento->RadioButton1->SetChecked(true);
     Inserimento->RadioButton4->SetChecked(true);
     Inserimento->peso->SetText("80");
@@ -622,7 +624,7 @@ TEST_F(Grafico, AfterTheLastDrinkMovesBackTheResultAnswersForNowAsQuandoDoes) {
     Bevi(5, 3, Alle(23, 0));
     CalcolaAlle(Alle(0, 5, 16));
     ASSERT_EQ(risultato->Label3->Caption(), Numero("0", "685") + " g/L");
-    EXPECT_EQ(risultato->Label5->Caption(), "Sei in stato di ebbrezza. Non puoi guidare");
+    EXPECT_EQ(risultato->Label5->Caption(), Tradotto("Sei in stato di ebbrezza. Non puoi guidare"));
     EXPECT_FALSE(risultato->Label6->isVisible()) << "within the first minutes the result is as designed";
     EXPECT_EQ(risultato->Memo1->Top(), 96);
     const std::string stimato = risultato->Memo1->Text();
@@ -651,15 +653,17 @@ TEST_F(Grafico, AfterTheLastDrinkMovesBackTheResultAnswersForNowAsQuandoDoes) {
         QApplication::processEvents();
         ASSERT_EQ(Attiva(), risultato);
         EXPECT_EQ(risultato->Label3->Caption(), Numero("0", c.livello) + " g/L");
-        EXPECT_EQ(risultato->Label5->Caption(), c.verdetto);
+        EXPECT_EQ(risultato->Label5->Caption(), Tradotto(c.verdetto));
         EXPECT_EQ(
             QAccessible::queryAccessibleInterface(risultato->Image2)->text(QAccessible::Name).toStdString(),
-            c.figura);
+            Tradotto(c.figura));
         EXPECT_TRUE(risultato->Label6->isVisible());
-        EXPECT_EQ(risultato->Label6->Caption(),
-                  "picco stimato " + Numero("0", "685") + " g/L ieri alle 20:30");
+        if (InItaliano()) {
+            EXPECT_EQ(risultato->Label6->Caption(),
+                      "picco stimato " + Numero("0", "685") + " g/L ieri alle 20:30");
+        }
         EXPECT_NE(risultato->Memo1->Text(), stimato);
-        EXPECT_NE(risultato->Memo1->Text().find("N E S S U N A"), std::string::npos)
+        EXPECT_NE(risultato->Memo1->Text().find(Tradotto("N E S S U N A")), std::string::npos)
             << "the sanctions of the level now";
         EXPECT_GE(risultato->Memo1->Top(), risultato->Label6->Top() + risultato->Label6->Height());
         EXPECT_NE(QAccessible::queryAccessibleInterface(risultato->Memo1->Editor())
@@ -671,7 +675,9 @@ TEST_F(Grafico, AfterTheLastDrinkMovesBackTheResultAnswersForNowAsQuandoDoes) {
         const std::vector<std::string> righe =
             Righe(RispondiAlMessaggio([] { risultato->MenuItem2->trigger(); }));
         ASSERT_GE(righe.size(), 2u);
-        EXPECT_EQ(righe[1], c.sotto) << "green exactly when quando says so";
+        if (InItaliano()) {
+            EXPECT_EQ(righe[1], c.sotto) << "green exactly when quando says so";
+        }
         for (const int scala : {1, 2}) {
             SCOPED_TRACE(std::to_string(scala) + "x");
             DeviceScreen::Instance()->resize(240 * scala, 320 * scala);
@@ -690,7 +696,7 @@ TEST_F(Grafico, AfterTheLastDrinkMovesBackTheResultAnswersForNowAsQuandoDoes) {
 
 // With the last drink now, the "ora" label stands apart from the unit "g/L" beside it, by a character's
 // width at least, at 1x, on the phone-sized window and at 2x.
-TEST_F(Grafico, OraStandsApartFromTheUnitWhenTheLastDrinkIsNow) {
+TEST_P(GraficoInOgniLingua, OraStandsApartFromTheUnitWhenTheLastDrinkIsNow) {
     MostraGrafico(4, false, Alle(23, 0), 0);
     for (const QSize finestra : {QSize(240, 320), QSize(360, 720), QSize(480, 640)}) {
         SCOPED_TRACE(std::to_string(finestra.width()) + "x" + std::to_string(finestra.height()));
@@ -706,14 +712,14 @@ TEST_F(Grafico, OraStandsApartFromTheUnitWhenTheLastDrinkIsNow) {
             return QRectF();
         };
         const QRectF unita = riquadro("g/L");
-        const QRectF ora = riquadro("ora");
+        const QRectF ora = riquadro(std::string(Tradotto("ora")));
         ASSERT_FALSE(unita.isNull());
         ASSERT_FALSE(ora.isNull()) << "ora is drawn";
         EXPECT_GE(ora.left() - unita.right(), unita.width() / 3) << "a character's width between g/L and ora";
     }
 }
 
-TEST_F(Grafico, NoTextOfTheChartCoversAnotherAtAnyLevelLimitZoomOrMoment) {
+TEST_P(GraficoInOgniLingua, NoTextOfTheChartCoversAnotherAtAnyLevelLimitZoomOrMoment) {
     for (const bool limiteZero : {false, true}) {
         for (const LivelloDiProva& caso : LivelliDiProva) {
             for (const int passiIndietro : {0, 9}) {
@@ -743,7 +749,7 @@ TEST_F(Grafico, NoTextOfTheChartCoversAnotherAtAnyLevelLimitZoomOrMoment) {
                                             .adjusted(2 * scala, 2 * scala, -2 * scala, -2 * scala);
                     EXPECT_EQ(TestiIlleggibili(disegno, area, 4 * scala), std::vector<std::string>{});
                     EXPECT_TRUE(HaTesto(disegno, "g/L"));
-                    EXPECT_TRUE(HaTesto(disegno, "ora"));
+                    EXPECT_TRUE(HaTesto(disegno, std::string(Tradotto("ora"))));
                     EXPECT_TRUE(HaTesto(disegno, TestoLivelloAsse(*livello, Formato())));
                     const std::string primaRiga = grafico->Label2->Caption();
                     EXPECT_TRUE(primaRiga.find(" alle ") == std::string::npos ||
@@ -763,6 +769,8 @@ TEST_F(Grafico, NoTextOfTheChartCoversAnotherAtAnyLevelLimitZoomOrMoment) {
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Lingue, GraficoInOgniLingua, OgniLingua, NomeDellaLingua);
 
 } // namespace
 } // namespace bevometro::test

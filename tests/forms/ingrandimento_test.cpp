@@ -210,9 +210,11 @@ TEST_F(Ingrandimento, UnaFiguraAUnaVoltaEMezzoVieneDalRenderPiuGrandeNonDallaBit
     EXPECT_LT(Differenza(schermata, riferimento), Differenza(schermata, ingrandita));
 }
 
+class IngrandimentoInOgniLingua : public InOgniLingua<Ingrandimento> {};
+
 // Every entry of the drink list, with no count and with a long one, keeps clear of the scroll bar on
 // the phone-sized window and at 2x.
-TEST_F(Ingrandimento, LeVociDellaListaNonToccanoLaBarraDiScorrimento) {
+TEST_P(IngrandimentoInOgniLingua, LeVociDellaListaNonToccanoLaBarraDiScorrimento) {
     ApriInserimento();
     platform::TStrings* voci = Inserimento->CheckListBox1->Items();
     QListWidget* lista = Inserimento->CheckListBox1->List();
@@ -241,7 +243,7 @@ TEST_F(Ingrandimento, LeVociDellaListaNonToccanoLaBarraDiScorrimento) {
     }
 }
 
-TEST_F(Ingrandimento, BarreEMessaggioSonoIngranditi) {
+TEST_P(IngrandimentoInOgniLingua, BarreEMessaggioSonoIngranditi) {
     ApriInserimento();
     Ridimensiona(Telefono);
     const QFontMetricsF unoAUno(platform::TFont().ToQFont());
@@ -323,6 +325,8 @@ TEST_F(Ingrandimento, TornatoA240Per320TuttoEDoveEra) {
     EXPECT_EQ(PuntiDiversi(dopo, prima), 0);
     EXPECT_EQ(Spostati(postiPrima, Posti()), "");
 }
+
+INSTANTIATE_TEST_SUITE_P(Lingue, IngrandimentoInOgniLingua, OgniLingua, NomeDellaLingua);
 
 } // namespace
 } // namespace bevometro::test

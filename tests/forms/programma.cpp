@@ -2,6 +2,7 @@
 
 #include "app/avvio.h"
 #include "platform/screen/device_screen.h"
+#include "platform/system/language.h"
 #include "platform/system/system.h"
 
 #include <QAbstractButton>
@@ -19,11 +20,24 @@
 namespace bevometro::test {
 
 void Programma::SetUp() {
+    if (const char* lingua = std::getenv("LANGUAGE")) {
+        linguaDellAmbiente_ = lingua;
+    }
     ASSERT_TRUE(cartella_.isValid());
 }
 
 void Programma::TearDown() {
     Termina();
+    if (linguaDellAmbiente_) {
+        setenv("LANGUAGE", linguaDellAmbiente_->c_str(), 1);
+    } else {
+        unsetenv("LANGUAGE");
+    }
+    platform::SetLanguage({});
+}
+
+std::string NomeDellaLingua(const ::testing::TestParamInfo<CodiceLingua>& lingua) {
+    return lingua.param == CodiceLingua::Italiano ? "Italiano" : "Inglese";
 }
 
 std::filesystem::path Programma::FileSettaggi() const {
@@ -48,8 +62,11 @@ void Programma::Avvia() {
     conservata_.reset();
     serata_ = Serata{};
     applicazione_ = std::make_unique<platform::TApplication>();
+    // As a user starts it: the start-up takes its language from the environment.
+    setenv("LANGUAGE", std::string(LinguaDi(lingua_).Codice()).c_str(), 1);
     Preparazione preparazione = PreparaBevometro(serata_, {FileSettaggi(), orologio_});
     ASSERT_TRUE(preparazione);
+    ASSERT_EQ(platform::Language().Codice(), LinguaDi(lingua_).Codice());
     conservata_ = std::move(preparazione.conservata);
     platform::Application->MainForm()->Show();
     QApplication::processEvents();

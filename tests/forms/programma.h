@@ -5,6 +5,7 @@
 #include "forms/Unit2.h"
 #include "forms/Unit3.h"
 #include "forms/Unit4.h"
+#include "lingue/scelta.h"
 #include "orologio/orologio.h"
 #include "platform/components/forms.h"
 
@@ -16,6 +17,7 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,7 +52,27 @@ protected:
     Serata serata_;
     std::unique_ptr<platform::TApplication> applicazione_;
     std::shared_ptr<SerataConservata> conservata_;
+    // The language of the user who starts the program next, which reaches it as LANGUAGE.
+    CodiceLingua lingua_ = CodiceLingua::Italiano;
+
+private:
+    std::optional<std::string> linguaDellAmbiente_;
 };
+
+// A fixture run once in each language the program speaks: the designed controls hold the texts of all.
+template <class Fixture>
+class InOgniLingua : public Fixture, public ::testing::WithParamInterface<CodiceLingua> {
+protected:
+    void SetUp() override {
+        this->lingua_ = this->GetParam();
+        Fixture::SetUp();
+    }
+    // The designed Italian texts are compared where they are shown.
+    bool InItaliano() const { return this->GetParam() == CodiceLingua::Italiano; }
+};
+
+inline const auto OgniLingua = ::testing::Values(CodiceLingua::Italiano, CodiceLingua::Inglese);
+std::string NomeDellaLingua(const ::testing::TestParamInfo<CodiceLingua>& lingua);
 
 // 23:00 on 15 December 2026, a device clock for the tests of an evening.
 inline const Momento Sera =

@@ -164,9 +164,11 @@ TEST_F(Quando, ALevelShownAsTheLimitButAboveItIsNeverAtOnce) {
     EXPECT_EQ(righe[1], "Sotto " + Numero("0", "5") + " g/L: domani alle 00:50");
 }
 
+class QuandoInOgniLingua : public InOgniLingua<Quando> {};
+
 // Opened by a tap on "quando" 30 times at 1x and at 2x, the box stays within the device, however late the
 // window system answers with the sizes the box took on its way there.
-TEST_F(Quando, TheBoxFitsTheDeviceAtEveryOpeningByTapAtEveryZoom) {
+TEST_P(QuandoInOgniLingua, TheBoxFitsTheDeviceAtEveryOpeningByTapAtEveryZoom) {
     Calcola(false, true, "50", 2, 2);
     const auto tocca = [] {
         QMenuBar* barra = DeviceScreen::Instance()->MenuBar();
@@ -186,7 +188,7 @@ TEST_F(Quando, TheBoxFitsTheDeviceAtEveryOpeningByTapAtEveryZoom) {
 
 // However the box wraps its lines, at 1x and at 2x and at any width its text may take, no line ends
 // inside a unit or a number.
-TEST_F(Quando, TheBoxNeverBreaksAUnitOrANumber) {
+TEST_P(QuandoInOgniLingua, TheBoxNeverBreaksAUnitOrANumber) {
     Calcola(false, true, "50", 2, 2);
     for (const int zoom : {1, 2}) {
         SCOPED_TRACE(zoom);
@@ -220,6 +222,8 @@ TEST_F(Quando, TheBoxNeverBreaksAUnitOrANumber) {
     DeviceScreen::Instance()->resize(Dispositivo);
     QApplication::processEvents();
 }
+
+INSTANTIATE_TEST_SUITE_P(Lingue, QuandoInOgniLingua, OgniLingua, NomeDellaLingua);
 
 } // namespace
 } // namespace bevometro::test

@@ -3,6 +3,7 @@
 #include "tests/forms/disegno.h"
 #include "tests/forms/programma.h"
 
+#include "forms/formato.h"
 #include "forms/grafico.h"
 #include "forms/misura.h"
 #include "forms/un_altro.h"
@@ -166,6 +167,8 @@ struct Riquadro {
     QStringList righe;
 };
 
+class TelefonoInOgniLingua : public InOgniLingua<Telefono> {};
+
 // The box that `azione` opens: where it stands, and how wide its text may run.
 Riquadro Apri(const std::function<void()>& azione) {
     Riquadro riquadro;
@@ -181,7 +184,7 @@ Riquadro Apri(const std::function<void()>& azione) {
     return riquadro;
 }
 
-TEST_F(Telefono, IMessaggiStannoNelDispositivoAllaSuaScalaConLeRigheBreviIntere) {
+TEST_P(TelefonoInOgniLingua, IMessaggiStannoNelDispositivoAllaSuaScalaConLeRigheBreviIntere) {
     Clic(Form1->Image2);
     const QRect display(Schermo()->Display()->mapToGlobal(QPoint(0, 0)), Schermo()->Display()->size());
     const QFontMetricsF unoAUno(platform::TFont().ToQFont());
@@ -201,8 +204,9 @@ TEST_F(Telefono, IMessaggiStannoNelDispositivoAllaSuaScalaConLeRigheBreviIntere)
     // The level and the two times each on one line, as the box shows them and in their longest form.
     ASSERT_GE(quando.righe.size(), 3);
     QStringList brevi = quando.righe.mid(0, 3);
-    brevi << QStringLiteral("Sotto 0.5 g/L: domani alle 01:30")
-          << QStringLiteral("A 0.0 g/L: domani alle 07:30");
+    const auto domaniAlle = [](std::string_view ora) { return Componi(Tradotto("domani alle %1"), {ora}); };
+    brevi << QString::fromStdString(Componi(Tradotto("Sotto %1 g/L: %2"), {"0.5", domaniAlle("01:30")}))
+          << QString::fromStdString(Componi(Tradotto("A %1 g/L: %2"), {"0.0", domaniAlle("07:30")}));
     const QFontMetrics metriche(quando.font);
     for (const QString& riga : brevi) {
         SCOPED_TRACE(riga.toStdString());
@@ -210,7 +214,7 @@ TEST_F(Telefono, IMessaggiStannoNelDispositivoAllaSuaScalaConLeRigheBreviIntere)
     }
 }
 
-TEST_F(Telefono, IlQuandoStaNelDispositivoAOgniAperturaPerTocco) {
+TEST_P(TelefonoInOgniLingua, IlQuandoStaNelDispositivoAOgniAperturaPerTocco) {
     Clic(Form1->Image2);
     ImpostaConteggio(serata_, 2, 2);
     Clic(Inserimento->Image1);
@@ -250,7 +254,7 @@ TEST_F(Telefono, IlGraficoSiAllungaDi160ELeRigheRestanoInFondo) {
 }
 
 // On the phone's taller chart, at its zoom, no text of the chart covers another, a tick or the ring.
-TEST_F(Telefono, ITestiDelGraficoNonSiToccanoAQualsiasiTasso) {
+TEST_P(TelefonoInOgniLingua, ITestiDelGraficoNonSiToccanoAQualsiasiTasso) {
     Clic(Form1->Image2);
     const struct {
         const char* livello;
@@ -280,7 +284,7 @@ TEST_F(Telefono, ITestiDelGraficoNonSiToccanoAQualsiasiTasso) {
             const double anello = platform::ZoomedLength(2);
             const QRectF area = QRectF(grafico->PaintBox1->rect()).adjusted(anello, anello, -anello, -anello);
             EXPECT_EQ(TestiIlleggibili(disegno, area, std::ceil(4 * Zoom)), std::vector<std::string>{});
-            EXPECT_TRUE(HaTesto(disegno, "ora"));
+            EXPECT_TRUE(HaTesto(disegno, std::string(Tradotto("ora"))));
             grafico->MenuItem1->trigger();
             risultato->MenuItem1->trigger();
             QApplication::processEvents();
@@ -291,7 +295,7 @@ TEST_F(Telefono, ITestiDelGraficoNonSiToccanoAQualsiasiTasso) {
 // One beer for a woman of 50 kg on a full stomach, the last drink then moved back 150 minutes: on the phone
 // the result says the estimate it fell from within its line, and "un altro?" says in words which rows are
 // over the limit.
-TEST_F(Telefono, IlRisultatoDiceLaStimaEUnAltroDiceOltreIlLimite) {
+TEST_P(TelefonoInOgniLingua, IlRisultatoDiceLaStimaEUnAltroDiceOltreIlLimite) {
     Clic(Form1->Image2);
     Inserimento->RadioButton2->SetChecked(true);
     Inserimento->RadioButton4->SetChecked(true);
@@ -303,10 +307,12 @@ TEST_F(Telefono, IlRisultatoDiceLaStimaEUnAltroDiceOltreIlLimite) {
     risultato->MenuItem4->trigger();
     QApplication::processEvents();
     ASSERT_NE(unAltro, nullptr);
-    QAccessibleInterface* righe = QAccessible::queryAccessibleInterface(unAltro->ListBox1->List());
-    EXPECT_TRUE(righe->child(2)->text(QAccessible::Name).startsWith("Birra normale 5%vol: "));
-    EXPECT_TRUE(righe->child(2)->text(QAccessible::Name).contains(" g/L, oltre il limite: sotto "));
-    EXPECT_FALSE(righe->child(0)->text(QAccessible::Name).contains("limite"));
+    if (InItaliano()) {
+        QAccessibleInterface* righe = QAccessible::queryAccessibleInterface(unAltro->ListBox1->List());
+        EXPECT_TRUE(righe->child(2)->text(QAccessible::Name).startsWith("Birra normale 5%vol: "));
+        EXPECT_TRUE(righe->child(2)->text(QAccessible::Name).contains(" g/L, oltre il limite: sotto "));
+        EXPECT_FALSE(righe->child(0)->text(QAccessible::Name).contains("limite"));
+    }
     unAltro->MenuItem1->trigger();
     QApplication::processEvents();
 
@@ -318,9 +324,11 @@ TEST_F(Telefono, IlRisultatoDiceLaStimaEUnAltroDiceOltreIlLimite) {
     grafico->MenuItem1->trigger();
     QApplication::processEvents();
     ASSERT_TRUE(risultato->Label6->isVisible());
-    EXPECT_TRUE(risultato->Label6->Caption().starts_with("picco stimato 0" + platform::DecimalSeparator() +
-                                                         "290 g/L "))
-        << risultato->Label6->Caption();
+    if (InItaliano()) {
+        EXPECT_TRUE(risultato->Label6->Caption().starts_with("picco stimato 0" +
+                                                             platform::DecimalSeparator() + "290 g/L "))
+            << risultato->Label6->Caption();
+    }
     const Disegno disegno = Registra(risultato->Label6);
     EXPECT_TRUE(HaTesto(disegno, risultato->Label6->Caption()));
     // The line box may start a fraction of a pixel above the label, as the toolkit rounds it.
@@ -347,6 +355,8 @@ TEST_F(Telefono, TheGlassFormTakesTheTallerScreenWithItsControlsAtTheTop) {
     }
     EXPECT_EQ(misura->Label7->Caption(), "330 cc al 5% = 1 unità");
 }
+
+INSTANTIATE_TEST_SUITE_P(Lingue, TelefonoInOgniLingua, OgniLingua, NomeDellaLingua);
 
 } // namespace
 } // namespace bevometro::test

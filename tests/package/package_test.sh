@@ -43,6 +43,8 @@ expected=(
     usr/share/doc/bevometro/changelog.gz
     usr/share/doc/bevometro/copyright
     "usr/share/icons/hicolor/scalable/apps/$app_id.svg"
+    usr/share/man/it/man1/bevometro-calc.1.gz
+    usr/share/man/it/man1/bevometro.1.gz
     usr/share/man/man1/bevometro-calc.1.gz
     usr/share/man/man1/bevometro.1.gz
     "usr/share/metainfo/$app_id.metainfo.xml"
@@ -52,7 +54,27 @@ for size in 16 22 24 32 48 64 128 256; do
 done
 diff <(printf '%s\n' "${expected[@]}" | sort) <(cd "$root" && find . -type f -printf '%P\n' | sort) ||
     fail "the package's files differ from the list (< expected, > found)"
-gzip -t "$root/usr/share/doc/bevometro/changelog.gz" "$root"/usr/share/man/man1/*.gz
+gzip -t "$root/usr/share/doc/bevometro/changelog.gz" "$root"/usr/share/man/man1/*.gz "$root"/usr/share/man/it/man1/*.gz
+
+echo "== manual pages in English and in Italian"
+man_root=$root/usr/share/man
+for page in bevometro bevometro-calc; do
+    english=$man_root/man1/$page.1.gz
+    italian=$man_root/it/man1/$page.1.gz
+    zgrep -q '^\.SH NAME$' "$english" || fail "$english is not in English"
+    zgrep -q '^\.SH NOME$' "$italian" || fail "$italian is not in Italian"
+    for file in "$english" "$italian"; do
+        out=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 "$file" 2>&1 >/dev/null) ||
+            fail "man cannot render $file: $out"
+        [ -z "$out" ] || fail "$file renders with warnings: $out"
+    done
+    # The page man finds, as a reader in each language asks for it.
+    [ "$(MANPATH=$man_root man -L it -w "$page")" = "$italian" ] || fail "man -L it $page is not Italian"
+    [ "$(MANPATH=$man_root LC_ALL= LANGUAGE= LANG=it_IT.UTF-8 man -w "$page")" = "$italian" ] ||
+        fail "man $page under LANG=it_IT.UTF-8 is not Italian"
+    [ "$(MANPATH=$man_root LANGUAGE= LC_ALL=C.UTF-8 man -w "$page")" = "$english" ] ||
+        fail "man $page under C is not English"
+done
 
 echo "== desktop entry and AppStream metadata"
 out=$(desktop-file-validate "$root/usr/share/applications/$app_id.desktop" 2>&1) || fail "desktop-file-validate: $out"

@@ -1,6 +1,6 @@
 // Writes PNG pictures of the whole device screen, taken through a scripted use of the real forms, in a
-// 240 x 320 window and on a phone's 360 x 720 screen:
-//   bevometro-screenshots <folder>
+// 240 x 320 window and on a phone's 360 x 720 screen, in Italian or in another language the program speaks:
+//   bevometro-screenshots [--lingua CODE] <folder>
 #include "app/avvio.h"
 #include "forms/Unit1.h"
 #include "forms/Unit2.h"
@@ -9,6 +9,7 @@
 #include "forms/grafico.h"
 #include "forms/misura.h"
 #include "forms/un_altro.h"
+#include "lingue/scelta.h"
 #include "orologio/orologio.h"
 #include "platform/screen/device_screen.h"
 
@@ -26,6 +27,7 @@
 #include <ctime>
 #include <functional>
 #include <memory>
+#include <string_view>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -291,19 +293,33 @@ int Fotografa(bool telefono) {
     return fallito || scritte == 0 ? 1 : 0;
 }
 
+// Whether the program speaks the language of `codice` ("it", "en"), as LANGUAGE would name it.
+bool LinguaDelProgramma(std::string_view codice) {
+    const Ambiente soloLanguage = [&](const char* nome) {
+        return std::string_view(nome) == "LANGUAGE" ? codice.data() : nullptr;
+    };
+    return LinguaDellAmbiente(soloLanguage).Codice() == codice;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <folder for the PNG files>\n", argv[0]);
+    const bool conLingua = argc == 4 && std::string_view(argv[1]) == "--lingua";
+    const std::string_view lingua = conLingua ? argv[2] : "it";
+    const char* cartella = argc == (conLingua ? 4 : 2) ? argv[argc - 1] : nullptr;
+    if (!cartella || !LinguaDelProgramma(lingua)) {
+        std::fprintf(stderr, "usage: %s [--lingua it|en] <folder for the PNG files>\n", argv[0]);
         return 2;
     }
+    // The start-up takes the language from the environment, as for a user; the pictures take it from
+    // the command line only, so that the Italian set comes out the same whatever the machine's language.
+    setenv("LANGUAGE", lingua.data(), 1);
     // The clock of the pictures reads universal time, whatever the machine's zone.
     setenv("TZ", "UTC0", 1);
     tzset();
-    cartellaUscita = QString::fromLocal8Bit(argv[1]);
+    cartellaUscita = QString::fromLocal8Bit(cartella);
     if (!QDir().mkpath(cartellaUscita)) {
-        std::fprintf(stderr, "cannot create %s\n", argv[1]);
+        std::fprintf(stderr, "cannot create %s\n", cartella);
         return 1;
     }
     // The device's shape is chosen once per process, at start: the phone's pictures come from a
