@@ -247,7 +247,7 @@ TEST(Inglese, TheResultLaterAndThePeak) {
         EsitoAdesso(stimato, Limite::Ordinario, {ultimo, ultimo + hours(24), test::FusoRoma()}, Inglese,
                     CaricaTestoIncorporato);
     EXPECT_EQ(esito.verdetto, "You are fit to drive");
-    EXPECT_EQ(esito.picco, "estimated peak 0.580 g/L yesterday at 15:00");
+    EXPECT_EQ(esito.picco, "peak 0.580 g/L yesterday at 15:00");
     EXPECT_EQ(esito.testo, "WELL DONE!!\r\nNo effect on your physical or mental state.\r\n" + Nessuna);
 }
 
