@@ -14,9 +14,6 @@
 #include <QImage>
 #include <QMenuBar>
 
-#include <cstdlib>
-#include <optional>
-
 namespace bevometro::test {
 namespace {
 
@@ -30,24 +27,9 @@ Momento Alle(int ore, int minuti, int giorno = 15) {
 class Inglese : public Programma {
 protected:
     void SetUp() override {
+        lingua_ = CodiceLingua::Inglese;
         Programma::SetUp();
-        if (const char* lingua = std::getenv("LANGUAGE")) {
-            linguaDiPrima_ = lingua;
-        }
-        // The start-up takes the language from the environment, as a user's session gives it.
-        setenv("LANGUAGE", "en", 1);
-        platform::SetLanguage(LinguaDi(CodiceLingua::Inglese));
         orologio_ = [this] { return adesso_; };
-    }
-    void TearDown() override {
-        Programma::TearDown();
-        if (linguaDiPrima_) {
-            setenv("LANGUAGE", linguaDiPrima_->c_str(), 1);
-        } else {
-            unsetenv("LANGUAGE");
-        }
-        platform::SetLanguage({});
-        QApplication::processEvents();
     }
     // The program started at `quando`, on the entry form.
     void AvviaAlle(Momento quando) {
@@ -66,7 +48,6 @@ protected:
     }
 
     Momento adesso_ = Alle(22, 0);
-    std::optional<std::string> linguaDiPrima_;
 };
 
 TEST_F(Inglese, TheFormsWordsAreEnglish) {
@@ -190,6 +171,7 @@ QImage Figura(const char* percorso) {
 
 // The guide's picture says "or" in English; a picture without words is the designed one in any language.
 TEST_F(Inglese, TheGuidesPictureHasItsOwnEnglishWords) {
+    platform::SetLanguage(LinguaDi(CodiceLingua::Inglese));
     const QImage inglese = Figura(":/pictures/unita.bmp");
     const QImage chiusura = Figura(":/bitmaps/CLOSE.bmp");
     platform::SetLanguage({});

@@ -49,8 +49,8 @@ std::vector<unsigned char> ImmagineMo(Voci voci, bool bigEndian = false) {
 }
 
 const Voci Inglese = {
-    {"", "Content-Type: text/plain; charset=UTF-8\n"},       {"SANZIONI", "SANCTIONS"}, {"Sotto ", "Under "},
-    {"picco stimato %1 alle %2", "estimated peak %1 at %2"}, {"unità", "units"},        {"non tradotto", ""},
+    {"", "Content-Type: text/plain; charset=UTF-8\n"}, {"SANZIONI", "SANCTIONS"}, {"Sotto ", "Under "},
+    {"picco stimato %1 alle %2", "peak %1 at %2"},     {"unità", "units"},        {"non tradotto", ""},
 };
 
 TEST(TraduzioniMo, FindsEachTranslationInEitherByteOrderAndNothingElse) {
@@ -60,7 +60,7 @@ TEST(TraduzioniMo, FindsEachTranslationInEitherByteOrderAndNothingElse) {
         EXPECT_EQ(traduzioni.Voci(), Inglese.size());
         EXPECT_EQ(traduzioni.Cerca("SANZIONI"), "SANCTIONS");
         EXPECT_EQ(traduzioni.Cerca("unità"), "units");
-        EXPECT_EQ(traduzioni.Cerca("picco stimato %1 alle %2"), "estimated peak %1 at %2");
+        EXPECT_EQ(traduzioni.Cerca("picco stimato %1 alle %2"), "peak %1 at %2");
         EXPECT_EQ(traduzioni.Cerca("Sotto"), std::nullopt) << "a text is found whole, not by its start";
         EXPECT_EQ(traduzioni.Cerca("sanzioni"), std::nullopt);
         EXPECT_EQ(traduzioni.Cerca("non tradotto"), std::nullopt);

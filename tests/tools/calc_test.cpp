@@ -1089,8 +1089,8 @@ TEST(BevometroCalc, TheResultInEnglish) {
          {"\"immagine\":\"ROSSO\",\"verdetto\":\"You are intoxicated. You may not drive\",\"testo\":\"You "
           "drank: \\r\\nn. 2 Regular beer 5%vol\\r\\n",
           "\"bevuto\":\"n. 2 Regular beer 5%vol\\r\\n\"",
-          "\"immagine_adesso\":\"VERDE\",\"verdetto_adesso\":\"You are fit to drive\",\"picco\":\"estimated "
-          "peak 0.580 g/L yesterday at 20:00\"}"}) {
+          "\"immagine_adesso\":\"VERDE\",\"verdetto_adesso\":\"You are fit to drive\",\"picco\":\"peak 0.580 "
+          "g/L yesterday at 20:00\"}"}) {
         EXPECT_NE(json.out.find(campo), std::string::npos) << campo << "\n" << json.out;
     }
     EXPECT_NE(InProcesso({"--help"}, inglese).out.find("\n    3  birraNormale          Regular beer 5%vol\n"),
