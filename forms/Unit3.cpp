@@ -245,18 +245,6 @@ void TInserimento::FormCreate(TObject*) {
         Image1->SetTop(Image1->Top() + spazio);
     }
     TrackBar1->SetLeft(UpDown1->Left() + PassoFrecce);
-    // The designed words fit; a longer translation takes the room beside them. Measuring the Italian
-    // would make the widgets of a form not yet shown at start for nothing.
-    if (!platform::Language().Italiano()) {
-        AllargaAlTesto(Label1, Button1->Left() - Label1->Left());
-        const std::pair<TRadioButton*, TGroupBox*> scelte[] = {{RadioButton1, GroupBox1},
-                                                               {RadioButton2, GroupBox1},
-                                                               {RadioButton3, GroupBox2},
-                                                               {RadioButton4, GroupBox2}};
-        for (const auto& [scelta, gruppo] : scelte) {
-            AllargaAlTesto(scelta, gruppo->Width() - 2 * scelta->Left());
-        }
-    }
     Button2->SetBounds(CheckListBox1->Left(), CheckListBox1->Top() + CheckListBox1->Height() - AltezzaAvviso,
                        CheckListBox1->Width(), AltezzaAvviso);
     if (serata_.Bevuto()) {
@@ -433,6 +421,25 @@ void TInserimento::NascondiAvviso() {
     }
     Button2->SetVisible(false);
     azzerata_.reset();
+}
+
+void TInserimento::Prepare() {
+    const bool primaVolta = !Prepared();
+    TForm::Prepare();
+    if (primaVolta) {
+        AllargaAlleParole();
+    }
+}
+
+void TInserimento::AllargaAlleParole() {
+    AllargaAlTesto(Label1, Button1->Left() - Label1->Left());
+    const std::pair<TRadioButton*, TGroupBox*> scelte[] = {{RadioButton1, GroupBox1},
+                                                           {RadioButton2, GroupBox1},
+                                                           {RadioButton3, GroupBox2},
+                                                           {RadioButton4, GroupBox2}};
+    for (const auto& [scelta, gruppo] : scelte) {
+        AllargaAlTesto(scelta, gruppo->Width() - 2 * scelta->Left());
+    }
 }
 
 // An evening taken up at start says so, with the first drink counted in sight.

@@ -70,7 +70,12 @@ public:
     // The list shows the evening's counts as they are now.
     void MostraConteggi();
 
+    // Measures the words when the form is first shown, when the fonts are in place.
+    void Prepare() override;
+
 private:
+    // The designed words fit; a longer translation takes the room beside them.
+    void AllargaAlleParole();
     // `unita` more of a drink, taken now; a count that would pass the largest one is refused, and said.
     void ContaBicchiere(int indice, double unita);
     void MostraConteggio(int indice);
