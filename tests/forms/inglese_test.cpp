@@ -37,12 +37,6 @@ protected:
         Avvia();
         Clic(Form1->Image2);
     }
-    static void Conta(int bevanda, int mezzi) {
-        Inserimento->CheckListBox1->SetItemIndex(bevanda);
-        for (int i = 0; i < mezzi; ++i) {
-            Clic(Inserimento->UpDown1->Button(platform::btNext));
-        }
-    }
     static std::string Nome(QObject* oggetto) {
         return QAccessible::queryAccessibleInterface(oggetto)->text(QAccessible::Name).toStdString();
     }

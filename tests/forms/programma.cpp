@@ -99,6 +99,13 @@ void Clic(QWidget* widget) {
     QApplication::processEvents();
 }
 
+void Conta(int bevanda, int mezzi) {
+    Inserimento->CheckListBox1->SetItemIndex(bevanda);
+    for (int i = 0; i < mezzi; ++i) {
+        Clic(Inserimento->UpDown1->Button(platform::btNext));
+    }
+}
+
 std::string RispondiAlMessaggio(const std::function<void()>& azione) {
     return RispondiAlMessaggio(azione, [] {}).testo;
 }

@@ -82,6 +82,8 @@ inline const Momento Sera =
 std::string Numero(const std::string& interi, const std::string& decimali);
 
 void Clic(QWidget* widget);
+// `mezzi` half units more of drink `bevanda`, chosen in the list and counted with the arrow.
+void Conta(int bevanda, int mezzi);
 // Drink `bevanda` counted as `quantita` units in `serata`, and the entry list showing it, as the arrows
 // would leave them (the last drink stays where it was).
 void ImpostaConteggio(Serata& serata, int bevanda, double quantita);

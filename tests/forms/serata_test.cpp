@@ -54,12 +54,6 @@ protected:
         Avvia();
         Clic(Form1->Image2);
     }
-    static void Conta(int bevanda, int mezzi) {
-        Inserimento->CheckListBox1->SetItemIndex(bevanda);
-        for (int i = 0; i < mezzi; ++i) {
-            Clic(Inserimento->UpDown1->Button(platform::btNext));
-        }
-    }
     // One glass of the drink at `bevanda` by its size, with the volume of its third usual glass.
     static void ContaBicchiere(int bevanda) {
         Inserimento->CheckListBox1->SetItemIndex(bevanda);
