@@ -159,8 +159,11 @@ TEST_F(Inglese, AScreenReaderHearsEnglish) {
 }
 
 QImage Figura(const char* percorso) {
-    const QImage* immagine = platform::ImageFromBitmap(platform::LoadBitmapResource(percorso));
-    return immagine ? *immagine : QImage();
+    const platform::HBITMAP bitmap = platform::LoadBitmapResource(percorso);
+    const QImage* immagine = platform::ImageFromBitmap(bitmap);
+    const QImage copia = immagine ? *immagine : QImage();
+    platform::DeleteObject(bitmap);
+    return copia;
 }
 
 // The guide's picture says "or" in English; a picture without words is the designed one in any language.
