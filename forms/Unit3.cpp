@@ -34,9 +34,9 @@ constexpr int PassoFrecce = 16;
 constexpr FacceBottone FacceCalcola{u"CALC", u"CALC_UP"};
 constexpr FacceBottone FacceCalcolaZero{u"CALC_ZERO", u"CALC_ZERO_UP"};
 constexpr std::string_view NessunaBevanda = DaTradurre("Scegli prima una bevanda nella lista");
-// %1 the day when not today ("ieri "), %2 the time.
-constexpr std::string_view SerataRipresa = DaTradurre("serata ripresa: ultimo %1alle %2");
-constexpr std::string_view SerataRipresaLetta = DaTradurre("serata ripresa: ultimo bicchiere %1alle %2");
+// %1 the last drink's day and time ("ieri alle 21:30").
+constexpr std::string_view SerataRipresa = DaTradurre("serata ripresa: ultimo %1");
+constexpr std::string_view SerataRipresaLetta = DaTradurre("serata ripresa: ultimo bicchiere %1");
 constexpr std::string_view SerataAzzerataAnnulla = DaTradurre("serata azzerata: annulla");
 constexpr std::string_view SerataNonCancellataTesto = DaTradurre("La serata non è stata cancellata: %1");
 constexpr int AltezzaAvviso = 20;
@@ -65,8 +65,8 @@ Settaggi SettaggiSalvati(const std::optional<std::filesystem::path>& dato) {
 // The designed box names each error by its kind; another language says in one plain
 // sentence what every weight that cannot be used lacks.
 std::string MessaggioPeso(const Exception& errore) {
-    return platform::Language().Italiano() ? MessaggioErrore(errore, Formato().lingua)
-                                           : Tradotto(PesoNonValido().Messaggio());
+    const Lingua& lingua = platform::Language();
+    return lingua.Italiano() ? MessaggioErrore(errore, lingua) : MessaggioErrore(PesoNonValido(), lingua);
 }
 
 void FontPiccolo(TControl* control) {
@@ -171,7 +171,7 @@ TInserimento::TInserimento(Serata& serata, Orologio orologio,
     MenuItem2->SetCaption(Tradotto("calcola"));
     MenuItem2->OnClick = [this](TObject* sender) { MenuItem2Click(sender); };
     MenuItem3 = new TMenuItem(MainMenu1);
-    MenuItem3->SetCaption(DidascaliaLimite(Limite::Ordinario, Formato().lingua));
+    MenuItem3->SetCaption(DidascaliaLimite(Limite::Ordinario, platform::Language()));
     MenuItem3->OnClick = [this](TObject* sender) { MenuItem3Click(sender); };
     MenuItem4 = new TMenuItem(MainMenu1);
     MenuItem4->SetCaption(Tradotto("bicchiere"));
@@ -276,7 +276,7 @@ void TInserimento::Image1Click(TObject*) {
                                          Formato(), TestoDaTabella, bevuto));
         risultato->Mostra(*serata_.Esito());
     } catch (const Exception& errore) {
-        serata_.Registra(adesso, EsitoPesoInutilizzabile(Formato().lingua));
+        serata_.Registra(adesso, EsitoPesoInutilizzabile(platform::Language()));
         risultato->Mostra(*serata_.Esito());
         ShowMessage(MessaggioPeso(errore));
     }
@@ -378,8 +378,8 @@ void TInserimento::CheckListBox1MeasureItem(TControl*, int, int& AHeight) {
 }
 
 void TInserimento::MostraLimite() {
-    MenuItem3->SetCaption(DidascaliaLimite(serata_.LimiteScelto(), Formato().lingua));
-    MenuItem3->SetAccessibleName(LetturaLimite(serata_.LimiteScelto(), Formato().lingua));
+    MenuItem3->SetCaption(DidascaliaLimite(serata_.LimiteScelto(), platform::Language()));
+    MenuItem3->SetAccessibleName(LetturaLimite(serata_.LimiteScelto(), platform::Language()));
     MostraFaccia(Image1, FacceCalcolaPer(serata_.LimiteScelto()), false);
 }
 
@@ -445,10 +445,9 @@ void TInserimento::AllargaAlleParole() {
 // An evening taken up at start says so, with the first drink counted in sight.
 void TInserimento::MostraSerataRipresa() {
     if (const std::optional<Momento> ultimo = serata_.BicchiereSegnato()) {
-        const std::string giorno = GiornoPassato(*ultimo, orologio_(), FusoLocale(), Formato().lingua);
-        const std::string ora = TestoOra(*ultimo, FusoLocale());
-        MostraAvviso(Componi(Tradotto(SerataRipresa), {giorno, ora}),
-                     Componi(Tradotto(SerataRipresaLetta), {giorno, ora}));
+        const std::string quando = QuandoPassato(*ultimo, orologio_(), FusoLocale(), platform::Language());
+        MostraAvviso(Componi(Tradotto(SerataRipresa), {quando}),
+                     Componi(Tradotto(SerataRipresaLetta), {quando}));
     }
     const auto& quantita = serata_.Quantita();
     const auto prima = std::ranges::find_if(quantita, [](double q) { return q > 0; });

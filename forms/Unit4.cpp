@@ -171,7 +171,7 @@ void Trisultato::setVisible(bool visible) {
         // The details hold the focus: a screen reader hears the level and the verdict first.
         Memo1->SetAccessibleName(
             LetturaRisultato(Label4->Caption(), senzaLivello_.value_or(Label3->Caption()), Label5->Caption(),
-                             Label6->Visible() ? Label6->Caption() : "", Formato().lingua));
+                             Label6->Visible() ? Label6->Caption() : "", platform::Language()));
     }
     TForm::setVisible(visible);
 }
@@ -200,7 +200,7 @@ void Trisultato::MostraAdesso(const EsitoCalcolo& esito) {
     Label3->SetCaption(esito.livelloTesto);
     senzaLivello_ = esito.senzaLivello;
     CaricaFigura(Image2, QString::fromStdString(esito.immagine).toStdU16String().c_str());
-    Image2->SetAccessibleName(NomeFigura(esito.immagine, Formato().lingua));
+    Image2->SetAccessibleName(NomeFigura(esito.immagine, platform::Language()));
     Label5->SetCaption(esito.verdetto);
     Memo1->SetText(esito.testo);
 }

@@ -228,7 +228,7 @@ void Tgrafico::Aggiorna() {
     const Momenti ore = Ore();
     const std::optional<double> livello = LivelloDisegnato();
     const std::optional<RigheTempi> tempi = livello ? TempiScritti(*livello, Formato(), ore) : std::nullopt;
-    Label1->SetCaption(RigaUltimoBicchiere(ore, Formato().lingua));
+    Label1->SetCaption(RigaUltimoBicchiere(ore, platform::Language()));
     // The time of the driver's own limit first, as "quando" gives it.
     const bool zero = serata_.LimiteScelto() == Limite::Zero;
     Label2->SetCaption(tempi ? (zero ? tempi->aZero : tempi->sottoLimite) : Tradotto(NessunaStima));

@@ -203,7 +203,7 @@ void Tmisura::Chiedi(int bevanda, std::function<void(double)> aggiungi) {
     bevanda_ = bevanda;
     aggiungi_ = std::move(aggiungi);
     const Bevanda& scelta = Catalogo.at(std::size_t(bevanda));
-    Label1->SetCaption(std::string(EtichettaBevanda(std::size_t(bevanda), Formato().lingua)));
+    Label1->SetCaption(std::string(EtichettaBevanda(std::size_t(bevanda), platform::Language())));
     SetAccessibleName(Componi(Tradotto("bicchiere di %1"), {Label1->Caption()}));
     const std::span<const int> usuali = scelta.servizio.usualiCc;
     const std::array<TButton*, 4> bottoni = BottoniUsuali();
